@@ -1,0 +1,62 @@
+#include "math3d/mat4.h"
+
+#include <cmath>
+
+namespace qrk {
+
+void Mat4Translation(Mat4& M, const Vec3& v) {
+  M = Mat4Identity;
+  M.at(3, 0) = v.x;
+  M.at(3, 1) = v.y;
+  M.at(3, 2) = v.z;
+}
+
+void Mat4RotX(Mat4& M, float angle) {
+  const float c = std::cos(static_cast<double>(angle));
+  const float s = std::sin(static_cast<double>(angle));
+  M = Mat4Identity;
+  M.at(1, 1) = c;
+  M.at(1, 2) = s;
+  M.at(2, 1) = -s;
+  M.at(2, 2) = c;
+}
+
+void Mat4RotY(Mat4& M, float angle) {
+  const float c = std::cos(static_cast<double>(angle));
+  const float s = std::sin(static_cast<double>(angle));
+  M = Mat4Identity;
+  M.at(0, 0) = c;
+  M.at(0, 2) = s;
+  M.at(2, 0) = -s;
+  M.at(2, 2) = c;
+}
+
+void Mat4RotZ(Mat4& M, float angle) {
+  const float c = std::cos(static_cast<double>(angle));
+  const float s = std::sin(static_cast<double>(angle));
+  M = Mat4Identity;
+  M.at(0, 0) = c;
+  M.at(0, 1) = s;
+  M.at(1, 0) = -s;
+  M.at(1, 1) = c;
+}
+
+void Mat4MulBy(Mat4& A, const Mat4& B) {
+  for (int i = 0; i < 4; ++i) {
+    float t[4];
+    for (int j = 0; j < 4; ++j) {
+      t[j] = A.at(i, 0) * B.at(0, j) + A.at(i, 1) * B.at(1, j) + A.at(i, 2) * B.at(2, j) +
+             A.at(i, 3) * B.at(3, j);
+    }
+    for (int j = 0; j < 4; ++j) A.at(i, j) = t[j];
+  }
+}
+
+void Mat4TransformPoint(Vec3& out, const Vec3& v, const Mat4& M) {
+  const Vec3 p = v;
+  out.x = p.x * M.at(0, 0) + p.y * M.at(1, 0) + p.z * M.at(2, 0) + M.at(3, 0);
+  out.y = p.x * M.at(0, 1) + p.y * M.at(1, 1) + p.z * M.at(2, 1) + M.at(3, 1);
+  out.z = p.x * M.at(0, 2) + p.y * M.at(1, 2) + p.z * M.at(2, 2) + M.at(3, 2);
+}
+
+}  // namespace qrk

@@ -1,0 +1,53 @@
+#pragma once
+// What a backend supplies to the emulated PC: a console, a clock, a picture,
+// input events and a speaker. The SDL backend is the real machine; the
+// headless backend runs on a virtual clock with scripted input.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/keyboard_buffer.h"
+#include "platform/mouse_driver.h"
+#include "platform/video_adapter.h"
+
+namespace qrk {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // One whole line of console output, and one line of the run time's error
+  // report (standard error).
+  virtual void ConsoleLine(std::string_view line) = 0;
+  virtual void ErrorLine(std::string_view line) = 0;
+
+  // Microseconds since the backend started; drives the timer tick.
+  virtual int64_t Microseconds() = 0;
+  // Time of day in hundredths of a second, 0 to 8640000 - 1.
+  virtual int32_t TimeOfDay() = 0;
+  // Seed for the run time's random generator, "from the clock".
+  virtual uint64_t RandomSeed() = 0;
+  // Bytes the process can still allocate (see platform/free_memory.h).
+  virtual int64_t FreeHeapMemory();
+
+  // Mode 13h is requested (true) or given up (false); returns whether the
+  // mode is available after the request.
+  virtual bool SetGraphics(bool on) = 0;
+  // Video memory has been rewritten by a page copy; show it.
+  virtual void PageShown(const VideoAdapter& video) = 0;
+
+  // Deliver waiting input events into the emulated devices.
+  virtual void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) = 0;
+  // The program has moved the mouse pointer (driver coordinates).
+  virtual void PointerMoved(int driverX, int driverY) {
+    (void)driverX;
+    (void)driverY;
+  }
+
+  // The speaker: a tone of hz hertz, 0 for silence; and a wait.
+  virtual void Tone(uint32_t hz) = 0;
+  virtual void Wait(uint32_t milliseconds) = 0;
+  // The foreground is waiting for something a tick will change.
+  virtual void Idle() = 0;
+};
+
+}  // namespace qrk

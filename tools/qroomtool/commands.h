@@ -1,0 +1,21 @@
+#pragma once
+// qroomtool's subcommands; each lives in a file of its own and returns the
+// exit status. args holds the arguments after the subcommand's name.
+#include <span>
+#include <string_view>
+
+namespace qrk {
+
+class Machine;
+
+using ToolArgs = std::span<const std::string_view>;
+
+int ToolCheck(Machine& machine, ToolArgs args);
+int ToolList(Machine& machine, ToolArgs args);
+int ToolExtract(Machine& machine, ToolArgs args);
+int ToolInit(Machine& machine, ToolArgs args);
+int ToolSprites(Machine& machine, ToolArgs args);
+int ToolRender(Machine& machine, ToolArgs args);
+int ToolPlay(Machine& machine, ToolArgs args);
+
+}  // namespace qrk
