@@ -4,26 +4,12 @@
 
 #include <vector>
 
+#include "tests/support/recording_backend.h"
+
 namespace qrk {
 namespace {
 
-// A clock that only moves when told to.
-class ManualBackend : public Backend {
- public:
-  int64_t micros = 0;
-  std::vector<uint32_t> tones;
-  void ConsoleLine(std::string_view) override {}
-  void ErrorLine(std::string_view) override {}
-  int64_t Microseconds() override { return micros; }
-  int32_t TimeOfDay() override { return static_cast<int32_t>(micros / 10000); }
-  uint64_t RandomSeed() override { return 7; }
-  bool SetGraphics(bool) override { return true; }
-  void PageShown(const VideoAdapter&) override { micros += 20000; }
-  void PumpEvents(KeyboardBuffer&, MouseDriver&) override {}
-  void Tone(uint32_t hz) override { tones.push_back(hz); }
-  void Wait(uint32_t ms) override { micros += ms * 1000; }
-  void Idle() override { micros += 1000; }
-};
+using test::RecordingBackend;
 
 struct Counter {
   Machine* machine;
@@ -40,7 +26,7 @@ struct Counter {
 };
 
 TEST(Machine, TicksRunAtSafePointsAtTheTimerRate) {
-  ManualBackend backend;
+  RecordingBackend backend;
   Machine machine(backend);
   Counter counter{&machine};
   const TickVector bios = machine.GetTickVector();
@@ -58,7 +44,7 @@ TEST(Machine, TicksRunAtSafePointsAtTheTimerRate) {
 }
 
 TEST(Machine, Mode13hAndTheDac) {
-  ManualBackend backend;
+  RecordingBackend backend;
   Machine machine(backend);
   EXPECT_EQ(machine.GetVideoMode(), kTextMode);
   machine.SetVideoMode(kMode13h);
@@ -73,7 +59,7 @@ TEST(Machine, Mode13hAndTheDac) {
 }
 
 TEST(Machine, RandomIsSeededAndInRange) {
-  ManualBackend backend;
+  RecordingBackend backend;
   Machine a(backend), b(backend);
   a.SeedRandom(5);
   b.SeedRandom(5);
