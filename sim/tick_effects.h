@@ -1,0 +1,11 @@
+#pragma once
+// Once a tick, while not paused: the effect timers count down and the
+// gradual effects (zoom, spins, shrink and grow, the end of elastic,
+// sticky and open walls) take their next step.
+#include "room/game_state.h"
+
+namespace qrk {
+
+void TickEffects(GameState& g);
+
+}  // namespace qrk
