@@ -29,6 +29,9 @@ class Backend {
   // Bytes the process can still allocate (see platform/free_memory.h).
   virtual int64_t FreeHeapMemory();
 
+  // The caption of the picture's window: the program and the room played.
+  virtual void SetCaption(std::string_view caption) { (void)caption; }
+
   // Mode 13h is requested (true) or given up (false); returns whether the
   // mode is available after the request.
   virtual bool SetGraphics(bool on) = 0;
@@ -42,6 +45,10 @@ class Backend {
     (void)driverX;
     (void)driverY;
   }
+
+  // The play loop has done its set-up and begins its first frame; a
+  // scripted backend delivers its first frame's input from here on.
+  virtual void PlayStarted() {}
 
   // The speaker: a tone of hz hertz, 0 for silence; and a wait.
   virtual void Tone(uint32_t hz) = 0;
