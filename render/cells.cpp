@@ -1,0 +1,96 @@
+#include "render/cells.h"
+
+#include <array>
+
+#include "display/sprites.h"
+#include "render/projection.h"
+#include "render/room_view.h"
+#include "sim/cell_codes.h"
+
+namespace qrk {
+
+namespace {
+
+// Corners of the cell's faces in fill order, counter-clockwise on the screen
+// when the face is turned toward the eye. Corner c of a cell is the lattice
+// point at its minimum corner plus kCornerOffset[c].
+constexpr std::array<uint16_t, 8> kCornerOffset = {
+    LatticeIndex(0, 0, 0), LatticeIndex(1, 0, 0), LatticeIndex(1, 0, 1), LatticeIndex(0, 0, 1),
+    LatticeIndex(0, 1, 0), LatticeIndex(1, 1, 0), LatticeIndex(1, 1, 1), LatticeIndex(0, 1, 1)};
+constexpr std::array<std::array<int, 4>, 6> kFaceCorners = {{
+    {0, 3, 7, 4},  // -x
+    {1, 5, 6, 2},  // +x
+    {0, 1, 2, 3},  // -y
+    {4, 7, 6, 5},  // +y
+    {0, 4, 5, 1},  // -z
+    {3, 2, 6, 7},  // +z
+}};
+
+// The neighbour across face f, or false when f lies on the room boundary.
+bool Neighbour(CellCoord c, int f, CellCoord& out) {
+  out = c;
+  int16_t& axis = f < 2 ? out.x : f < 4 ? out.y : out.z;
+  axis = static_cast<int16_t>(axis + ((f & 1) ? 1 : -1));
+  return InRoom(axis);
+}
+
+}  // namespace
+
+bool BlinkingBlockShows(const GameState& g) { return g.tickCount % 20 < 10; }
+
+bool IsOpaqueCell(const GameState& g, CellCoord c) {
+  const uint8_t code = g.cellCodes[CellIndex(c.x, c.y, c.z)];
+  if (!IsBlock(code)) return false;
+  const int kind = Kind(code);
+  return kind != kHiddenKind && !(kind == kBlinkingKind && !BlinkingBlockShows(g));
+}
+
+void DrawCell(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c,
+              uint8_t frontMask) {
+  const uint8_t code = g.cellCodes[CellIndex(c.x, c.y, c.z)];
+  if (IsEmpty(code)) return;
+  if (IsItem(code)) {
+    DrawItem(unit, banks, g, c);
+    return;
+  }
+  switch (Kind(code)) {
+    case 0:
+      return;
+    case kHiddenKind:
+      if (g.revealTimer > 0) DrawBlockFaces(unit, g, c, frontMask);
+      return;
+    case kBlinkingKind:
+      if (BlinkingBlockShows(g)) DrawBlockFaces(unit, g, c, frontMask);
+      return;
+    default:
+      DrawBlockFaces(unit, g, c, frontMask);
+  }
+}
+
+void DrawBlockFaces(DisplayUnit& unit, const GameState& g, CellCoord c, uint8_t frontMask) {
+  const uint16_t base = LatticeIndex(c.x, c.y, c.z);
+  const uint8_t group = g.cellGroups[CellIndex(c.x, c.y, c.z)];
+  for (int f = 0; f < 6; ++f) {
+    if (!(frontMask & (1 << f))) continue;
+    CellCoord n{};
+    if (Neighbour(c, f, n) && IsOpaqueCell(g, n)) continue;
+    std::array<ScreenPoint, 4> q{};
+    for (int k = 0; k < 4; ++k) q[k] = g.latticeScreen[base + kCornerOffset[kFaceCorners[f][k]]];
+    FillQuad(unit, q[0].x, q[0].y, q[1].x, q[1].y, q[2].x, q[2].y, q[3].x, q[3].y,
+             static_cast<uint8_t>(g.faceShade[f] + group));
+  }
+}
+
+void DrawItem(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c) {
+  const uint16_t m = LatticeIndex(c.x, c.y, c.z);
+  const Vec3& lo = g.lattice[m];
+  const Vec3& hi = g.lattice[m + kCellDiagonal];
+  const Vec3 centre{(lo.x + hi.x) / 2.0f, (lo.y + hi.y) / 2.0f, (lo.z + hi.z) / 2.0f};
+  g.itemScreenRadius = 2160.0f / centre.z;
+  const ScreenPoint s = ProjectPoint(centre);
+  g.itemScreenX = s.x;
+  g.itemScreenY = s.y;
+  DrawItemSprite(unit, banks, g, g.cellGroups[CellIndex(c.x, c.y, c.z)]);
+}
+
+}  // namespace qrk

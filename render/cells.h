@@ -1,0 +1,25 @@
+#pragma once
+// Drawing one cell of the room: a block's visible faces or an item sprite.
+#include <cstdint>
+
+#include "display/vga.h"
+#include "pack/sprite_archive.h"
+#include "room/game_state.h"
+
+namespace qrk {
+
+inline constexpr int kHiddenKind = 11;    // drawn only while revealTimer runs
+inline constexpr int kBlinkingKind = 12;  // there for 10 ticks out of 20
+
+// A blinking block shows while tickCount mod 20 is below 10.
+bool BlinkingBlockShows(const GameState& g);
+// A block that hides the faces of its neighbours toward it.
+bool IsOpaqueCell(const GameState& g, CellCoord c);
+
+// frontMask: bit f set for each face of the cell turned toward the eye.
+void DrawCell(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c,
+              uint8_t frontMask);
+void DrawBlockFaces(DisplayUnit& unit, const GameState& g, CellCoord c, uint8_t frontMask);
+void DrawItem(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c);
+
+}  // namespace qrk
