@@ -9,10 +9,14 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// ArcTan(x / sqrt(1 - x*x)), for -1 < x < 1.
 float ArcSin(float x) {
-  double xd = x;
-  return static_cast<float>(std::atan(xd / std::sqrt(1.0 - xd * xd)));
+  const float root = std::sqrt(1.0f - x * x);
+  return static_cast<float>(std::atan(static_cast<double>(x / root)));
 }
+
+float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
+float Sin(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
 
 }  // namespace
 
@@ -59,7 +63,7 @@ void Vec3ToSpherical(const Vec3& v, float& yaw, float& pitch, float& radius) {
   if (v.x == 0.0f) {
     yaw = static_cast<float>(v.z > 0.0f ? kPi / 2 : -kPi / 2);
   } else {
-    yaw = static_cast<float>(std::atan(static_cast<double>(v.z) / v.x));
+    yaw = static_cast<float>(std::atan(static_cast<double>(v.z / v.x)));
   }
   if (v.x < 0.0f) yaw = static_cast<float>(yaw + kPi);
   const float q = v.y / radius;
@@ -73,11 +77,8 @@ void Vec3ToSpherical(const Vec3& v, float& yaw, float& pitch, float& radius) {
 }
 
 void Vec3FromSpherical(Vec3& out, const float& yaw, const float& pitch, const float& radius) {
-  const double y = yaw, p = pitch, r = radius;
-  const Vec3 v{static_cast<float>(std::cos(y) * r * std::cos(p)),
-               static_cast<float>(std::sin(p) * r),
-               static_cast<float>(std::sin(y) * r * std::cos(p))};
-  out = v;
+  const float cosPitch = Cos(pitch);
+  out = Vec3{Cos(yaw) * radius * cosPitch, Sin(pitch) * radius, Sin(yaw) * radius * cosPitch};
 }
 
 }  // namespace qrk

@@ -57,6 +57,23 @@ TEST(Vec3FromSpherical, RoundTripsEveryOctant) {
       }
 }
 
+// Replays must match bit for bit: + - * / and square roots round to single
+// precision at every step; only sine, cosine and arctangent run in double,
+// their results rounded to single before use. Each case below differs in
+// its last bits when the whole expression is evaluated in double instead.
+TEST(Vec3Spherical, RoundsEachStepToSinglePrecision) {
+  float yaw = 0, pitch = 0, radius = 0;
+  Vec3ToSpherical(Vec3{0.354800016f, 0, 1.12839997f}, yaw, pitch, radius);
+  EXPECT_EQ(yaw, 1.26615632f);  // atan of the single-precision quotient
+  Vec3ToSpherical(Vec3{0.25f, -3.03999996f, 0.5f}, yaw, pitch, radius);
+  EXPECT_EQ(radius, 3.09097075f);
+  EXPECT_EQ(pitch, -1.38894057f);  // the arcsine's root and quotient in single
+
+  Vec3 out{};
+  Vec3FromSpherical(out, 0.00200000009f, -0.498600006f, 0.390000015f);
+  EXPECT_EQ(out, (Vec3{0.342517942f, -0.18649663f, 0.000685036881f}));
+}
+
 TEST(Vec3, AliasedOutputs) {
   Vec3 a{1, 2, 3};
   Vec3Add(a, a, a);
