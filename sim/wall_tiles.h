@@ -11,12 +11,18 @@ struct WallTile {
 // The tile of wall w (0 = -x ... 5 = +z) in front of cell (x, y, z).
 constexpr WallTile WallTileInFront(int wall, int x, int y, int z) {
   switch (wall) {
-    case 0: return {y, 5 - z};
-    case 1: return {y, z};
-    case 2: return {5 - z, x};
-    case 3: return {z, x};
-    case 4: return {y, x};
-    default: return {y, 5 - x};
+    case 0:
+      return {y, 5 - z};
+    case 1:
+      return {y, z};
+    case 2:
+      return {5 - z, x};
+    case 3:
+      return {z, x};
+    case 4:
+      return {y, x};
+    default:
+      return {y, 5 - x};
   }
 }
 

@@ -1,0 +1,174 @@
+#include "sim/item_effects.h"
+
+#include "sim/breaks.h"
+#include "sim/cell_codes.h"
+#include "sim/centre_out_order.h"
+#include "sim/push_directions.h"
+
+namespace qrk {
+
+namespace {
+
+constexpr uint8_t kFillCode = 193;   // a kind-1 block
+constexpr uint8_t kFillGroup = 104;  // group 13
+constexpr float kElasticFactor = 1.0f;
+constexpr float kStickyFactor = 0.00001f;
+
+const CellCoord* FirstInCentreOutOrder(const GameState& g, bool (*qualifies)(uint8_t)) {
+  for (const CellCoord& c : CentreOutOrder) {
+    if (qualifies(g.cellCodes[CellIndex(c.x, c.y, c.z)])) return &c;
+  }
+  return nullptr;
+}
+
+// Shrink and grow share baseRadius, elastic and sticky savedBounceFactor:
+// the value is put aside only when neither effect of the pair runs, and
+// taking one stops the other without restoring.
+// Returns whether the shared value is to be put aside.
+bool StartPairedEffect(int32_t& timer, int32_t& other, int32_t duration) {
+  const bool neitherRuns = timer == 0 && other == 0;
+  if (!neitherRuns) other = 0;
+  timer = duration;
+  return neitherRuns;
+}
+
+void StartShrinkOrGrow(GameState& g, int32_t& timer, int32_t& other) {
+  if (StartPairedEffect(timer, other, 294)) g.baseRadius = g.ballRadius;
+}
+
+void StartElasticOrSticky(GameState& g, int32_t& timer, int32_t& other, float factor) {
+  if (StartPairedEffect(timer, other, 408)) g.savedBounceFactor = g.bounceFactor;
+  g.bounceFactor = factor;
+}
+
+void RemoveEveryItem(GameState& g) {
+  for (uint8_t& code : g.cellCodes) {
+    if (IsItem(code)) code &= static_cast<uint8_t>(~kOccupiedBit);
+  }
+}
+
+void FillEmptyCells(GameState& g) {
+  for (int i = 0; i < kCells; ++i) {
+    if (!IsEmpty(g.cellCodes[i])) continue;
+    g.cellCodes[i] = kFillCode;
+    g.cellGroups[i] = kFillGroup;
+    CountBlockAdded(g);
+  }
+}
+
+void BreakFirstBlock(GameState& g) {
+  if (const CellCoord* c = FirstInCentreOutOrder(g, IsBlock)) BreakBlock(g, c->x, c->y, c->z);
+}
+
+}  // namespace
+
+void PlaceRandomItem(GameState& g, Machine& machine) {
+  const CellCoord* c = FirstInCentreOutOrder(g, IsEmpty);
+  if (!c) return;
+  const int i = CellIndex(c->x, c->y, c->z);
+  g.cellCodes[i] = kOccupiedBit;
+  g.cellGroups[i] = static_cast<uint8_t>((machine.Random(28) + 4) * 8);
+}
+
+void TeleportBall(GameState& g) {
+  const CellCoord* c = FirstInCentreOutOrder(g, IsEmpty);
+  if (!c) return;
+  g.ballPos = Vec3{(c->x + 0.5f) * 32 - 96, (c->y + 0.5f) * 32 - 96, (c->z + 0.5f) * 32 - 96};
+}
+
+void ApplyItemEffect(GameState& g, Machine& machine, int x, int y, int z) {
+  switch (GroupAt(g, x, y, z) / 8) {
+    case 4:
+      g.hideBlocksTimer = 113;
+      break;
+    case 5:
+      g.hideBallTimer = 113;
+      break;
+    case 6:
+      g.zoomTimer = 200;
+      break;
+    case 7:
+      g.spinXTimer = 170;
+      break;
+    case 8:
+      StartShrinkOrGrow(g, g.shrinkTimer, g.growTimer);
+      break;
+    case 9:
+      g.spinYTimer = 170;
+      break;
+    case 10:
+      g.spinZTimer = 170;
+      break;
+    case 11:
+      RemoveEveryItem(g);
+      break;
+    case 12:
+      g.openWallsTimer = 106;
+      break;
+    case 13:
+      FillEmptyCells(g);
+      break;
+    case 14:
+      StartElasticOrSticky(g, g.elasticTimer, g.stickyTimer, kElasticFactor);
+      g.pushSet = 0;
+      break;
+    case 15:
+      g.slowTimer = 0;
+      g.fastTimer = 256;
+      break;
+    case 16:
+      g.fastTimer = 0;
+      g.slowTimer = 256;
+      break;
+    case 17:
+      PlaceRandomItem(g, machine);
+      break;
+    case 18:
+      g.clockStopTimer = 799;
+      break;
+    case 19:
+      g.closedWallsTimer = 212;
+      break;
+    case 20:
+      StartElasticOrSticky(g, g.stickyTimer, g.elasticTimer, kStickyFactor);
+      break;
+    case 21:
+      StartShrinkOrGrow(g, g.growTimer, g.shrinkTimer);
+      break;
+    case 22:
+      g.ballVel = Vec3{0, 0, 0};
+      g.pushSet = 0;
+      break;
+    case 23:
+      g.pierceTimer = 188;
+      break;
+    case 24:
+      g.breakSameGroup = 1;
+      break;
+    case 25:
+      g.breakConnected = 1;
+      break;
+    case 26:
+      g.breakNeighbours = 1;
+      break;
+    case 27:
+      BreakFirstBlock(g);
+      break;
+    case 28:
+      g.reverseTimer = 232;
+      break;
+    case 29:
+      ReversePushes(g);
+      break;
+    case 30:
+      g.revealTimer = 61;
+      break;
+    case 31:
+      TeleportBall(g);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace qrk

@@ -1,0 +1,64 @@
+#include "sim/touch_cell.h"
+
+#include "sim/breaks.h"
+#include "sim/cell_codes.h"
+#include "sim/item_effects.h"
+#include "sim/sound_cues.h"
+
+namespace qrk {
+
+namespace {
+
+constexpr int kBlinkingKind = 12;
+
+void RunArmedBreaks(GameState& g, int x, int y, int z) {
+  if (g.breakConnected) FloodBreak(g, x, y, z);
+  if (g.breakSameGroup) GroupBreak(g, x, y, z);
+  if (g.breakNeighbours) AreaBreak(g, x, y, z);
+}
+
+bool HitBlock(GameState& g, Machine& machine, int x, int y, int z) {
+  uint8_t& code = CodeAt(g, x, y, z);
+  const int kind = Kind(code);
+  bool bounces = true;
+  if (kind >= 2 && kind <= 10) {
+    --code;  // a tough block dents: one kind less
+  } else if (kind == kBlinkingKind && g.tickCount % 20 >= 10) {
+    return false;  // the blinking block is away: the ball passes untouched
+  } else {
+    BreakBlock(g, x, y, z);
+    bounces = g.pierceTimer == 0;
+  }
+  PlayHitCue(g, machine);
+  g.blockHitThisStep = 1;
+  RunArmedBreaks(g, x, y, z);
+  return bounces;
+}
+
+// Within ballRadius + 9 of the cell's centre, the bound squared as an integer.
+bool ReachesItem(const GameState& g, int x, int y, int z) {
+  const float dx = g.ballPos.x - static_cast<float>(32 * x - 80);
+  const float dy = g.ballPos.y - static_cast<float>(32 * y - 80);
+  const float dz = g.ballPos.z - static_cast<float>(32 * z - 80);
+  const int reach = g.ballRadius + 9;
+  return dx * dx + dy * dy + dz * dz < static_cast<float>(reach * reach);
+}
+
+void TakeItem(GameState& g, Machine& machine, int x, int y, int z) {
+  ApplyItemEffect(g, machine, x, y, z);
+  CodeAt(g, x, y, z) &= static_cast<uint8_t>(~kOccupiedBit);
+  PlayPickupCue(g, machine);
+  g.blockHitThisStep = 1;
+}
+
+}  // namespace
+
+bool TouchCell(GameState& g, Machine& machine, int x, int y, int z) {
+  if (!InRoom(x, y, z)) return false;
+  const uint8_t code = CodeAt(g, x, y, z);
+  if (IsBlock(code)) return HitBlock(g, machine, x, y, z);
+  if (IsItem(code) && ReachesItem(g, x, y, z)) TakeItem(g, machine, x, y, z);
+  return false;
+}
+
+}  // namespace qrk
