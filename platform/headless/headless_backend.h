@@ -1,0 +1,104 @@
+#pragma once
+// The machine without a window: a virtual clock, input from a script,
+// pictures kept in memory, tones logged. A play-test on it is a pure
+// function of the room, the seed, the options and the script.
+//
+// The virtual clock starts at the time of day given and advances only when
+// the program lets time pass: each page shown advances it by the frame
+// time, each speaker wait by its milliseconds, each busy wait by 1 ms.
+//
+// Script frames are counted by the pages shown, from 1. The events of
+// frame 1 are delivered when the play loop begins its first frame, those of
+// frame F right after page F - 1 has been shown. A busy wait shows no
+// pages, so while the program waits (for a key, or for the buttons to come
+// up) each frame time of waiting delivers the next frame's events early; if
+// the script has nothing left, nothing can end the wait and the run is
+// stopped.
+//
+// Stopping (after --max-frames pages, or from a wait that cannot end)
+// works as closing a window does: the buttons come up and an Esc arrives
+// after each page shown, as the last key, until the play loop ends.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless/play_script.h"
+
+namespace qrk {
+
+struct HeadlessOptions {
+  int32_t startTimeOfDay = 12 * 360000;  // hundredths of a second
+  int32_t frameTime = 2;                 // hundredths each page advances the clock
+  uint64_t seed = 1;
+  bool mouseInstalled = true;
+  int64_t maxFrames = 360000;
+  std::vector<ScriptEvent> events;
+};
+
+// A picture as shown: video memory and the DAC it is seen through.
+struct CapturedFrame {
+  std::array<uint8_t, kPageBytes> pixels{};
+  std::array<uint8_t, 768> dac{};
+};
+
+struct ToneRecord {
+  int64_t atMicros;
+  uint32_t hz;  // 0: the speaker went silent
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(HeadlessOptions options);
+
+  // Called with each "shot" of the script as its page is shown.
+  std::function<void(const std::string &file, const CapturedFrame &frame)> onShot;
+
+  void ConsoleLine(std::string_view line) override;
+  void ErrorLine(std::string_view line) override;
+  int64_t Microseconds() override { return micros_; }
+  int32_t TimeOfDay() override;
+  uint64_t RandomSeed() override { return options_.seed; }
+  bool SetGraphics(bool on) override;
+  void PageShown(const VideoAdapter &video) override;
+  void PumpEvents(KeyboardBuffer &keyboard, MouseDriver &mouse) override;
+  void PlayStarted() override;
+  void Tone(uint32_t hz) override;
+  void Wait(uint32_t milliseconds) override;
+  void Idle() override;
+
+  int64_t PagesShown() const { return pages_; }
+  bool Stopped() const { return stopping_; }
+  bool HasFrame() const { return pages_ > 0; }
+  const CapturedFrame &LastFrame() const { return lastFrame_; }
+  const std::vector<ToneRecord> &Tones() const { return tones_; }
+  const std::vector<std::string> &ConsoleLines() const { return consoleLines_; }
+  // Shots whose frame was never shown.
+  std::vector<ScriptEvent> ShotsNotTaken() const;
+
+ private:
+  void DeliverThrough(int64_t frame);
+  void Deliver(const ScriptEvent &event, KeyboardBuffer &keyboard, MouseDriver &mouse);
+  void Stop();
+
+  HeadlessOptions options_;
+  std::vector<ScriptEvent> input_;  // the script without its shots, in order
+  std::vector<ScriptEvent> shots_;
+  size_t nextInput_ = 0;
+  size_t nextShot_ = 0;
+  // The events of frames up to this one are due.
+  int64_t dueThrough_ = 0;
+  int64_t micros_ = 0;
+  int64_t pages_ = 0;
+  int64_t idleMicros_ = 0;  // busy waiting since the last page or early delivery
+  bool stopping_ = false;
+  bool escDue_ = false;
+  CapturedFrame lastFrame_;
+  std::vector<ToneRecord> tones_;
+  std::vector<std::string> consoleLines_;
+};
+
+}  // namespace qrk

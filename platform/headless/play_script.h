@@ -1,0 +1,44 @@
+#pragma once
+// The input script of a headless play-test: one event a line,
+//   F key K           K: one printable character, or Esc, Up, Down, Left,
+//                     Right, Home, PgDn, Ins
+//   F mouse X Y       the pointer moves to screen pixel (X, Y)
+//   F press BUTTON    BUTTON: left or right
+//   F release BUTTON
+//   F shot FILE       frame F as shown, to a picture file
+// where F is the frame, counted from 1 by the pages shown. A "#" that
+// starts a line, or a word after a complete event, starts a comment.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qrk {
+
+enum class ScriptEventKind : uint8_t { kKey, kMouse, kPress, kRelease, kShot };
+
+struct ScriptEvent {
+  int64_t frame = 0;
+  ScriptEventKind kind = ScriptEventKind::kKey;
+  uint8_t ascii = 0;  // kKey: the character, or 0 for a special key ...
+  uint8_t scan = 0;   // ... with its scan code
+  int16_t x = 0;      // kMouse: screen pixel
+  int16_t y = 0;
+  uint8_t button = 0;  // kPress, kRelease: 0 left, 1 right
+  std::string file;    // kShot
+  int line = 0;        // where it was written
+  bool operator==(const ScriptEvent &) const = default;
+};
+
+struct PlayScript {
+  // Ordered by frame; the events of one frame in the order written.
+  std::vector<ScriptEvent> events;
+  // When the text is malformed: the first bad line (from 1) and why.
+  int errorLine = 0;
+  std::string error;
+  bool ok() const { return errorLine == 0; }
+};
+
+PlayScript ParsePlayScript(std::string_view text);
+
+}  // namespace qrk
