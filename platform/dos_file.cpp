@@ -1,0 +1,179 @@
+#include "platform/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "platform/run_time_error.h"
+
+namespace qrk {
+
+namespace {
+
+std::string Text(std::string_view text) { return std::string(text); }
+
+IoStatus FromErrno(int err, bool writing, std::string_view what) {
+  IoStatus status;
+  status.code = RunTimeErrorFromErrno(err, writing);
+  status.detail = Text(what) + ": " + std::strerror(err);
+  return status;
+}
+
+}  // namespace
+
+DosFile::~DosFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+DosFile::DosFile(DosFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
+  }
+  return *this;
+}
+
+IoStatus DosFile::Open(std::string_view name, Mode mode) {
+  if (fd_ >= 0) Close();
+  name_ = Text(name);
+  const int flags = (mode == Mode::kRead ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  const int fd = ::open(name_.c_str(), flags);
+  if (fd < 0) return FromErrno(errno, false, "open");
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return IoStatus{kAccessDenied, "open: is a directory"};
+  }
+  fd_ = fd;
+  return {};
+}
+
+IoStatus DosFile::Create(std::string_view name) {
+  if (fd_ >= 0) Close();
+  name_ = Text(name);
+  const int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return FromErrno(errno, true, "create");
+  fd_ = fd;
+  return {};
+}
+
+IoStatus DosFile::ReadSome(void* data, size_t n, size_t& got) {
+  got = 0;
+  while (true) {
+    const ssize_t r = ::read(fd_, data, n);
+    if (r >= 0) {
+      got = static_cast<size_t>(r);
+      return {};
+    }
+    if (errno != EINTR) return FromErrno(errno, false, "read");
+  }
+}
+
+IoStatus DosFile::Read(void* data, size_t n) {
+  auto* bytes = static_cast<uint8_t*>(data);
+  size_t done = 0;
+  while (done < n) {
+    size_t got = 0;
+    IoStatus status = ReadSome(bytes + done, n - done, got);
+    if (!status.ok()) return status;
+    if (got == 0) {
+      return IoStatus{kDiskReadError, "read: the file ends after " + std::to_string(done) + " of " +
+                                          std::to_string(n) + " bytes"};
+    }
+    done += got;
+  }
+  return {};
+}
+
+IoStatus DosFile::Write(const void* data, size_t n) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t w = ::write(fd_, bytes + done, n - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return FromErrno(errno, true, "write");
+    }
+    if (w == 0) return IoStatus{kDiskWriteError, "write: nothing was written"};
+    done += static_cast<size_t>(w);
+  }
+  return {};
+}
+
+IoStatus DosFile::Seek(uint64_t position) {
+  if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0)
+    return FromErrno(errno, false, "seek");
+  return {};
+}
+
+IoStatus DosFile::Size(uint64_t& size) const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return FromErrno(errno, false, "size");
+  size = static_cast<uint64_t>(st.st_size);
+  return {};
+}
+
+IoStatus DosFile::FlushToDisk() {
+  if (::fsync(fd_) != 0) return FromErrno(errno, true, "flush");
+  return {};
+}
+
+IoStatus DosFile::Close() {
+  if (fd_ < 0) return {};
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0 && errno != EINTR) return FromErrno(errno, true, "close");
+  return {};
+}
+
+IoStatus DosFile::CopyModeFrom(const DosFile& other) {
+  struct stat st {};
+  if (::fstat(other.fd_, &st) != 0) return FromErrno(errno, false, "status of " + other.name_);
+  // Owner and group first: changing them may clear the set-id bits again.
+  if (::fchown(fd_, st.st_uid, st.st_gid) != 0 && errno != EPERM) {
+    return FromErrno(errno, true, "owner");
+  }
+  if (::fchmod(fd_, st.st_mode & 07777) != 0) return FromErrno(errno, true, "permissions");
+  return {};
+}
+
+IoStatus EraseFile(std::string_view name) {
+  if (::unlink(Text(name).c_str()) != 0) return FromErrno(errno, true, "erase");
+  return {};
+}
+
+IoStatus RenameFile(std::string_view from, std::string_view to) {
+  if (std::rename(Text(from).c_str(), Text(to).c_str()) != 0) {
+    return FromErrno(errno, true, "rename to " + Text(to));
+  }
+  return {};
+}
+
+void FlushDirectoryOf(std::string_view name) {
+  const size_t slash = name.rfind('/');
+  const std::string dir = slash == std::string_view::npos ? "." : Text(name.substr(0, slash + 1));
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool FileInCurrentDirectory(std::string_view name) {
+  if (name.find('/') != std::string_view::npos) return false;
+  struct stat st {};
+  return ::stat(Text(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+void CheckIo(Machine& machine, const IoStatus& status, std::string_view file) {
+  if (!status.ok()) RunTimeError(machine, status.code, file, status.detail);
+}
+
+}  // namespace qrk
