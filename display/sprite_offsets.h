@@ -2,6 +2,7 @@
 // Where each sprite record sits in its sheet. Header-only: the sprite
 // loader checks the records against these tables too.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace qrk {
@@ -35,5 +36,14 @@ inline constexpr std::array<uint16_t, 256> GlyphSpriteOffsets = [] {
   for (int i = 0; i < 26; ++i) t['A' + i] = letters[i];
   return t;
 }();
+
+// Whether the record at offset in a sheet of size bytes lies wholly within
+// it: its width and height words and all its pixels.
+inline bool SpriteRecordFits(const uint8_t* sheet, size_t size, uint16_t offset) {
+  if (size < 4 || offset > size - 4) return false;
+  const uint8_t* at = sheet + offset;
+  const size_t pixels = size_t(at[0] | at[1] << 8) * size_t(at[2] | at[3] << 8);
+  return pixels <= size - offset - 4;
+}
 
 }  // namespace qrk

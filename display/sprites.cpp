@@ -72,14 +72,11 @@ int16_t Centred(int16_t c, uint16_t size) { return static_cast<int16_t>(c - size
 }  // namespace
 
 SpriteRecord ReadSpriteRecord(const AlignedBlock& sheet, uint16_t offset) {
-  const size_t size = sheet.size();
-  if (size < 4 || offset > size - 4) return {0, 0, nullptr};
-  const uint8_t* at = sheet.data() + offset;
-  SpriteRecord s{static_cast<uint16_t>(at[0] | at[1] << 8),
-                 static_cast<uint16_t>(at[2] | at[3] << 8), at + 4};
   // A record running past its sheet is drawn as nothing.
-  if (size_t{s.width} * s.height > size - offset - 4) return {0, 0, nullptr};
-  return s;
+  if (!SpriteRecordFits(sheet.data(), sheet.size(), offset)) return {0, 0, nullptr};
+  const uint8_t* at = sheet.data() + offset;
+  return {static_cast<uint16_t>(at[0] | at[1] << 8), static_cast<uint16_t>(at[2] | at[3] << 8),
+          at + 4};
 }
 
 void BlitSprite(DisplayUnit& unit, int16_t x, int16_t y, const uint8_t* pixels, uint16_t width,
