@@ -20,17 +20,18 @@ void RunArmedBreaks(GameState& g, int x, int y, int z) {
 bool HitBlock(GameState& g, Machine& machine, int x, int y, int z) {
   uint8_t& code = CodeAt(g, x, y, z);
   const int kind = Kind(code);
-  bool bounces = true;
-  if (kind >= 2 && kind <= 10) {
-    --code;  // a tough block dents: one kind less
+  const bool dent = kind >= 2 && kind <= 10;
+  if (dent) {
+    --code;  // a tough block: one kind less
   } else if (kind == kBlinkingKind && g.tickCount % 20 >= 10) {
     return false;  // the blinking block is away: the ball passes untouched
   } else {
     BreakBlock(g, x, y, z);
-    bounces = g.pierceTimer == 0;
   }
   PlayHitCue(g, machine);
   g.blockHitThisStep = 1;
+  // The cue lets ticks run, so pierceTimer is read after it.
+  const bool bounces = dent || g.pierceTimer == 0;
   RunArmedBreaks(g, x, y, z);
   return bounces;
 }
