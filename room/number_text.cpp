@@ -1,0 +1,98 @@
+#include "room/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace qrk {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// How many decimal digits start text at i.
+size_t Digits(std::string_view text, size_t i) {
+  size_t n = 0;
+  while (i + n < text.size() && IsDigit(text[i + n])) ++n;
+  return n;
+}
+
+}  // namespace
+
+NumberText ParseNumberText(std::string_view text, int32_t& value) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i < text.size() && text[i] == '$') {
+    ++i;
+    if (i == text.size()) return NumberText::kNotANumber;
+    uint64_t v = 0;
+    for (; i < text.size(); ++i) {
+      const int d = HexDigit(text[i]);
+      if (d < 0) return NumberText::kNotANumber;
+      v = v * 16 + static_cast<uint64_t>(d);
+      if (v > 0xFFFFFFFFu) return NumberText::kOutOfRange;
+    }
+    const uint32_t bits = negative ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    value = static_cast<int32_t>(bits);
+    return NumberText::kOk;
+  }
+  if (i == text.size()) return NumberText::kNotANumber;
+  int64_t v = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return NumberText::kNotANumber;
+    v = v * 10 + (text[i] - '0');
+    if (v > int64_t{1} << 31) return NumberText::kOutOfRange;
+  }
+  if (negative) v = -v;
+  if (v > INT32_MAX) return NumberText::kOutOfRange;
+  value = static_cast<int32_t>(v);
+  return NumberText::kOk;
+}
+
+NumberText ParseRealText(std::string_view text, float& value) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t body = i;
+  const size_t whole = Digits(text, i);
+  i += whole;
+  size_t fraction = 0;
+  if (i < text.size() && text[i] == '.') fraction = Digits(text, ++i), i += fraction;
+  if (whole + fraction == 0) return NumberText::kNotANumber;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t exponent = Digits(text, i);
+    if (exponent == 0) return NumberText::kNotANumber;
+    i += exponent;
+  }
+  if (i != text.size()) return NumberText::kNotANumber;
+
+  const std::string_view digits = text.substr(body);
+  float v = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small (it becomes zero) or too large: strtod tells which.
+    if (std::fabs(std::strtod(std::string(digits).c_str(), nullptr)) >= 1.0) {
+      return NumberText::kOutOfRange;
+    }
+    v = 0;
+  } else if (ec != std::errc() || end != digits.data() + digits.size()) {
+    return NumberText::kNotANumber;
+  }
+  value = negative ? -v : v;
+  return NumberText::kOk;
+}
+
+}  // namespace qrk
