@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "pack/aligned_block.h"
+#include "platform/dos_file.h"
 
 namespace qrk {
 
@@ -25,6 +26,9 @@ struct SpriteBanks {
 // Fills the four banks from the archive; a missing, short or damaged
 // archive ends the program with the run time's I/O error report.
 void LoadSprites(Machine& machine, SpriteBanks& banks, const char* path = "sprites.csp");
+// The same, reporting the failure instead: a block larger than its bank or
+// a sprite record that does not fit its sheet is a disk read error.
+IoStatus TryLoadSprites(SpriteBanks& banks, const char* path);
 // Gives the banks back, the last loaded first.
 void FreeSpriteBanks(SpriteBanks& banks);
 
