@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "display/sprite_offsets.h"
+#include "pack/pack_smallest.h"
 #include "pack/sprite_archive.h"
 #include "tools/spritegen/art.h"
 
@@ -29,21 +30,6 @@ Sheet SizedSheet(std::span<const uint16_t> offsets, size_t sheetSize, const char
 std::string GlyphName(int ch) {
   return ch == 0 ? std::string("glyph for characters without their own")
                  : "glyph '" + std::string(1, static_cast<char>(ch)) + "'";
-}
-
-void AppendWord(std::vector<uint8_t>& out, uint16_t w) {
-  out.push_back(static_cast<uint8_t>(w));
-  out.push_back(static_cast<uint8_t>(w >> 8));
-}
-
-// A packed block: the ten-byte header, then the stored bytes.
-void AppendPackedBlock(std::vector<uint8_t>& out, const std::vector<uint8_t>& data) {
-  AppendWord(out, static_cast<uint16_t>(data.size()));
-  AppendWord(out, 0);
-  AppendWord(out, static_cast<uint16_t>(data.size()));
-  AppendWord(out, 0);
-  AppendWord(out, 0);
-  out.insert(out.end(), data.begin(), data.end());
 }
 
 // Never read by the game; it names the file for whoever opens it.
@@ -91,7 +77,8 @@ Archive BuildSpriteArchive() {
   const Sheet sheets[] = {BuildBallSheet(), BuildPanelSheet(), BuildItemSheet(), BuildGlyphSheet()};
   for (const Sheet& sheet : sheets) {
     if (!sheet.error.empty()) return {{}, sheet.error};
-    AppendPackedBlock(archive.bytes, sheet.bytes);
+    const std::vector<uint8_t> block = PackBlock(sheet.bytes.data(), sheet.bytes.size());
+    archive.bytes.insert(archive.bytes.end(), block.begin(), block.end());
   }
   return archive;
 }
