@@ -58,12 +58,19 @@ struct Step {
   bool faceOrCorner = false, yEdge = false, xzEdge = false;
   float yaw = 0, pitch = 0, speed = 0;
 
-  // The side of the ball's cell on the face's side (the face's plane).
-  float Plane(const GameState& g, int face) const {
-    return Component(HighSide(face) ? g.ballCellHigh : g.ballCellLow, Axis(face));
-  }
   bool Bounced() const { return faceOrCorner || yEdge || xzEdge; }
 };
+
+// From the ball's centre to the edge line or corner point where the given
+// faces of its cell meet; 0 on the axes of the other faces.
+Vec3 NormalTo(const GameState& g, std::initializer_list<int> faces) {
+  Vec3 n{0, 0, 0};
+  for (int f : faces) {
+    const float plane = Component(HighSide(f) ? g.ballCellHigh : g.ballCellLow, Axis(f));
+    Component(n, Axis(f)) = plane - Component(g.ballPos, Axis(f));
+  }
+  return n;
+}
 
 // The neighbour of the ball's cell one step across each of the given faces.
 bool NeighbourBlocks(GameState& g, Machine& machine, const Step& s,
@@ -134,9 +141,7 @@ void BounceOffEdges(GameState& g, Machine& machine, Step& s) {
     if ((s.nearFaces & faces) != faces || (!e.yGroup && s.yEdge)) continue;
     const int along = 3 - Axis(e.faceA) - Axis(e.faceB);
     if (!InRoom(s.cell[along])) continue;
-    Vec3 n{0, 0, 0};
-    Component(n, Axis(e.faceA)) = s.Plane(g, e.faceA) - Component(g.ballPos, Axis(e.faceA));
-    Component(n, Axis(e.faceB)) = s.Plane(g, e.faceB) - Component(g.ballPos, Axis(e.faceB));
+    const Vec3 n = NormalTo(g, {e.faceA, e.faceB});
     if (!(Vec3Length(n) < g.ballRadius)) continue;
     if (!Approaches(g.ballVel, e.faceA) && !Approaches(g.ballVel, e.faceB)) continue;
     if (IsZero(n) || !NeighbourBlocks(g, machine, s, {e.faceA, e.faceB})) continue;
@@ -158,8 +163,7 @@ void BounceOffCorners(GameState& g, Machine& machine, Step& s) {
   for (const auto& c : kCorners) {
     const uint8_t faces = Bit(c[0]) | Bit(c[1]) | Bit(c[2]);
     if ((s.nearFaces & faces) != faces) continue;
-    Vec3 n;
-    for (int f : c) Component(n, Axis(f)) = s.Plane(g, f) - Component(g.ballPos, Axis(f));
+    const Vec3 n = NormalTo(g, {c[0], c[1], c[2]});
     if (!(Vec3Length(n) < g.ballRadius)) continue;
     if (IsZero(n) || !NeighbourBlocks(g, machine, s, {c[0], c[1], c[2]})) continue;
     float normalYaw = 0, normalPitch = 0, normalLength = 0;

@@ -195,15 +195,18 @@ TEST_F(EdgeTest, WallEdgeSetsBothFaceBits) {
   EXPECT_EQ(g.bounceFaces, (1 << 2) | (1 << 4));
 }
 
-TEST_F(EdgeTest, XzEdgeWaitsForAStepWithoutYEdge) {
-  // Near -x, -y, -z: edge 4 (-x, -y) and edge 9 (-x, -z) both reach blocks.
+TEST_F(EdgeTest, XzEdgesAndCornersWaitForAStepWithoutYEdge) {
+  // Near -x, -y, -z: edge 4 (-x, -y), edge 9 (-x, -z) and corner 1 all
+  // reach blocks; only edge 4 is hit.
   Put(1, 1, 2, 197);
   Put(1, 2, 1, 197);
+  Put(1, 1, 1, 197);
   g.ballPos = Vec3{-27.7f, -27.7f, -27.7f};
   g.ballVel = Vec3{-0.1f, -0.1f, -0.1f};
   StepBall(g, machine);
   EXPECT_EQ(Code(1, 1, 2), 196);
   EXPECT_EQ(Code(1, 2, 1), 197);
+  EXPECT_EQ(Code(1, 1, 1), 197);
 }
 
 TEST_F(StepBallTest, CornerBouncesABallMovingAwayFromIt) {
