@@ -48,7 +48,7 @@ void Blit(DisplayUnit& unit, int x, int y, const uint8_t* pixels, int width, int
           Write write) {
   PageRect r;
   if (!ClipToPage(x, y, width, height, r)) return;
-  const uint8_t* src = pixels + r.srcRow * width + r.srcCol;
+  const uint8_t* src = pixels + static_cast<size_t>(r.srcRow) * width + r.srcCol;
   uint8_t* dst = unit.drawTarget + r.y * kScreenWidth + r.x;
   for (int row = 0; row < r.rows; ++row, src += width, dst += kScreenWidth) {
     for (int col = 0; col < r.cols; ++col) {
@@ -90,6 +90,8 @@ void BlitSpriteTinted(DisplayUnit& unit, int16_t x, int16_t y, const uint8_t* pi
        [tint](uint8_t p) { return p == 0 ? uint8_t{0} : static_cast<uint8_t>(p + tint); });
 }
 
+// Every blit clips (see Blit), so this one differs from BlitSprite only in
+// what its callers promise.
 void BlitSpriteClipped(DisplayUnit& unit, int16_t x, int16_t y, const uint8_t* pixels,
                        uint16_t width, uint16_t height) {
   BlitSprite(unit, x, y, pixels, width, height);
