@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -57,10 +58,15 @@ IoStatus DosFile::Open(std::string_view name, Mode mode) {
   return {};
 }
 
-IoStatus DosFile::Create(std::string_view name) {
+IoStatus DosFile::Create(std::string_view name) { return CreateWith(name, O_TRUNC); }
+
+IoStatus DosFile::CreateNew(std::string_view name) { return CreateWith(name, O_EXCL); }
+
+IoStatus DosFile::CreateWith(std::string_view name, int flags) {
   if (fd_ >= 0) Close();
   name_ = Text(name);
-  const int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0666);
+  if (fd < 0 && errno == EEXIST) return IoStatus{kFileExists, "create: the file exists"};
   if (fd < 0) return FromErrno(errno, true, "create");
   fd_ = fd;
   return {};
@@ -92,6 +98,18 @@ IoStatus DosFile::Read(void* data, size_t n) {
     done += got;
   }
   return {};
+}
+
+IoStatus DosFile::ReadToEnd(std::vector<uint8_t>& out) {
+  constexpr size_t kChunk = 65536;
+  while (true) {
+    const size_t before = out.size();
+    out.resize(before + kChunk);
+    size_t got = 0;
+    IoStatus status = ReadSome(out.data() + before, kChunk, got);
+    out.resize(before + got);
+    if (!status.ok() || got == 0) return status;
+  }
 }
 
 IoStatus DosFile::Write(const void* data, size_t n) {
@@ -145,6 +163,13 @@ IoStatus DosFile::CopyModeFrom(const DosFile& other) {
   return {};
 }
 
+IoStatus ReadWholeFile(std::string_view name, std::vector<uint8_t>& bytes) {
+  DosFile file;
+  IoStatus status = file.Open(name, DosFile::Mode::kRead);
+  bytes.clear();
+  return status.ok() ? file.ReadToEnd(bytes) : status;
+}
+
 IoStatus EraseFile(std::string_view name) {
   if (::unlink(Text(name).c_str()) != 0) return FromErrno(errno, true, "erase");
   return {};
@@ -164,6 +189,17 @@ void FlushDirectoryOf(std::string_view name) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+std::string ResolveLinks(std::string_view name) {
+  std::string path = Text(name);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  path = real;
+  std::free(real);
+  return path;
 }
 
 bool FileInCurrentDirectory(std::string_view name) {

@@ -92,7 +92,6 @@ class Reader {
     in_.SkipLine();
     in_.SkipLine();
     in_.SkipLine();
-    if (report_) report_->headerRead = true;
     return true;
   }
 

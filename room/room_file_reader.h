@@ -27,7 +27,6 @@ struct RoomFileProblem {
 // designer's explanation of a room file.
 struct RoomFileReport {
   std::vector<RoomFileProblem> problems;
-  bool headerRead = false;
   int startLine = 0;
   int radiusLine = 0;
   int bounceLine = 0;

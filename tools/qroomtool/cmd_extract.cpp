@@ -1,11 +1,72 @@
+// qroomtool extract N [OUT]: room N of rooms.dat written back as a room
+// text file that reads into the same record.
+#include <string>
+#include <vector>
+
+#include "app/room_archive.h"
+#include "platform/dos_file.h"
 #include "platform/machine.h"
+#include "room/number_text.h"
+#include "room/room_text_writer.h"
 #include "tools/qroomtool/commands.h"
 
 namespace qrk {
 
-int ToolExtract(Machine& machine, ToolArgs) {
-  machine.WriteErrorLine("qroomtool extract: not available yet");
-  return 2;
+namespace {
+
+int Fail(Machine& machine, const std::string& why) {
+  machine.WriteErrorLine("qroomtool extract: " + why);
+  return 1;
+}
+
+// Each line through the console, keeping its CR, so that standard output
+// carries the same bytes as a file would.
+void WriteToConsole(Machine& machine, const std::string& text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    machine.WriteLine(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+int ToolExtract(Machine& machine, ToolArgs args) {
+  int32_t n = 0;
+  if (args.empty() || args.size() > 2 || ParseNumberText(args[0], n) != NumberText::kOk) {
+    machine.WriteErrorLine("Usage: qroomtool extract N [OUT]");
+    return 2;
+  }
+  std::vector<uint8_t> bytes;
+  if (const IoStatus status = ReadWholeFile(kArchiveName, bytes); !status.ok()) {
+    return Fail(machine, std::string(kArchiveName) + ": " + status.detail);
+  }
+  const ArchiveScan scan = ScanArchive(bytes);
+  if (n < 1 || static_cast<size_t>(n) > scan.blocks.size()) {
+    std::string why = "there is no room " + std::to_string(n) + " in " + kArchiveName +
+                      " (it holds " + std::to_string(scan.blocks.size()) + ")";
+    if (!scan.problem.empty()) why += "; " + scan.problem;
+    return Fail(machine, why);
+  }
+  RoomRecord record{};
+  std::string problem, text;
+  if (!UnpackRoom(bytes, scan.blocks[static_cast<size_t>(n - 1)], record, problem) ||
+      !WriteRoomText(record, text, problem)) {
+    return Fail(machine, "room " + std::to_string(n) + ": " + problem);
+  }
+  if (args.size() == 1) {
+    WriteToConsole(machine, text);
+    return 0;
+  }
+  const std::string out(args[1]);
+  DosFile file;
+  IoStatus status = file.Create(out);
+  if (status.ok()) status = file.Write(text.data(), text.size());
+  if (status.ok()) status = file.Close();
+  if (!status.ok()) return Fail(machine, out + ": " + status.detail);
+  machine.WriteLine("room " + std::to_string(n) + " written to " + out);
+  return 0;
 }
 
 }  // namespace qrk

@@ -1,0 +1,17 @@
+#pragma once
+// The room file name of the command line, completed as the room tool
+// completes it.
+#include <string>
+#include <string_view>
+
+namespace qrk {
+
+inline constexpr size_t kRoomFileNameLimit = 79;
+
+// Splits the name into directory (up to the last "/", at most 67
+// characters), base name (up to its first ".") and extension (from that
+// "." on), gives an empty extension ".txt", and cuts the result to 79
+// characters. Long base names and extensions are kept as they are.
+std::string CompleteRoomFileName(std::string_view name);
+
+}  // namespace qrk
