@@ -26,15 +26,16 @@ constexpr std::array<std::array<int, 4>, 6> kFaceCorners = {{
     {3, 2, 6, 7},  // +z
 }};
 
-// The neighbour across face f, or false when f lies on the room boundary.
-bool Neighbour(CellCoord c, int f, CellCoord& out) {
-  out = c;
-  int16_t& axis = f < 2 ? out.x : f < 4 ? out.y : out.z;
-  axis = static_cast<int16_t>(axis + ((f & 1) ? 1 : -1));
-  return InRoom(axis);
-}
-
 }  // namespace
+
+CellCoord CellAcross(CellCoord c, uint8_t faces) {
+  int16_t d[3] = {0, 0, 0};
+  for (int f = 0; f < 6; ++f) {
+    if (faces & (1 << f)) d[f / 2] = (f & 1) ? 1 : -1;
+  }
+  return {static_cast<int16_t>(c.x + d[0]), static_cast<int16_t>(c.y + d[1]),
+          static_cast<int16_t>(c.z + d[2])};
+}
 
 bool BlinkingBlockShows(const GameState& g) { return g.tickCount % 20 < 10; }
 
@@ -72,8 +73,8 @@ void DrawBlockFaces(DisplayUnit& unit, const GameState& g, CellCoord c, uint8_t 
   const uint8_t group = g.cellGroups[CellIndex(c.x, c.y, c.z)];
   for (int f = 0; f < 6; ++f) {
     if (!(frontMask & (1 << f))) continue;
-    CellCoord n{};
-    if (Neighbour(c, f, n) && IsOpaqueCell(g, n)) continue;
+    const CellCoord n = CellAcross(c, static_cast<uint8_t>(1 << f));
+    if (InRoom(n.x, n.y, n.z) && IsOpaqueCell(g, n)) continue;
     std::array<ScreenPoint, 4> q{};
     for (int k = 0; k < 4; ++k) q[k] = g.latticeScreen[base + kCornerOffset[kFaceCorners[f][k]]];
     FillQuad(unit, q[0].x, q[0].y, q[1].x, q[1].y, q[2].x, q[2].y, q[3].x, q[3].y,

@@ -23,16 +23,6 @@ constexpr std::array<uint8_t, 26> kReachCandidates = {
 int16_t Axis(const CellCoord& c, int axis) { return axis == 0 ? c.x : axis == 1 ? c.y : c.z; }
 float Axis(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
-// The cell one step across each face named in mask.
-CellCoord Across(CellCoord c, uint8_t mask) {
-  int16_t d[3] = {0, 0, 0};
-  for (int f = 0; f < 6; ++f) {
-    if (mask & (1 << f)) d[f / 2] = (f & 1) ? 1 : -1;
-  }
-  return {static_cast<int16_t>(c.x + d[0]), static_cast<int16_t>(c.y + d[1]),
-          static_cast<int16_t>(c.z + d[2])};
-}
-
 // Distance from the ball centre to the cell side of face f.
 float SideDistance(const GameState& g, int f) {
   const int a = f / 2;
@@ -99,7 +89,7 @@ void ChooseBallDrawCell(GameState& g) {
     const int away = std::popcount(static_cast<uint8_t>(mask & ~front));
     const int toward = std::popcount(static_cast<uint8_t>(mask & front));
     if (away > bestAway || (away == bestAway && toward < bestToward)) {
-      g.ballDrawCell = Across(c, mask);
+      g.ballDrawCell = CellAcross(c, mask);
       bestAway = away;
       bestToward = toward;
     }
@@ -137,7 +127,7 @@ void TraverseCells(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, Ce
     const int a = f / 2;
     const int16_t i = Axis(c, a);
     if ((f & 1) ? i >= bounds.hi[a] : i <= bounds.lo[a]) return;
-    const CellCoord n = Across(c, static_cast<uint8_t>(1 << f));
+    const CellCoord n = CellAcross(c, static_cast<uint8_t>(1 << f));
     if (g.visitedCells[CellIndex(n.x, n.y, n.z)]) return;
     CellBounds nb = bounds;
     // What lies behind this cell must not reach around to its front.

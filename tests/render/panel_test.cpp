@@ -81,7 +81,9 @@ TEST_F(Panel, EachPushBoxFillsItsOwnFace) {
     }
     // The near face (-z) fills most; the others are slivers seen nearly
     // edge on, whose fill may hide under their own outline.
-    if (i == 4) EXPECT_GT(filled, 150);
+    if (i == 4) {
+      EXPECT_GT(filled, 150);
+    }
   }
 }
 
