@@ -29,8 +29,8 @@ std::array<LatticeCoord, 4> TileCorners(int w, int i, int j) {
   }
 }
 
-// The four tile edges: corner indices into Pa..Pd, the neighbour tile across
-// the edge, and whether the edge lies on the wall's border.
+// The four tile edges: corner indices into Pa..Pd, and the step to the
+// neighbour tile across the edge; an edge without one is on the border.
 struct TileEdge {
   int from, to;
   int di, dj;
