@@ -3,7 +3,9 @@
 // with the game's own blitters and fonts: every sprite on black (as it is
 // seen in play) with its number under it. The four pages sit two by two
 // and are enlarged three times, rows 3.6 times, as a 4:3 screen shows them.
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,32 +29,42 @@ constexpr int kLabelHeight = 11;
 constexpr int kGap = 4;
 
 using Page = std::vector<uint8_t>;
+struct Spot {
+  int x, y;
+};
 
 // Boxes placed left to right in rows, each with a label centred under it.
+// The blitters do not clip, so a box that cannot lie wholly on the page is
+// refused and counted: a damaged archive's huge record must not be drawn.
 class Flow {
  public:
-  Flow(DisplayUnit& unit, int top) : unit_(unit), y_(top) {}
+  Flow(DisplayUnit& unit, int top, int& leftOut) : unit_(unit), y_(top), leftOut_(leftOut) {}
 
   void Heading(std::string_view text) {
     NewRow();
+    if (y_ + kLabelHeight > kScreenHeight) return;
     DrawText8x11(unit_, kGap, static_cast<int16_t>(y_ - 3), text, kHeading);
     y_ += kLabelHeight - 2;
   }
 
   // The top-left corner of the next box of w x h, cleared to black.
-  std::pair<int, int> Box(int w, int h, std::string_view label) {
+  std::optional<Spot> Box(int w, int h, std::string_view label) {
     const int labelWidth = 8 * static_cast<int>(label.size()) - 2;
     const int cell = std::max(w, labelWidth);
     if (x_ + cell > kScreenWidth - kGap) NewRow();
+    if (x_ + cell > kScreenWidth - kGap || y_ + h + kLabelHeight > kScreenHeight) {
+      ++leftOut_;
+      return std::nullopt;
+    }
     const int bx = x_ + (cell - w) / 2;
     for (int r = 0; r < h; ++r) {
-      for (int c = 0; c < w; ++c) unit_.drawTarget[(y_ + r) * kScreenWidth + bx + c] = kSpace;
+      std::fill_n(unit_.drawTarget + (y_ + r) * kScreenWidth + bx, w, kSpace);
     }
     const int lx = x_ + (cell - labelWidth) / 2;
     DrawText8x11(unit_, static_cast<int16_t>(lx), static_cast<int16_t>(y_ + h - 2), label, kLabel);
     x_ += cell + kGap + 1;
     rowHeight_ = std::max(rowHeight_, h + kLabelHeight - 1);
-    return {bx, y_};
+    return Spot{bx, y_};
   }
 
   void NewRow() {
@@ -68,24 +80,29 @@ class Flow {
   int x_ = kGap;
   int y_;
   int rowHeight_ = 0;
+  int& leftOut_;
 };
 
-void Blit(DisplayUnit& unit, std::pair<int, int> at, const SpriteRecord& s, uint8_t tint = 0) {
-  BlitSpriteTinted(unit, static_cast<int16_t>(at.first), static_cast<int16_t>(at.second), s.pixels,
-                   s.width, s.height, tint);
+void Blit(DisplayUnit& unit, Spot at, const SpriteRecord& s, uint8_t tint = 0) {
+  BlitSpriteTinted(unit, static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), s.pixels, s.width,
+                   s.height, tint);
 }
 
 void SpriteBox(Flow& flow, DisplayUnit& unit, const SpriteRecord& s, std::string_view label,
                uint8_t tint = 0) {
-  Blit(unit, flow.Box(s.width, s.height, label), s, tint);
+  if (const auto at = flow.Box(s.width, s.height, label)) Blit(unit, *at, s, tint);
 }
 
 SpriteRecord PanelRecord(const SpriteBanks& banks, int n) {
   return ReadSpriteRecord(banks.panelSheet, PanelSpriteOffsets[n]);
 }
 
-void DrawBallPage(DisplayUnit& unit, const SpriteBanks& banks) {
-  Flow flow(unit, 4);
+SpriteRecord GlyphRecord(const SpriteBanks& banks, uint8_t ch) {
+  return ReadSpriteRecord(banks.glyphSheet, GlyphSpriteOffsets[ch]);
+}
+
+void DrawBallPage(DisplayUnit& unit, const SpriteBanks& banks, int& leftOut) {
+  Flow flow(unit, 4, leftOut);
   flow.Heading("BALL 1-32");
   for (int n = 1; n <= 32; ++n) {
     SpriteBox(flow, unit, ReadSpriteRecord(banks.ballSheet, BallSpriteOffsets[n - 1]),
@@ -98,8 +115,8 @@ void DrawBallPage(DisplayUnit& unit, const SpriteBanks& banks) {
   }
 }
 
-void DrawItemPage(DisplayUnit& unit, const SpriteBanks& banks) {
-  Flow flow(unit, 4);
+void DrawItemPage(DisplayUnit& unit, const SpriteBanks& banks, int& leftOut) {
+  Flow flow(unit, 4, leftOut);
   // What a room shows: the item in every colour group a room can give it.
   for (const int size : {9, 13}) {
     flow.Heading("ITEM " + std::to_string(size) + " IN GROUPS 4-31");
@@ -112,50 +129,64 @@ void DrawItemPage(DisplayUnit& unit, const SpriteBanks& banks) {
   for (int n = 0; n <= 5; ++n) {
     // The three looks of an arrow side by side: idle, under the mouse, turning.
     const SpriteRecord s = PanelRecord(banks, n);
-    auto [x, y] = flow.Box(3 * s.width + 4, s.height, std::to_string(n));
+    auto at = flow.Box(3 * s.width + 4, s.height, std::to_string(n));
+    if (!at) continue;
     for (const uint8_t tint : {0, 16, 32}) {
-      Blit(unit, {x, y}, s, tint);
-      x += s.width + 2;
+      Blit(unit, *at, s, tint);
+      at->x += s.width + 2;
     }
   }
 }
 
-void DrawPanelPage(DisplayUnit& unit, const SpriteBanks& banks) {
-  Flow flow(unit, 4);
+void DrawPanelPage(DisplayUnit& unit, const SpriteBanks& banks, int& leftOut) {
+  Flow flow(unit, 4, leftOut);
   flow.Heading("FIGURE 6-19");
   for (int n = 6; n <= 19; ++n) SpriteBox(flow, unit, PanelRecord(banks, n), std::to_string(n));
   flow.Heading("EMBLEM 20, DECORATIONS 21-23, SPARES");
   for (int n = 20; n <= 25; ++n) SpriteBox(flow, unit, PanelRecord(banks, n), std::to_string(n));
 }
 
-void DrawGlyphPage(DisplayUnit& unit, const SpriteBanks& banks) {
-  Flow flow(unit, 4);
+// Sprite text at (x, y) in colour, when every glyph of it stays on the page.
+int SampleText(DisplayUnit& unit, const SpriteBanks& banks, int x, int y, std::string_view s,
+               uint8_t colour, int& leftOut) {
+  int right = x;
+  for (const char ch : s) {
+    const SpriteRecord g = GlyphRecord(banks, static_cast<uint8_t>(ch));
+    if (ch != ' ' && y + g.height > kScreenHeight) right = kScreenWidth + 1;
+    right += (ch == ' ' ? 8 : g.width) + 3;
+  }
+  if (right - 3 > kScreenWidth) {
+    ++leftOut;
+    return x;
+  }
+  DrawSpriteText(unit, banks, static_cast<int16_t>(x), static_cast<int16_t>(y), s, colour);
+  return right;
+}
+
+void DrawGlyphPage(DisplayUnit& unit, const SpriteBanks& banks, int& leftOut) {
+  Flow flow(unit, 4, leftOut);
   flow.Heading("GLYPHS");
-  auto glyph = [&](uint8_t ch) {
-    return ReadSpriteRecord(banks.glyphSheet, GlyphSpriteOffsets[ch]);
-  };
   for (int ch = '!'; ch <= 'Z'; ++ch) {
     // Characters without a glyph of their own share the one at offset 0.
     if (GlyphSpriteOffsets[ch] == 0) continue;
-    SpriteBox(flow, unit, glyph(static_cast<uint8_t>(ch)), std::string(1, static_cast<char>(ch)));
+    SpriteBox(flow, unit, GlyphRecord(banks, static_cast<uint8_t>(ch)),
+              std::string(1, static_cast<char>(ch)));
   }
-  SpriteBox(flow, unit, glyph('#'), "other");
+  SpriteBox(flow, unit, GlyphRecord(banks, '#'), "other");
   flow.Heading("AS DRAWN IN PLAY, AND TINTED");
   int y = flow.Bottom() + 2;
-  DrawSpriteText(unit, banks, kGap, static_cast<int16_t>(y), "PAUSED", 248);
-  DrawClock(unit, banks, kScreenWidth - kGap, static_cast<int16_t>(y), 248, 4523 * 100);
+  SampleText(unit, banks, kGap, y, "PAUSED", 248, leftOut);
+  SampleText(unit, banks, 200, y, "1:15:23", 248, leftOut);
   y += 21;
   // Each letter in another colour group, as a tint makes it.
   constexpr std::string_view kWord = "COLOURS";
   constexpr uint8_t kTints[] = {104, 200, 224, 64, 168, 40, 96};
   int x = kGap;
   for (size_t i = 0; i < kWord.size(); ++i) {
-    x += DrawGlyph(unit, banks, static_cast<int16_t>(x), static_cast<int16_t>(y),
-                   static_cast<uint8_t>(kWord[i]), kTints[i]) +
-         3;
+    x = SampleText(unit, banks, x, y, kWord.substr(i, 1), kTints[i], leftOut);
   }
   y += 21;
-  DrawSpriteText(unit, banks, kGap, static_cast<int16_t>(y), "0123456789", 176);
+  SampleText(unit, banks, kGap, y, "0123456789", 176, leftOut);
 }
 
 // The pages two by two, then enlarged: three times across and 3.6 times
@@ -197,15 +228,19 @@ int ToolSprites(Machine& machine, ToolArgs args) {
     return 1;
   }
   SpriteBanks banks;
-  LoadSprites(machine, banks);
+  if (const IoStatus s = TryLoadSprites(banks, "sprites.csp"); !s.ok()) {
+    machine.WriteErrorLine("qroomtool sprites: sprites.csp cannot be read: " + s.detail);
+    return 1;
+  }
 
   DisplayUnit unit{};
   StartDisplayUnit(unit, machine);
   std::vector<Page> pages;
+  int leftOut = 0;
   for (auto draw : {DrawBallPage, DrawItemPage, DrawPanelPage, DrawGlyphPage}) {
     Page& page = pages.emplace_back(kPageBytes, kPaper);
     SetDrawTarget(unit, page.data());
-    draw(unit, banks);
+    draw(unit, banks, leftOut);
   }
   FreeSpriteBanks(banks);
 
@@ -215,6 +250,10 @@ int ToolSprites(Machine& machine, ToolArgs args) {
   if (!WriteIndexedPng(std::string(args[0]), sheet.data(), width, height, GamePalette, error)) {
     machine.WriteErrorLine("qroomtool sprites: " + error);
     return 1;
+  }
+  if (leftOut > 0) {
+    machine.WriteLine("qroomtool sprites: " + std::to_string(leftOut) +
+                      " sprites or samples too large for their page were left out");
   }
   return 0;
 }

@@ -1,5 +1,9 @@
 #include "tools/spritegen/canvas.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 namespace qrk::art {
 namespace {
 
@@ -81,6 +85,15 @@ Canvas RotatedLeft(const Canvas& canvas) {
 Canvas FlippedAntiDiagonal(const Canvas& canvas) {
   const int w = canvas.width, h = canvas.height;
   return Moved(canvas, h, w, [&](int c, int r) { return std::pair{h - 1 - r, w - 1 - c}; });
+}
+
+void Line(Canvas& canvas, int x0, int y0, int x1, int y1, uint8_t colour) {
+  const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+  for (int i = 0; i <= steps; ++i) {
+    const double t = steps ? static_cast<double>(i) / steps : 0.0;
+    canvas.Set(static_cast<int>(std::lround(x0 + (x1 - x0) * t)),
+               static_cast<int>(std::lround(y0 + (y1 - y0) * t)), colour);
+  }
 }
 
 void Outline(Canvas& canvas, uint8_t edge) {

@@ -48,6 +48,9 @@ Canvas RotatedLeft(const Canvas& canvas);
 // Reflected across the diagonal from the top right to the bottom left.
 Canvas FlippedAntiDiagonal(const Canvas& canvas);
 
+// A one-pixel line from (x0, y0) to (x1, y1), both ends included.
+void Line(Canvas& canvas, int x0, int y0, int x1, int y1, uint8_t colour);
+
 // Gives every clear pixel that touches a drawn one (sideways, up or down)
 // the colour edge.
 void Outline(Canvas& canvas, uint8_t edge);

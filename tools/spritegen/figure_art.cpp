@@ -62,14 +62,7 @@ constexpr uint8_t kSparkle = 21;
 
 constexpr double kCentreX = 17.5;  // the body is symmetric about this column
 
-void Line(Canvas& c, Spot a, Spot b, uint8_t colour) {
-  const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-  for (int i = 0; i <= steps; ++i) {
-    const double t = steps ? static_cast<double>(i) / steps : 0.0;
-    c.Set(static_cast<int>(std::lround(a.x + (b.x - a.x) * t)),
-          static_cast<int>(std::lround(a.y + (b.y - a.y) * t)), colour);
-  }
-}
+void Line(Canvas& c, Spot a, Spot b, uint8_t colour) { art::Line(c, a.x, a.y, b.x, b.y, colour); }
 
 // The round body, top row `top`, `rows` tall and 14 wide, lit from the
 // upper left like the ball.

@@ -21,9 +21,8 @@ struct Disc {
     nx = (px - cx) / r;
     ny = (py - cy) * kAspect / r;
     const double d = nx * nx + ny * ny;
-    if (d > 1.0) return false;
-    nz = std::sqrt(1.0 - d);
-    return true;
+    nz = d > 1.0 ? 0.0 : std::sqrt(1.0 - d);
+    return d <= 1.0;
   }
   bool Contains(double px, double py) const {
     double nx = 0, ny = 0, nz = 0;
