@@ -60,16 +60,7 @@ bool ReadRoomArgument(Machine& machine, const CommandLine& args, GameState& g, s
 void PlayTestCommand(Machine& machine, const CommandLine& args, GameState& g) {
   std::string name;
   if (!ReadRoomArgument(machine, args, g, name)) return;
-  g.pushMode = 1;
-  g.soundOn = 1;
-  for (int i = 3; i <= 4 && i < args.argc; ++i) {
-    const std::string option = args.Arg(i);
-    if (option == "-me") {
-      g.pushMode = 2;
-    } else if (option == "-ns") {
-      g.soundOn = 0;
-    }
-  }
+  ReadPlayTestSwitches(g, args.argc, args.argv);
   if (!CheckSpriteFileAndMemory(machine)) return;
   RunPlayTest(machine, g);
 }
@@ -97,6 +88,20 @@ void DeleteCommand(Machine& machine, const CommandLine& args) {
 }
 
 }  // namespace
+
+void ReadPlayTestSwitches(GameState& g, int argc, const char* const* argv) {
+  const CommandLine args{argc, argv};
+  g.pushMode = 1;
+  g.soundOn = 1;
+  for (int i = 3; i <= 4 && i < argc; ++i) {
+    const std::string option = args.Arg(i);
+    if (option == "-me") {
+      g.pushMode = 2;
+    } else if (option == "-ns") {
+      g.soundOn = 0;
+    }
+  }
+}
 
 int QroomkitMain(Machine& machine, int argc, const char* const* argv) {
   machine.WriteLine("");

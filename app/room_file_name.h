@@ -8,10 +8,10 @@ namespace qrk {
 
 inline constexpr size_t kRoomFileNameLimit = 79;
 
-// Splits the name into directory (up to the last "/", at most 67
-// characters), base name (up to its first ".") and extension (from that
-// "." on), gives an empty extension ".txt", and cuts the result to 79
-// characters. Long base names and extensions are kept as they are.
+// Splits the name into directory (up to the last "/"), base name (up to its
+// first ".") and extension (from that "." on), gives an empty extension
+// ".txt", and cuts the result to 79 characters. This system has long file
+// names: no part is cut to the DOS limits of its own.
 std::string CompleteRoomFileName(std::string_view name);
 
 }  // namespace qrk

@@ -1,0 +1,149 @@
+// qroomtool's archive and room-file commands, through the built program.
+#include <gtest/gtest.h>
+
+#include "tests/app/app_fixture.h"
+
+namespace qrk {
+namespace {
+
+using test::ArchiveOf;
+using test::Bytes;
+using test::RoomText;
+
+test::ProgramResult Tool(const test::TempDir& dir, const std::vector<std::string>& args) {
+  return test::Run(dir, "qroomtool", args);
+}
+
+TEST(QroomtoolCheck, ExplainsProblemsAndWarnings) {
+  test::TempDir dir;
+  dir.Write("good.txt", RoomText("Good"));
+  std::vector<std::string> lines = test::RoomLines();
+  lines[11] = "  . . . . . .    00 5  00 00 00 00";  // group "5 " at column 21
+  lines[12] = "  . . . . . .    00 00";              // too short
+  dir.Write("bad.txt", test::Join(lines));
+  lines = test::RoomLines();
+  lines[4] = "twelve";
+  dir.Write("header.txt", test::Join(lines));
+  lines = test::RoomLines();
+  lines[3] = "0 0 5";  // the start cell holds a block
+  lines[4] = "40";     // wider than a cell
+  lines[5] = "-0.5";   // negative bounce
+  dir.Write("warn.txt", test::Join(lines));
+  lines = test::RoomLines();
+  lines[10] = "  . . . . . .    04 05 06 31 31 10";
+  lines[3] = "6 0 0";
+  lines[4] = "0";
+  dir.Write("empty.txt", test::Join(lines));
+
+  test::ProgramResult r = Tool(dir, {"check", "good.txt", "warn.txt"});
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.OutLines(), (std::vector<std::string>{
+                              "good.txt: ok, 4 blocks",
+                              "warn.txt: ok, 4 blocks",
+                              "warn.txt:11: warning: the start cell (0, 0, 5) holds a block",
+                              "warn.txt:5: warning: the ball radius 40 is a cell or more",
+                              "warn.txt:6: warning: the bounce factor -0.5 is negative",
+                          }));
+  r = Tool(dir, {"check", "empty.txt"});
+  EXPECT_EQ(r.OutLines(),
+            (std::vector<std::string>{
+                "empty.txt: ok, 0 blocks",
+                "empty.txt:4: warning: the start cell (6, 0, 0) lies outside the room (0 to 5)",
+                "empty.txt:5: warning: the ball radius is 0",
+                "empty.txt:11: warning: the room has no blocks: it is cleared at once"}));
+  r = Tool(dir, {"check", "bad.txt", "header.txt", "missing.txt", "good.txt"});
+  EXPECT_EQ(r.exitStatus, 1);
+  const std::vector<std::string> out = r.OutLines();
+  ASSERT_EQ(out.size(), 5u) << r.out;
+  EXPECT_EQ(out[0], "bad.txt:12:21: group \"5 \" of cell x=1, y=0, z=4 is not a number");
+  EXPECT_EQ(out[1],
+            "bad.txt:13:23: the row line of y=0, z=3 ends after 22 characters; its group "
+            "numbers need 33");
+  EXPECT_EQ(out[2], "header.txt:5:1: ball radius \"twelve\" is not a number");
+  EXPECT_EQ(out[3].rfind("missing.txt: cannot be read: ", 0), 0u) << out[3];
+  EXPECT_EQ(out[4], "good.txt: ok, 4 blocks");
+}
+
+TEST(QroomtoolInitListExtract, ArchiveRoundTrip) {
+  test::TempDir dir;
+  EXPECT_EQ(Tool(dir, {"init"}).OutLines(),
+            (std::vector<std::string>{"rooms.dat created, with no rooms"}));
+  EXPECT_EQ(dir.Read("rooms.dat"), ArchiveOf(0));
+  const test::ProgramResult again = Tool(dir, {"init"});
+  EXPECT_EQ(again.exitStatus, 1);
+  EXPECT_EQ(dir.Read("rooms.dat"), ArchiveOf(0)) << "never replaced";
+  EXPECT_EQ(Tool(dir, {"list"}).OutLines(), (std::vector<std::string>{"rooms.dat: 0 rooms"}));
+
+  Bytes archive = ArchiveOf(34);
+  // Room 35: every cell a block, mixed groups, marked walls, and a control
+  // character in the name.
+  std::vector<std::string> lines = test::RoomLines();
+  lines[0] = "Varied \x01 room";
+  for (int i = 10; i < 52; ++i) {
+    if (lines[i].empty()) continue;
+    std::string row = "  ";
+    for (int x = 0; x < 6; ++x) {
+      row += "123456789ABCDEF"[(i * 7 + x * 3) % 15];
+      row += x % 2 ? '\'' : ' ';
+    }
+    row += "   ";
+    for (int x = 0; x < 6; ++x) {
+      const int group = 4 + (i * 5 + x * 11) % 28;
+      row += std::to_string(group / 10) + std::to_string(group % 10) + " ";
+    }
+    lines[i] = row;
+  }
+  for (int r = 0; r < 6; ++r) {
+    std::string wall;
+    for (int t = 0; t < 78; ++t) wall += (t * 3 + r) % 5 == 0 ? '#' : ' ';
+    lines[53 + r] = wall;
+  }
+  const Bytes block = test::BlockOf(test::Join(lines));
+  archive.insert(archive.end(), block.begin(), block.end());
+  archive[0] = 35 ^ kRoomCountMask;
+  dir.Write("rooms.dat", archive);
+
+  const test::ProgramResult list = Tool(dir, {"list"});
+  EXPECT_EQ(list.exitStatus, 0);
+  const std::vector<std::string> out = list.OutLines();
+  ASSERT_EQ(out.size(), 37u);
+  EXPECT_EQ(out[0], "room  packing     stored  name");
+  EXPECT_EQ(out[1].substr(0, 6), "   1* ");
+  EXPECT_NE(out[1].find("  Room 1"), std::string::npos);
+  EXPECT_EQ(out[35].substr(0, 6), "  35  ");
+  EXPECT_NE(out[35].find("  Varied ? room"), std::string::npos) << out[35];
+  EXPECT_EQ(out[36], "rooms.dat: 35 rooms; * marks rooms 1 to 33, which qroomkit -d keeps");
+
+  // Extracted rooms compile back into the same blocks.
+  for (int n : {1, 35}) {
+    const std::string file = "room" + std::to_string(n) + ".txt";
+    const test::ProgramResult r = Tool(dir, {"extract", std::to_string(n), file});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const Bytes text = dir.Read(file);
+    EXPECT_EQ(test::BlockOf(std::string(text.begin(), text.end())),
+              n == 1 ? test::BlockOf(RoomText("Room 1")) : block);
+    const test::ProgramResult toConsole = Tool(dir, {"extract", std::to_string(n)});
+    EXPECT_EQ(Bytes(toConsole.out.begin(), toConsole.out.end()), text);
+  }
+  EXPECT_EQ(Tool(dir, {"extract", "36"}).exitStatus, 1);
+  EXPECT_EQ(Tool(dir, {"extract", "x"}).exitStatus, 2);
+}
+
+TEST(QroomtoolList, DescribesADamagedArchive) {
+  test::TempDir dir;
+  Bytes archive = ArchiveOf(3);
+  archive[1 + 10] ^= 0xFF;  // the first stored byte of room 1
+  archive[0] = 5 ^ kRoomCountMask;
+  archive.resize(archive.size() - 3);
+  dir.Write("rooms.dat", archive);
+  const test::ProgramResult r = Tool(dir, {"list"});
+  EXPECT_EQ(r.exitStatus, 1);
+  const std::vector<std::string> out = r.OutLines();
+  ASSERT_EQ(out.size(), 6u) << r.out;
+  EXPECT_EQ(out[1].rfind("   1* damaged: ", 0), 0u) << out[1];
+  EXPECT_EQ(out[3].rfind("rooms.dat: damaged: the block of room 3 at offset ", 0), 0u) << out[3];
+  EXPECT_EQ(out[4], "rooms.dat: the count byte says 5 rooms, the file holds 2");
+}
+
+}  // namespace
+}  // namespace qrk

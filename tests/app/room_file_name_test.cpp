@@ -1,0 +1,35 @@
+#include "app/room_file_name.h"
+
+#include <gtest/gtest.h>
+
+namespace qrk {
+namespace {
+
+TEST(CompleteRoomFileName, Table) {
+  const std::string long78(78, 'r');
+  const std::string dir70 = std::string(69, 'd') + "/";
+  struct Case {
+    std::string name;
+    std::string completed;
+  };
+  const Case cases[] = {
+      {"room", "room.txt"},
+      {"room.", "room."},
+      {"ROOM.DAT", "ROOM.DAT"},
+      {"levelone1", "levelone1.txt"},
+      {"my.room.txt", "my.room.txt"},
+      {"rooms.v2/first", "rooms.v2/first.txt"},
+      {"../a/b", "../a/b.txt"},
+      {".hidden", ".hidden"},
+      {"", ".txt"},
+      {long78, long78 + "."},                         // cut to 79 after ".txt" is added
+      {std::string(100, 'r'), std::string(79, 'r')},  // cut to 79 first, then again
+      {dir70 + "room", dir70 + "room.txt"},           // a long directory is kept whole
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CompleteRoomFileName(c.name), c.completed) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace qrk
