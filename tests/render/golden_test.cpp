@@ -1,6 +1,8 @@
 // qroomtool render of a few small rooms, compared index for index with the
-// pictures committed beside them. When the picture changes on purpose (new
-// art, a mended rule), look at the new pictures and regenerate them with
+// pictures committed beside them. They are drawn with the sprite archive
+// kept here, a copy of the generator's, so that new art does not move them.
+// When the picture changes on purpose, look at the new pictures and
+// regenerate them with
 //   QRK_UPDATE_GOLDEN=1 ctest -R RenderTool
 #include <gtest/gtest.h>
 
@@ -38,9 +40,11 @@ class RenderTool : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RenderTool, MatchesTheGoldenFrame) {
   test::TempDir dir;
+  fs::copy_file(fs::path(QRK_SOURCE_DIR) / "tests/render/sprites.csp", dir / "sprites.csp");
   const std::string room = GetParam();
   const fs::path out = dir / (room + ".png");
-  const test::ProgramResult r = Render({(kRooms / (room + ".txt")).string(), out.string()});
+  const test::ProgramResult r =
+      Render({(kRooms / (room + ".txt")).string(), out.string()}, dir.path());
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(r.out, "");
 
@@ -83,6 +87,18 @@ TEST(RenderToolRuns, SameRoomAndSeedGiveTheSameFile) {
   // Another seed, other stars; the room itself is drawn the same.
   const IndexedImage a = ReadPicture(dir / "a.png"), c = ReadPicture(dir / "c.png");
   EXPECT_NE(a.pixels, c.pixels);
+}
+
+TEST(RenderToolRuns, SameAsThePlayTestsFirstFrame) {
+  test::TempDir dir;
+  const std::string room = (kRooms / "long_name.txt").string();
+  dir.Write("script.txt", "1 shot " + (dir / "play.png").string() + "\n2 key Esc\n");
+  const test::ProgramResult play = test::RunProgram(
+      test::PlayProgram("qroomtool"),
+      {"play", room, "--no-mouse", "--script", (dir / "script.txt").string()}, QRK_PLAY_DIR);
+  ASSERT_EQ(play.exitStatus, 0) << play.err;
+  ASSERT_EQ(Render({room, (dir / "render.png").string()}).exitStatus, 0);
+  EXPECT_EQ(ReadPicture(dir / "render.png").pixels, ReadPicture(dir / "play.png").pixels);
 }
 
 TEST(RenderToolRuns, BadInputIsReportedAndWritesNothing) {
