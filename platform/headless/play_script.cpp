@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <optional>
 
 namespace qrk {
 
@@ -48,21 +46,11 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-template <typename T>
-std::optional<T> ParseNumber(std::string_view word, T min, T max) {
-  T value{};
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size() || value < min || value > max) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
 
 // Parses one event from its words; returns the error, empty when it is good.
 std::string ParseEvent(const std::vector<std::string_view> &words, ScriptEvent &event) {
-  auto frame = ParseNumber<int64_t>(words[0], 1, INT64_MAX);
+  auto frame = ParseWholeNumber<int64_t>(words[0], 1, INT64_MAX);
   if (!frame) return "the frame must be a whole number from 1 on, not " + Quoted(words[0]);
   event.frame = *frame;
   if (words.size() < 2) return "an event must follow the frame";
@@ -109,8 +97,8 @@ std::string ParseEvent(const std::vector<std::string_view> &words, ScriptEvent &
              " (one character, or Esc, Up, Down, Left, Right, Home, PgDn, Ins)";
     }
     case ScriptEventKind::kMouse: {
-      auto x = ParseNumber<int16_t>(arg, 0, 319);
-      auto y = ParseNumber<int16_t>(words[3], 0, 199);
+      auto x = ParseWholeNumber<int16_t>(arg, 0, 319);
+      auto y = ParseWholeNumber<int16_t>(words[3], 0, 199);
       if (!x || !y) return "the pointer must be on the screen: x 0 to 319, y 0 to 199";
       event.x = *x;
       event.y = *y;

@@ -8,7 +8,9 @@
 //   F shot FILE       frame F as shown, to a picture file
 // where F is the frame, counted from 1 by the pages shown. A "#" that
 // starts a line, or a word after a complete event, starts a comment.
+#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,5 +42,16 @@ struct PlayScript {
 };
 
 PlayScript ParsePlayScript(std::string_view text);
+
+// A whole number in decimal digits from min to max, with nothing around it.
+template <typename T>
+std::optional<T> ParseWholeNumber(std::string_view text, T min, T max) {
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+    return std::nullopt;
+  }
+  return value;
+}
 
 }  // namespace qrk

@@ -105,6 +105,7 @@ bool SdlBackend::OpenWindow() {
   SDL_StartTextInput();
   speaker_.Open();
   closeRequested_ = escDue_ = false;
+  shown_ = VideoAdapter{};
   pixels_.fill(0xFF000000u);
   SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
   Present();
@@ -127,15 +128,29 @@ void SdlBackend::CloseWindow() {
 
 void SdlBackend::PageShown(const VideoAdapter &video) {
   if (!texture_) return;
-  std::array<uint32_t, 256> colours;
-  for (int i = 0; i < 256; ++i) {
-    auto level = [&](int c) { return uint32_t{video.dac[i * 3 + c]} * 255 / 63; };
-    colours[i] = 0xFF000000u | level(0) << 16 | level(1) << 8 | level(2);
+  if (video.memory == shown_.memory && video.dac == shown_.dac) {
+    // Nothing new to show: wait out the refresh as the vertical sync would.
+    SleepUntil(lastPresentMicros_ + framePeriodMicros_);
+    lastPresentMicros_ = Microseconds();
+  } else {
+    shown_.memory = video.memory;
+    shown_.dac = video.dac;
+    std::array<uint32_t, 256> colours;
+    for (int i = 0; i < 256; ++i) {
+      // Rounded as the palettes of the pictures written to files are.
+      auto level = [&](int c) { return (uint32_t{video.dac[i * 3 + c]} * 255 + 31) / 63; };
+      colours[i] = 0xFF000000u | level(0) << 16 | level(1) << 8 | level(2);
+    }
+    for (int i = 0; i < kPageBytes; ++i) pixels_[i] = colours[video.memory[i]];
+    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
+    Present();
   }
-  for (int i = 0; i < kPageBytes; ++i) pixels_[i] = colours[video.memory[i]];
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
-  Present();
   if (closeRequested_) escDue_ = true;
+}
+
+void SdlBackend::SleepUntil(int64_t micros) {
+  const int64_t now = Microseconds();
+  if (now < micros) std::this_thread::sleep_for(std::chrono::microseconds(micros - now));
 }
 
 void SdlBackend::Present() {
@@ -149,9 +164,7 @@ void SdlBackend::Present() {
   // Vertical sync paces the frames where the driver has it; where it does
   // not, sleeping through most of a refresh keeps a fast machine from
   // spinning, and still leaves the present to meet the next retrace.
-  const int64_t earliest = lastPresentMicros_ + framePeriodMicros_ * 3 / 4;
-  const int64_t now = Microseconds();
-  if (now < earliest) std::this_thread::sleep_for(std::chrono::microseconds(earliest - now));
+  SleepUntil(lastPresentMicros_ + framePeriodMicros_ * 3 / 4);
   SDL_RenderPresent(renderer_);
   lastPresentMicros_ = Microseconds();
 }

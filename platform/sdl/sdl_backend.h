@@ -37,6 +37,7 @@ class SdlBackend : public SystemBackend {
   bool OpenWindow();
   void CloseWindow();
   void Present();
+  void SleepUntil(int64_t micros);
   void HandleEvent(const SDL_Event &e, KeyboardBuffer &keyboard, MouseDriver &mouse);
   void MovePointer(int windowX, int windowY, MouseDriver &mouse);
   void RequestClose();
@@ -47,6 +48,7 @@ class SdlBackend : public SystemBackend {
   SDL_Renderer *renderer_ = nullptr;
   SDL_Texture *texture_ = nullptr;
   sdl::SdlSpeaker speaker_;
+  VideoAdapter shown_;  // memory and DAC of the picture in the window
   std::array<uint32_t, kPageBytes> pixels_{};
   int64_t framePeriodMicros_ = 16667;
   int64_t lastPresentMicros_ = 0;

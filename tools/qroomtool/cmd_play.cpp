@@ -1,11 +1,239 @@
+// qroomtool play: the play-test of qroomkit -t on the headless machine,
+// driven by a script, as fast as it can run. The same room, options and
+// script give the same output files, byte for byte.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/room_file_name.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
+#include "platform/png/page_png.h"
+#include "playtest/run_play_test.h"
+#include "playtest/state_json.h"
+#include "room/game_state.h"
+#include "room/room_file_reader.h"
 #include "tools/qroomtool/commands.h"
 
 namespace qrk {
 
-int ToolPlay(Machine& machine, ToolArgs) {
-  machine.WriteErrorLine("qroomtool play: not available yet");
-  return 2;
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: qroomtool play ROOMFILE [-me] [-ns] [--seed N] [--script FILE] [--frame-time H]\n"
+    "         [--clock HH:MM:SS.hh] [--max-frames N] [--no-mouse] [--png FILE] [--state FILE]\n"
+    "         [--tones FILE]\n"
+    "Plays the room without a window and prints how the play-test ended.\n"
+    "  --seed N           the random seed (default 1)\n"
+    "  --script FILE      input events, one a line: F key K | F mouse X Y | F press BUTTON |\n"
+    "                     F release BUTTON | F shot FILE (F: the frame, from 1)\n"
+    "  --frame-time H     hundredths of a second each frame shown takes (default 2)\n"
+    "  --clock T          the time of day at the start (default 12:00:00.00)\n"
+    "  --max-frames N     stop after N frames (default 360000)\n"
+    "  --no-mouse         no mouse driver answers\n"
+    "  --png FILE         the last frame shown, as a picture\n"
+    "  --state FILE       the final game state as JSON\n"
+    "  --tones FILE       the speaker's tones: microseconds and hertz, one change a line";
+
+struct PlayOptions {
+  std::string room;
+  bool multiplePushes = false;
+  bool silent = false;
+  std::string script, png, state, tones;
+  HeadlessOptions headless;
+};
+
+// HH:MM:SS.hh to hundredths of a second since midnight.
+std::optional<int32_t> TimeOfDay(std::string_view text) {
+  if (text.size() < 10 || text[text.size() - 3] != '.' || text[text.size() - 6] != ':' ||
+      text[text.size() - 9] != ':') {
+    return std::nullopt;
+  }
+  const auto h = ParseWholeNumber<int32_t>(text.substr(0, text.size() - 9), 0, 23);
+  const auto m = ParseWholeNumber<int32_t>(text.substr(text.size() - 8, 2), 0, 59);
+  const auto s = ParseWholeNumber<int32_t>(text.substr(text.size() - 5, 2), 0, 59);
+  const auto hh = ParseWholeNumber<int32_t>(text.substr(text.size() - 2, 2), 0, 99);
+  if (!h || !m || !s || !hh) return std::nullopt;
+  return *h * 360000 + *m * 6000 + *s * 100 + *hh;
+}
+
+// Reads the command line; returns the complaint, empty when it is good.
+std::string ParseOptions(ToolArgs args, PlayOptions& o) {
+  if (args.empty()) return "a room file is needed";
+  o.room = CompleteRoomFileName(args[0]);  // as qroomkit -t completes it
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (a == "-me") {
+      o.multiplePushes = true;
+      continue;
+    }
+    if (a == "-ns") {
+      o.silent = true;
+      continue;
+    }
+    if (a == "--no-mouse") {
+      o.headless.mouseInstalled = false;
+      continue;
+    }
+    if (i + 1 >= args.size()) return "unknown option or missing value: " + std::string(a);
+    const std::string_view v = args[++i];
+    if (a == "--seed") {
+      auto n = ParseWholeNumber<uint64_t>(v, 0, UINT64_MAX);
+      if (!n) return "--seed takes a whole number, not " + std::string(v);
+      o.headless.seed = *n;
+    } else if (a == "--frame-time") {
+      auto n = ParseWholeNumber<int32_t>(v, 0, 8640000);
+      if (!n)
+        return "--frame-time takes hundredths of a second, 0 to 8640000, not " + std::string(v);
+      o.headless.frameTime = *n;
+    } else if (a == "--clock") {
+      auto t = TimeOfDay(v);
+      if (!t) return "--clock takes a time of day as HH:MM:SS.hh, not " + std::string(v);
+      o.headless.startTimeOfDay = *t;
+    } else if (a == "--max-frames") {
+      auto n = ParseWholeNumber<int64_t>(v, 1, INT64_MAX);
+      if (!n) return "--max-frames takes a whole number from 1 on, not " + std::string(v);
+      o.headless.maxFrames = *n;
+    } else if (a == "--script") {
+      o.script = std::string(v);
+    } else if (a == "--png") {
+      o.png = std::string(v);
+    } else if (a == "--state") {
+      o.state = std::string(v);
+    } else if (a == "--tones") {
+      o.tones = std::string(v);
+    } else {
+      return "unknown option " + std::string(a);
+    }
+  }
+  return {};
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Written beside the target and renamed over it, so a failed write leaves
+// no half-written file.
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
+  const std::string part = path + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (out) {
+      out.close();
+      std::error_code ec;
+      std::filesystem::rename(part, path, ec);
+      if (!ec) return true;
+      error = ec.message();
+    } else {
+      error = "cannot write the file";
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove(part, ignored);
+  return false;
+}
+
+std::string TonesText(const std::vector<ToneRecord>& tones) {
+  std::string text;
+  for (const ToneRecord& t : tones) {
+    text += std::to_string(t.atMicros) + " " + std::to_string(t.hz) + "\n";
+  }
+  return text;
+}
+
+class Reporter {
+ public:
+  explicit Reporter(Machine& machine) : machine_(machine) {}
+  void Fail(const std::string& what) {
+    machine_.WriteErrorLine("qroomtool play: " + what);
+    failed_ = true;
+  }
+  bool Failed() const { return failed_; }
+
+ private:
+  Machine& machine_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int ToolPlay(Machine& machine, ToolArgs args) {
+  PlayOptions o;
+  if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
+    machine.WriteErrorLine("qroomtool play: " + complaint);
+    machine.WriteErrorLine(kUsage);
+    return 2;
+  }
+  Reporter report(machine);
+
+  if (!o.script.empty()) {
+    std::string text;
+    if (!ReadWholeFile(o.script, text)) {
+      report.Fail("cannot read the script " + o.script);
+      return 1;
+    }
+    PlayScript script = ParsePlayScript(text);
+    if (!script.ok()) {
+      machine.WriteErrorLine(o.script + ":" + std::to_string(script.errorLine) + ": " +
+                             script.error);
+      return 1;
+    }
+    o.headless.events = std::move(script.events);
+  }
+
+  GameState g{};
+  if (!std::ifstream(o.room)) {
+    report.Fail(o.room + " not found");
+    return 1;
+  }
+  if (!ReadRoomFile(g, o.room)) {
+    report.Fail("Invalid roomfile " + o.room);
+    return 1;
+  }
+  g.pushMode = o.multiplePushes ? 2 : 1;
+  g.soundOn = o.silent ? 0 : 1;
+
+  HeadlessBackend backend(std::move(o.headless));
+  backend.onShot = [&](const std::string& file, const CapturedFrame& frame) {
+    std::string error;
+    if (!WritePagePng(file, frame.pixels.data(), frame.dac, error))
+      report.Fail(file + ": " + error);
+  };
+  Machine player(backend);
+  RunPlayTest(player, g);
+
+  const int64_t frames = backend.PagesShown();
+  const std::string end = g.blocksLeft == 0   ? "cleared"
+                          : backend.Stopped() ? "stopped"
+                                              : "ended by Esc";
+  machine.WriteLine(end + " after " + std::to_string(frames) + " frames");
+
+  for (const ScriptEvent& shot : backend.ShotsNotTaken()) {
+    machine.WriteErrorLine("qroomtool play: warning: no shot " + shot.file +
+                           ", the run ended before frame " + std::to_string(shot.frame));
+  }
+  std::string error;
+  if (!o.png.empty() && backend.HasFrame() &&
+      !WritePagePng(o.png, backend.LastFrame().pixels.data(), backend.LastFrame().dac, error)) {
+    report.Fail(o.png + ": " + error);
+  }
+  if (!o.state.empty() && !WriteWholeFile(o.state, StateToJson(g), error)) {
+    report.Fail(o.state + ": " + error);
+  }
+  if (!o.tones.empty() && !WriteWholeFile(o.tones, TonesText(backend.Tones()), error)) {
+    report.Fail(o.tones + ": " + error);
+  }
+  return report.Failed() ? 1 : 0;
 }
 
 }  // namespace qrk

@@ -1,0 +1,150 @@
+#include "playtest/mouse_tick.h"
+
+#include <cmath>
+
+#include "playtest/rotations.h"
+#include "render/faces.h"
+#include "sim/push_directions.h"
+
+namespace qrk {
+
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+// What the driver said of one button since the previous tick.
+struct ButtonReport {
+  bool held;
+  uint16_t releases;
+  int16_t pressX, pressY;
+};
+
+ButtonReport ReadButton(MouseUnit& mouse, int button) {
+  ButtonReport r{};
+  uint16_t status = 0, presses = 0;
+  int16_t x = 0, y = 0;
+  ReadMousePresses(mouse, button, status, presses, r.pressX, r.pressY);
+  ReadMouseReleases(mouse, button, status, r.releases, x, y);
+  return r;
+}
+
+// A click on a rectangle: the pointer in it, the button up, an odd number
+// of releases and the last press in it too.
+bool Clicked(const ButtonReport& b, const ScreenRect& area, int px, int py) {
+  return area.Contains(px, py) && !b.held && (b.releases & 1) && area.Contains(b.pressX, b.pressY);
+}
+
+void Drag(GameState& g, MouseUnit& mouse, int16_t mx, int16_t my, bool reversed) {
+  const long double sign = reversed ? -1.0L : 1.0L;
+  AddRotation(g.pendingRotX, sign * my / 100.0L);
+  AddRotation(g.pendingRotY, sign * mx / 100.0L);
+  if (std::fabs(g.pendingRotY) < std::fabs(g.pendingRotX)) {
+    const bool down = g.pendingRotX > 0;
+    SetCursorShape(mouse, down ? DownCursor : UpCursor);
+    g.activeArrow = down ? 4 : 3;
+  } else if (g.pendingRotY > 0) {
+    SetCursorShape(mouse, RightCursor);
+    g.activeArrow = 1;
+  } else if (g.pendingRotY < 0) {
+    SetCursorShape(mouse, LeftCursor);
+    g.activeArrow = 2;
+  }
+}
+
+// A left click pushes toward the near wall under the pointer, a right
+// click toward the far one.
+void ClickWalls(GameState& g, bool wantNear, int px, int py, bool reversed) {
+  for (int f = 0; f < 6; ++f) {
+    const uint8_t* c = kWallCorners[f];
+    const bool inside =
+        PointInQuad(g.cornerScreen[c[0]], g.cornerScreen[c[1]], g.cornerScreen[c[2]],
+                    g.cornerScreen[c[3]], static_cast<int16_t>(px), static_cast<int16_t>(py));
+    if (inside && FaceTowardViewer(g, static_cast<uint8_t>(f), WallReferencePoint(f)) == wantNear) {
+      SetPushDirection(g, reversed ? f ^ 1 : f);
+    }
+  }
+}
+
+void ViewArea(GameState& g, MouseUnit& mouse, MouseControl& control, const ButtonReport& left,
+              const ButtonReport& right, bool reversed) {
+  const int px = mouse.mouseX, py = mouse.mouseY;
+  if (!kViewArea.Contains(px, py)) {
+    control.dragTicksLeft = control.dragTicksRight = 0;
+  } else if (left.held || right.held) {
+    // The first tick of a hold only clears the motion count.
+    int16_t mx = 0, my = 0;
+    ReadMouseMotion(mouse, mx, my);
+    if ((left.held && control.dragTicksLeft > 0) || (right.held && control.dragTicksRight > 0)) {
+      Drag(g, mouse, mx, my, reversed);
+    }
+    if (left.held) ++control.dragTicksLeft;
+    if (right.held) ++control.dragTicksRight;
+  } else {
+    // A press held for three ticks or more was a drag and clicks nothing.
+    const bool leftClick = (left.releases & 1) && control.dragTicksLeft < 3;
+    const bool rightClick = (right.releases & 1) && control.dragTicksRight < 3;
+    if (leftClick || rightClick) ClickWalls(g, leftClick, px, py, reversed);
+    control.dragTicksLeft = control.dragTicksRight = 0;
+  }
+}
+
+}  // namespace
+
+bool PointInQuad(ScreenPoint a, ScreenPoint b, ScreenPoint c, ScreenPoint d, int16_t px,
+                 int16_t py) {
+  const ScreenPoint corners[4] = {a, b, c, d};
+  bool leftCrossing = false, rightCrossing = false;
+  for (int i = 0; i < 4; ++i) {
+    const ScreenPoint p = corners[i], q = corners[(i + 1) % 4];
+    if (Sign(py - q.y) == Sign(py - p.y)) continue;
+    const long double xe = static_cast<long double>(q.x - p.x) / (q.y - p.y) * (py - p.y) + p.x;
+    if (px > xe) {
+      leftCrossing = true;
+    } else {
+      rightCrossing = true;
+    }
+  }
+  return leftCrossing && rightCrossing;
+}
+
+void MouseTick(GameState& g, MouseUnit& mouse, MouseControl& control) {
+  ButtonReport left = ReadButton(mouse, 0);
+  ButtonReport right = ReadButton(mouse, 1);
+  ReadMouseState(mouse);
+  left.held = mouse.mouseButtons & 1;
+  right.held = mouse.mouseButtons & 2;
+  const bool reversed = g.reverseTimer != 0;
+  const int px = mouse.mouseX, py = mouse.mouseY;
+
+  g.hoverArrow = 0;
+  g.activeArrow = 0;
+  SetCursorShape(mouse, PointerCursor);
+
+  ViewArea(g, mouse, control, left, right, reversed);
+
+  // Holding a button on an arrow turns the view 0.1 radian a tick.
+  for (const RotationArrow& arrow : kRotationArrows) {
+    if (!arrow.area.Contains(px, py)) continue;
+    g.hoverArrow = arrow.code;
+    if (left.held || right.held) {
+      g.activeArrow = reversed ? arrow.reversedCode : arrow.code;
+      AddRotation(g.*arrow.pending, (reversed ? -arrow.sign : arrow.sign) * kRotationStep);
+    }
+  }
+
+  for (int d = 0; d < 6; ++d) {
+    if (Clicked(left, kPushBoxes[d], px, py) || Clicked(right, kPushBoxes[d], px, py)) {
+      SetPushDirection(g, reversed ? d ^ 1 : d);
+    }
+  }
+
+  if (Clicked(left, kFigureArea, px, py) || Clicked(right, kFigureArea, px, py)) {
+    if (g.figureTick < 200) {
+      g.figureTick = 200;
+    } else if (g.figureTick >= 207 && g.figureTick <= 211) {
+      g.figureTick = static_cast<uint16_t>(412 - g.figureTick);
+    }
+  }
+}
+
+}  // namespace qrk

@@ -1,0 +1,165 @@
+#include "playtest/play_loop.h"
+
+#include <cmath>
+
+#include "math3d/mat4.h"
+#include "playtest/play_setup.h"
+#include "playtest/rotations.h"
+#include "render/ball_view.h"
+#include "render/room_view.h"
+#include "sim/push_directions.h"
+#include "sim/step_ball.h"
+
+namespace qrk {
+
+namespace {
+
+// A rotation key: the pending rotation it changes by 0.1 radian, the sign
+// of the change, and the rotation code shown; while reverseTimer runs the
+// change is mirrored and the other code shown.
+struct RotationKey {
+  uint8_t scan;
+  float GameState::*pending;
+  int8_t sign;
+  uint8_t code;
+  uint8_t reversedCode;
+};
+
+constexpr RotationKey kRotationKeys[] = {
+    {72, &GameState::pendingRotX, -1, 3, 4},  // Up
+    {80, &GameState::pendingRotX, +1, 4, 3},  // Down
+    {75, &GameState::pendingRotY, -1, 2, 1},  // Left
+    {77, &GameState::pendingRotY, +1, 1, 2},  // Right
+    {71, &GameState::pendingRotZ, -1, 5, 6},  // Home
+    {81, &GameState::pendingRotZ, +1, 6, 5},  // PgDn
+};
+constexpr uint8_t kInsScan = 82;
+
+struct Loop {
+  PlayTest& play;
+  int32_t lastClock;
+};
+
+void ShowFrame(PlayTest& play) {
+  ComposeFrame(play.g, play.frame);
+  PresentPage(play.frame.unit);
+}
+
+// Frames go on showing "PAUSED" until a key or a button; that key or
+// click does nothing else, and the paused time is neither played nor
+// counted.
+void Pause(Loop& loop) {
+  PlayTest& play = loop.play;
+  GameState& g = play.g;
+  g.paused = 1;
+  ReadMouseState(play.mouse);
+  const int16_t savedX = play.mouse.mouseX, savedY = play.mouse.mouseY;
+  do {
+    ShowFrame(play);
+    ReadMouseState(play.mouse);
+  } while (!play.machine.KeyPressed() && !(g.mousePresent == 1 && play.mouse.mouseButtons != 0));
+  g.paused = 0;
+  FlushInput(play);
+  SetMousePosition(play.mouse, savedX, savedY);
+  loop.lastClock = ReadClock(play.machine);
+}
+
+void HandleSpecialKey(GameState& g, uint8_t scan) {
+  if (scan == kInsScan) {
+    AddRotation(g.pendingRotY, kHalfTurn);
+    return;
+  }
+  const bool reversed = g.reverseTimer != 0;
+  for (const RotationKey& k : kRotationKeys) {
+    if (k.scan != scan) continue;
+    AddRotation(g.*k.pending, (reversed ? -k.sign : k.sign) * kRotationStep);
+    g.keyArrow = reversed ? k.reversedCode : k.code;
+  }
+}
+
+void HandleCharacter(Loop& loop, uint8_t key) {
+  GameState& g = loop.play.g;
+  if (key >= '1' && key <= '6') {
+    const int d = key - '1';
+    SetPushDirection(g, g.reverseTimer != 0 ? d ^ 1 : d);
+  } else if (key == 'p' || key == 'P') {
+    Pause(loop);
+  }
+}
+
+// Reads every waiting key; returns the last one read in the frame (0 when
+// there was none, or when it was a special key).
+uint8_t ReadKeys(Loop& loop) {
+  Machine& machine = loop.play.machine;
+  uint8_t lastKey = 0;
+  while (machine.KeyPressed()) {
+    lastKey = machine.ReadKey();
+    if (lastKey == 0) {
+      HandleSpecialKey(loop.play.g, machine.ReadKey());
+    } else {
+      HandleCharacter(loop, lastKey);
+    }
+  }
+  return lastKey;
+}
+
+// Advances elapsedTime by the hundredths since the last frame and runs one
+// step for each of them.
+void RunSteps(Loop& loop) {
+  GameState& g = loop.play.g;
+  const int32_t previous = loop.lastClock;
+  loop.lastClock = ReadClock(loop.play.machine);
+  int32_t delta = loop.lastClock - previous;
+  if (delta < 0) delta += kHundredthsPerDay;  // past midnight
+  if (g.clockStopTimer == 0) g.elapsedTime += delta;
+  const int16_t steps = static_cast<int16_t>(delta & 0xFFFF);
+  for (int16_t i = 0; i < steps; ++i) StepBall(g, loop.play.machine);
+}
+
+}  // namespace
+
+int32_t ReadClock(Machine& machine) { return machine.GetTime(); }
+
+void FlushInput(PlayTest& play) {
+  if (play.g.mousePresent == 1) {
+    while (play.mouse.mouseButtons != 0) play.machine.Idle();
+  }
+  while (play.machine.KeyPressed()) play.machine.ReadKey();
+}
+
+void ApplyPendingRotation(GameState& g) {
+  const float a = std::fabs(g.pendingRotX), b = std::fabs(g.pendingRotY),
+              c = std::fabs(g.pendingRotZ);
+  // Ticks run only at safe points, so taking and clearing the value cannot
+  // lose an increment the tick adds.
+  if (!(b > a) && !(c > a)) {
+    Mat4RotX(g.stepRotation, g.pendingRotX);
+    g.pendingRotX = 0;
+  } else if (!(a > b) && !(c > b)) {
+    Mat4RotY(g.stepRotation, g.pendingRotY);
+    g.pendingRotY = 0;
+  } else {
+    Mat4RotZ(g.stepRotation, g.pendingRotZ);
+    g.pendingRotZ = 0;
+  }
+}
+
+void PlayLoop(PlayTest& play) {
+  GameState& g = play.g;
+  Loop loop{play, SetUpPlay(play.machine, g, play.mouse)};
+  play.machine.GetBackend().PlayStarted();
+  for (;;) {
+    g.stepRotation = Mat4Identity;
+    g.keyArrow = 0;
+    const uint8_t lastKey = ReadKeys(loop);
+    ApplyPendingRotation(g);
+    BuildStepTransform(g);
+    UpdateRoomView(g);
+    RunSteps(loop);
+    UpdateBallView(g);
+    ShowFrame(play);
+    if (lastKey == kEscKey || g.blocksLeft == 0) return;
+  }
+}
+
+}  // namespace qrk

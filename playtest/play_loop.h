@@ -1,0 +1,30 @@
+#pragma once
+// The foreground of a play-test: frames until the room is cleared or Esc
+// is pressed. Each frame reads the keys, turns the room by the largest
+// pending rotation, runs one simulation step for every hundredth of a
+// second the clock has moved on, and composes and shows the picture.
+#include <cstdint>
+
+#include "platform/machine.h"
+#include "playtest/play_test.h"
+
+namespace qrk {
+
+inline constexpr uint8_t kEscKey = 27;
+inline constexpr int32_t kHundredthsPerDay = 8640000;
+
+// The time of day in hundredths of a second, 0 to 8640000 - 1.
+int32_t ReadClock(Machine& machine);
+
+// Waits for the mouse buttons to come up (the tick keeps them current),
+// then throws away every waiting key.
+void FlushInput(PlayTest& play);
+
+// The frame's rotation: the axis with the largest pending magnitude turns
+// (ties to x, then y, then z) and its pending value is taken; the others
+// wait for later frames.
+void ApplyPendingRotation(GameState& g);
+
+void PlayLoop(PlayTest& play);
+
+}  // namespace qrk

@@ -1,0 +1,286 @@
+// Play-tests run end to end: qroomtool play on fixture rooms with scripts,
+// judged by what it prints and by the final state it writes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/playtest/fixture_room.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace qrk::test {
+namespace {
+
+// The text of a field of the state file: what follows its name up to the
+// end of its line.
+std::string Field(const std::string& json, const std::string& name) {
+  const std::string key = "\"" + name + "\": ";
+  const size_t at = json.find(key);
+  if (at == std::string::npos) return "(no " + name + ")";
+  const size_t start = at + key.size();
+  size_t end = json.find('\n', start);
+  if (end > start && json[end - 1] == ',') --end;
+  return json.substr(start, end - start);
+}
+
+std::vector<double> Numbers(const std::string& json, const std::string& name) {
+  std::string text = Field(json, name);
+  std::vector<double> numbers;
+  const char* p = text.c_str();
+  while (*p) {
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p) {
+      ++p;
+    } else {
+      numbers.push_back(v);
+      p = end;
+    }
+  }
+  return numbers;
+}
+
+double Number(const std::string& json, const std::string& name) {
+  const std::vector<double> n = Numbers(json, name);
+  return n.size() == 1 ? n[0] : NAN;
+}
+
+// A block beside the start cell in +x, and one far away that keeps the room
+// from being cleared.
+FixtureRoom RoomWithFarBlock() {
+  FixtureRoom room;
+  room.blocks = {{0, 0, 5}};
+  return room;
+}
+
+class ScriptedPlay : public ::testing::Test {
+ protected:
+  struct Outcome {
+    ProgramResult result;
+    std::string state;
+    std::string Line() const { return result.out; }
+  };
+
+  void SetUp() override {
+    std::filesystem::copy_file(PlayProgram("sprites.csp"), dir_ / "sprites.csp");
+  }
+
+  Outcome Play(const FixtureRoom& room, const std::string& script,
+               std::vector<std::string> extra = {}) {
+    dir_.Write("room.txt", room.Text());
+    dir_.Write("play.script", script);
+    std::vector<std::string> args = {"play",        "room.txt", "--script",
+                                     "play.script", "--state",  "state.json"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::filesystem::remove(dir_ / "state.json");
+    Outcome o;
+    o.result = RunProgram(PlayProgram("qroomtool"), args, dir_.path());
+    const std::vector<uint8_t> state = dir_.Read("state.json");
+    o.state.assign(state.begin(), state.end());
+    return o;
+  }
+
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+};
+
+TEST_F(ScriptedPlay, TheLastBlockBrokenByAPushEndsThePlayTest) {
+  FixtureRoom room;
+  room.blocks = {{3, 2, 2}};
+  const Outcome o = Play(room, "1 key 2\n", {"--tones", "tones.txt"});
+  EXPECT_EQ(o.result.exitStatus, 0) << o.result.err;
+  EXPECT_EQ(o.Line(), "cleared after 22 frames\n");
+  EXPECT_EQ(Field(o.state, "blocksLeft"), "0");
+  EXPECT_EQ(Field(o.state, "pushSet"), "2");
+  EXPECT_EQ(Field(o.state, "cellCodes").substr(0, 1), "[");
+  // The hit cue sounded, once, 4 ms long.
+  const std::vector<uint8_t> tones = dir().Read("tones.txt");
+  EXPECT_EQ(std::string(tones.begin(), tones.end()), "420000 5000\n424000 0\n");
+}
+
+TEST_F(ScriptedPlay, OnlyAnEscReadLastInAFrameEndsTheLoop) {
+  const Outcome o =
+      Play(RoomWithFarBlock(), "5 key Esc\n5 key x\n9 key Esc\n9 key Up\n12 key Esc\n");
+  EXPECT_EQ(o.Line(), "ended by Esc after 12 frames\n");
+}
+
+TEST_F(ScriptedPlay, APauseCountsNoTimeAndSwallowsTheKeyThatEndsIt) {
+  // Each frame shown takes 2 hundredths; the first frame finds no time
+  // passed. Frames 3 to 9 are the paused ones; the "2" ends the pause and
+  // does nothing else.
+  const Outcome played = Play(RoomWithFarBlock(), "12 key Esc\n");
+  EXPECT_EQ(Field(played.state, "elapsedTime"), "22");
+  const Outcome midnight = Play(RoomWithFarBlock(), "12 key Esc\n", {"--clock", "23:59:59.90"});
+  EXPECT_EQ(Field(midnight.state, "elapsedTime"), "22");
+  const Outcome paused = Play(RoomWithFarBlock(), "3 key p\n10 key 2\n12 key Esc\n");
+  EXPECT_EQ(paused.Line(), "ended by Esc after 12 frames\n");
+  EXPECT_EQ(Field(paused.state, "elapsedTime"), "6");
+  EXPECT_EQ(Field(paused.state, "pushSet"), "0");
+  EXPECT_EQ(Field(paused.state, "paused"), "0");
+}
+
+TEST_F(ScriptedPlay, RotationKeysAddUpAndTheLargestTurnsFirst) {
+  struct Case {
+    const char* script;
+    char axis;  // of the frame's rotation
+    double angle;
+    double pendingX, pendingY;
+    const char* keyArrow;
+  };
+  const Case cases[] = {
+      {"1 key Right\n1 key Right\n1 key Esc\n", 'y', 0.2, 0, 0, "1"},
+      {"1 key Up\n1 key Right\n1 key Esc\n", 'x', -0.1, 0, 0.1, "1"},  // a tie goes to x
+      {"1 key Down\n1 key Left\n1 key Left\n1 key Esc\n", 'y', -0.2, 0.1, 0, "2"},
+      {"1 key Home\n1 key PgDn\n1 key PgDn\n1 key Esc\n", 'z', 0.1, 0, 0, "6"},
+      {"1 key Ins\n1 key Esc\n", 'y', 3.14159265, 0, 0, "0"},  // a half turn at once
+  };
+  for (const Case& c : cases) {
+    const Outcome o = Play(RoomWithFarBlock(), c.script);
+    const std::vector<double> m = Numbers(o.state, "stepRotation");
+    ASSERT_EQ(m.size(), 16u) << c.script;
+    // Row-vector rotations: x puts sin at (1, 2), y at (0, 2), z at (0, 1).
+    const double sine = c.axis == 'x' ? m[6] : c.axis == 'y' ? m[2] : m[1];
+    EXPECT_NEAR(sine, std::sin(c.angle), 1e-6) << c.script;
+    EXPECT_NEAR(Number(o.state, "pendingRotX"), c.pendingX, 1e-6) << c.script;
+    EXPECT_NEAR(Number(o.state, "pendingRotY"), c.pendingY, 1e-6) << c.script;
+    EXPECT_EQ(Field(o.state, "keyArrow"), c.keyArrow) << c.script;
+  }
+}
+
+TEST_F(ScriptedPlay, WhileReversedKeysAndClicksAreMirrored) {
+  // The ball breaks the block beside it, which leaves its item (group 28,
+  // reverse) behind, and takes the item on its way back in.
+  FixtureRoom room = RoomWithFarBlock();
+  room.blocks.push_back({3, 2, 2, '1', true, 28});
+  const Outcome keys = Play(room, "1 key 2\n150 key 3\n150 key Up\n150 key Esc\n");
+  ASSERT_GT(Number(keys.state, "reverseTimer"), 0) << keys.state;
+  EXPECT_EQ(Field(keys.state, "pushSet"), "8");  // "3" chose direction 3, not 2
+  EXPECT_EQ(Field(keys.state, "keyArrow"), "4");
+  EXPECT_NEAR(Numbers(keys.state, "stepRotation")[6], std::sin(0.1), 1e-6);
+  const Outcome click =
+      Play(room, "1 key 2\n140 mouse 210 183\n141 press left\n142 release left\n150 key Esc\n");
+  EXPECT_EQ(Field(click.state, "pushSet"), "8");  // push box 3 chose direction 3
+}
+
+TEST_F(ScriptedPlay, MouseClicksPushTowardBoxesAndWalls) {
+  struct Case {
+    const char* script;
+    const char* pushSet;
+  };
+  const Case cases[] = {
+      // Push box 3 (direction 2).
+      {"2 mouse 210 183\n3 press left\n4 release left\n8 key Esc\n", "4"},
+      // Pressed in box 3 and released in box 4: nothing.
+      {"2 mouse 210 183\n3 press left\n4 mouse 240 183\n5 release left\n9 key Esc\n", "0"},
+      // The middle of the view: the near -z wall with the left button, the
+      // far +z wall behind it with the right one.
+      {"2 mouse 160 93\n3 press left\n4 release left\n8 key Esc\n", "16"},
+      {"2 mouse 160 93\n3 press right\n4 release right\n8 key Esc\n", "32"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = Play(RoomWithFarBlock(), c.script);
+    EXPECT_EQ(Field(o.state, "pushSet"), c.pushSet) << c.script;
+  }
+}
+
+TEST_F(ScriptedPlay, ADragTurnsTheRoomAndClicksNothing) {
+  std::string script = "2 mouse 120 93\n3 press left\n";
+  for (int f = 4; f <= 40; ++f)
+    script += std::to_string(f) + " mouse " + std::to_string(120 + 2 * (f - 3)) + " 93\n";
+  script += "41 release left\n45 key Esc\n";
+  const Outcome still = Play(RoomWithFarBlock(), "45 key Esc\n");
+  const Outcome dragged = Play(RoomWithFarBlock(), script);
+  EXPECT_GT(Numbers(still.state, "roomAxisX")[0], 0.98);
+  EXPECT_LT(Numbers(dragged.state, "roomAxisX")[0], 0.7);  // about a radian about y
+  EXPECT_EQ(Field(dragged.state, "pushSet"), "0");
+}
+
+TEST_F(ScriptedPlay, AButtonHeldOnAnArrowKeepsTurning) {
+  // Arrow 1 (+y) for about 20 ticks of 0.1 radian.
+  const Outcome o = Play(RoomWithFarBlock(), "2 mouse 16 175\n3 press left\n60 key Esc\n");
+  EXPECT_EQ(Field(o.state, "hoverArrow"), "1");
+  EXPECT_EQ(Field(o.state, "activeArrow"), "1");
+  EXPECT_LT(Numbers(o.state, "roomAxisX")[0], 0.0);
+}
+
+TEST_F(ScriptedPlay, AClickOnTheFigureStartsItsGesture) {
+  const Outcome o =
+      Play(RoomWithFarBlock(), "2 mouse 40 150\n3 press left\n4 release left\n10 key Esc\n");
+  const double tick = Number(o.state, "figureTick");
+  EXPECT_GE(tick, 200);
+  EXPECT_LE(tick, 206);
+}
+
+TEST_F(ScriptedPlay, WithoutAMouseClicksDoNothing) {
+  const Outcome o =
+      Play(RoomWithFarBlock(), "2 mouse 210 183\n3 press left\n4 release left\n8 key Esc\n",
+           {"--no-mouse"});
+  EXPECT_EQ(Field(o.state, "mousePresent"), "0");
+  EXPECT_EQ(Field(o.state, "pushSet"), "0");
+}
+
+TEST_F(ScriptedPlay, MaxFramesStopsTheRunEvenInAPause) {
+  EXPECT_EQ(Play(RoomWithFarBlock(), "", {"--max-frames", "30"}).Line(),
+            "stopped after 30 frames\n");
+  const Outcome paused = Play(RoomWithFarBlock(), "5 key p\n", {"--max-frames", "10"});
+  EXPECT_EQ(paused.Line(), "stopped after 11 frames\n");
+}
+
+TEST_F(ScriptedPlay, TheSameRunGivesTheSameFilesByteForByte) {
+  FixtureRoom room = RoomWithFarBlock();
+  room.blocks.push_back({3, 2, 2, '3'});
+  const std::string script =
+      "1 key 2\n5 key Left\n9 mouse 200 120\n10 press right\n30 mouse 150 80\n31 release right\n"
+      "33 shot mid.png\n60 key Esc\n";
+  std::vector<std::vector<uint8_t>> first;
+  for (int run = 0; run < 2; ++run) {
+    const Outcome o =
+        Play(room, script, {"--png", "last.png", "--tones", "tones.txt", "--seed", "7"});
+    ASSERT_EQ(o.result.exitStatus, 0) << o.result.err;
+    std::vector<std::vector<uint8_t>> files;
+    for (const char* f : {"state.json", "last.png", "mid.png", "tones.txt"}) {
+      files.push_back(dir().Read(f));
+      EXPECT_FALSE(files.back().empty()) << f;
+    }
+    if (run == 0) {
+      first = files;
+    } else {
+      EXPECT_EQ(files, first);
+    }
+  }
+}
+
+TEST_F(ScriptedPlay, BadInputIsReportedAndPlaysNothing) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> extra;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"1 key 2\n2 jump\n", {}, 1, "play.script:2: unknown event 'jump'"},
+      {"", {"--frame-time", "x"}, 2, "--frame-time"},
+      {"", {"--clock", "25:00:00.00"}, 2, "--clock"},
+      {"", {"--bogus", "1"}, 2, "unknown option --bogus"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = Play(RoomWithFarBlock(), c.script, c.extra);
+    EXPECT_EQ(o.result.exitStatus, c.status) << c.says;
+    EXPECT_NE(o.result.err.find(c.says), std::string::npos) << o.result.err;
+    EXPECT_EQ(o.result.out, "");
+    EXPECT_TRUE(o.state.empty());
+  }
+  const ProgramResult missing =
+      RunProgram(PlayProgram("qroomtool"), {"play", "nothere.txt"}, dir().path());
+  EXPECT_EQ(missing.exitStatus, 1);
+  EXPECT_NE(missing.err.find("nothere.txt not found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qrk::test
