@@ -1,0 +1,37 @@
+#!/bin/sh
+# Builds every libFuzzer target (fuzz/fuzz_*.cpp) with clang in a build
+# directory of its own, runs each over its seeds in fuzz/corpus/<target>/
+# for a bounded time, and fails on the first crash. What a run finds is kept
+# in the build directory: new inputs in corpus/<target>/, crashes in
+# artifacts/.
+#   FUZZ_BUILD    build directory (default build-fuzz)
+#   FUZZ_SECONDS  time per target (default 20)
+set -e
+cd "$(dirname "$0")/.."
+build=${FUZZ_BUILD:-build-fuzz}
+seconds=${FUZZ_SECONDS:-20}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "fuzz: clang++ is not installed (scripts/deps.sh installs it)" >&2
+  exit 1
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DQRK_FUZZ=ON -DQRK_WITH_SDL=OFF >/dev/null
+targets=$(for f in fuzz/fuzz_*.cpp; do basename "$f" .cpp; done)
+# shellcheck disable=SC2086
+cmake --build "$build" -j "$jobs" --target $targets
+
+mkdir -p "$build/artifacts"
+for t in $targets; do
+  mkdir -p "$build/corpus/$t" "fuzz/corpus/$t"
+  echo "fuzz: $t for ${seconds}s"
+  "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=0 -artifact_prefix="$build/artifacts/$t-" \
+    "$build/corpus/$t" "fuzz/corpus/$t" 2>"$build/$t.log" || {
+    tail -40 "$build/$t.log" >&2
+    echo "fuzz: $t failed; the input is in $build/artifacts/" >&2
+    exit 1
+  }
+done
+echo "fuzz: every target ran ${seconds}s without a crash"
