@@ -1,5 +1,6 @@
 # The two commands: `make play` builds and starts the play-test of the first
-# built-in room; `make test` builds and runs every test.
+# built-in room; `make test` builds and runs every test, then a short run of
+# every fuzz target.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -17,6 +18,7 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	FUZZ_BUILD=$(BUILD)-fuzz scripts/fuzz.sh
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-fuzz
