@@ -253,5 +253,15 @@ TEST(Window, PlaysARoomWithKeysUntilEsc) {
   EXPECT_EQ(Slurp(dir / "game.out"), "\nQuorbix room editor\n\n\n");
 }
 
+TEST(Window, WithoutADisplayTheProgramSaysSoAndStops) {
+  TempDir dir;
+  std::filesystem::copy_file(PlayProgram("sprites.csp"), dir / "sprites.csp");
+  dir.Write("room.txt", FixtureRoom{}.Text());
+  const ProgramResult r = RunProgram(PlayProgram("qroomkit"), {"-t", "room.txt"}, dir.path(),
+                                     {"env", "DISPLAY=:65000", "SDL_VIDEODRIVER=x11"});
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.out, "\nQuorbix room editor\n\nSorry, VGA videocard not found (& required)\n\n");
+}
+
 }  // namespace
 }  // namespace qrk::test

@@ -1,0 +1,47 @@
+// qroomtool play's speed: whole headless play-tests of a room whose ball
+// keeps bouncing, in frames per second (sprites and backdrop included).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/machine.h"
+#include "playtest/run_play_test.h"
+#include "room/game_state.h"
+#include "room/room_file_reader.h"
+#include "tests/playtest/fixture_room.h"
+
+namespace {
+
+void BM_HeadlessPlayTest(benchmark::State& state) {
+  if (chdir(QRK_PLAY_DIR) != 0) {  // where sprites.csp is
+    state.SkipWithError("no play directory");
+    return;
+  }
+  qrk::test::FixtureRoom room;
+  room.blocks = {{0, 0, 5}, {5, 5, 0, '9'}, {1, 4, 2, 'E'}, {4, 1, 3, 'D'}, {2, 3, 4, 'C'}};
+  const std::string text = room.Text();
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  const qrk::PlayScript script = qrk::ParsePlayScript("1 key 2\n40 key 4\n80 key 6\n");
+  int64_t frames = 0;
+  for (auto _ : state) {
+    auto g = std::make_unique<qrk::GameState>();
+    qrk::ReadRoomBytes(*g, bytes);
+    g->pushMode = 1;
+    g->soundOn = 1;
+    qrk::HeadlessOptions options;
+    options.maxFrames = state.range(0);
+    options.events = script.events;
+    qrk::HeadlessBackend backend(options);
+    qrk::Machine machine(backend);
+    qrk::RunPlayTest(machine, *g);
+    frames += backend.PagesShown();
+  }
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessPlayTest)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace qrk {
+namespace {
+
+// SDL's screenless driver, asked for by name, stands in for a display.
+class SdlBackendOnDummyDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
+
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static SDL_Event Key(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    return e;
+  }
+  static SDL_Event Text(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+    return e;
+  }
+  static SDL_Event Button(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+  static std::string Keys(Machine& m) {
+    std::string keys;
+    while (m.KeyPressed()) keys += std::to_string(m.ReadKey()) + " ";
+    return keys;
+  }
+};
+
+TEST_F(SdlBackendOnDummyDisplay, KeysAndTextArriveInTheBiosBuffer) {
+  SdlBackend backend;
+  Machine m(backend);
+  m.SetVideoMode(kMode13h);
+  ASSERT_EQ(m.GetVideoMode(), kMode13h);
+  Push(Text("2p"));
+  Push(Key(SDLK_UP));
+  Push(Key(SDLK_KP_3));  // PgDn on the pad without Num Lock
+  Push(Key(SDLK_ESCAPE));
+  EXPECT_EQ(Keys(m), "50 112 0 72 0 81 27 ");
+}
+
+TEST_F(SdlBackendOnDummyDisplay, ClosingTheWindowActsAsEscAfterEveryFrame) {
+  SdlBackend backend;
+  Machine m(backend);
+  m.SetVideoMode(kMode13h);
+  m.Mouse().SetInstalled(true);
+  m.MouseReset();
+  Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0));
+  EXPECT_EQ(m.Mouse().Buttons(), 0);  // not yet pumped
+  m.GetTime();
+  EXPECT_EQ(m.Mouse().Buttons(), 1);
+  Push(Text("1"));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  // The Esc comes last, and the buttons come up so no wait for them hangs.
+  EXPECT_EQ(Keys(m), "49 27 ");
+  EXPECT_EQ(m.Mouse().Buttons(), 0);
+  EXPECT_EQ(Keys(m), "");
+  m.PageShown();
+  EXPECT_EQ(Keys(m), "27 ");
+}
+
+TEST_F(SdlBackendOnDummyDisplay, ThePointerGoesToTheScreenPixelUnderIt) {
+  SdlBackend backend;
+  Machine m(backend);
+  m.SetVideoMode(kMode13h);
+  m.Mouse().SetInstalled(true);
+  m.MouseReset();
+  Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100000, 100000));
+  Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 0, 0));
+  uint16_t status = 0, count = 0;
+  int16_t x = 0, y = 0;
+  m.MousePressInfo(1, status, count, x, y);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(x, 638);  // screen pixel 319: driver x 2 * 319
+  EXPECT_EQ(y, 199);
+  m.MouseReleaseInfo(1, status, count, x, y);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  int16_t mx = 0, my = 0;
+  m.MouseMotion(mx, my);
+  // Out to the corner and back to (0, 0): the net movement from the
+  // reset's (320, 100), at 8 mickeys per 8 positions and 16 per 8 rows.
+  EXPECT_EQ(mx, -320);
+  EXPECT_EQ(my, -200);
+}
+
+TEST(SdlBackend, NoDisplayMeansNoGraphicsMode) {
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("DISPLAY", ":65000", 1);
+  SdlBackend backend;
+  Machine m(backend);
+  m.SetVideoMode(kMode13h);
+  EXPECT_EQ(m.GetVideoMode(), kTextMode);
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+}  // namespace qrk
