@@ -38,8 +38,8 @@ void Usage(Machine& machine) {
   machine.WriteLine("");
 }
 
-// Steps 1 to 3 of -t and -a: the completed name of a room file that was
-// read cleanly into g, or false after saying why not.
+// The room file of -t and -a: its completed name, once it has been
+// read cleanly into g; false after saying why not.
 bool ReadRoomArgument(Machine& machine, const CommandLine& args, GameState& g, std::string& name) {
   name = CompleteRoomFileName(args.Arg(2));
   DosFile probe;

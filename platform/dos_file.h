@@ -60,7 +60,6 @@ class DosFile {
   // as far as the system lets us (owner and group need the rights to).
   IoStatus CopyModeFrom(const DosFile& other);
 
-  bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }
 
  private:
