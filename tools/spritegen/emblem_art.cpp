@@ -14,8 +14,8 @@ struct Corner {
 constexpr Corner kFront[4] = {{3, 9}, {24, 9}, {24, 26}, {3, 26}};  // tl, tr, br, bl
 constexpr Corner kBack[4] = {{13, 1}, {34, 1}, {34, 18}, {13, 18}};
 
-constexpr uint8_t kHiddenEdge = 226, kBackEdge = 229, kFrontEdge = 231;
-constexpr uint8_t kGlass = 232, kGlint = 8;
+constexpr uint8_t kHiddenEdge = 233, kBackEdge = 227, kFrontEdge = 231;
+constexpr uint8_t kShadow = 232, kShadowCore = 233, kGlint = 8;
 
 void Edge(Canvas& c, Corner a, Corner b, uint8_t colour) { Line(c, a.x, a.y, b.x, b.y, colour); }
 
@@ -27,17 +27,10 @@ Canvas DrawEmblem() {
   Edge(c, kBack[3], kBack[0], kHiddenEdge);
   Edge(c, kBack[3], kBack[2], kHiddenEdge);
   Edge(c, kBack[3], kFront[3], kHiddenEdge);
-  // A faint sheen on the top and right faces.
-  for (int y = 0; y < c.height; ++y) {
-    for (int x = 0; x < c.width; ++x) {
-      if ((x + 2 * y) % 5 != 0) continue;
-      const bool top =
-          y > 1 && y < 9 && x > kFront[0].x + (9 - y) * 10 / 8 && x < 24 + (9 - y) * 10 / 8;
-      const bool right =
-          x > 24 && x < 34 && y > 1 + (34 - x) * 8 / 10 && y < 18 + (34 - x) * 8 / 10;
-      if (top || right) c.Set(x, y, kGlass);
-    }
-  }
+  // The ball's shadow on the cube's floor, between the front and back
+  // bottom edges.
+  Paint(c, 14, 21, {"..sssssss..", "sssSSSSSsss", "..sssssss.."},
+        {{'s', kShadow}, {'S', kShadowCore}});
   // The ball in the middle of the cube.
   Stamp(c, DrawBall(15, 13), 11, 7);
   // The edges in sight: the back's top and right, the four joining edges
@@ -46,6 +39,8 @@ Canvas DrawEmblem() {
   Edge(c, kBack[1], kBack[2], kBackEdge);
   for (int i = 0; i < 3; ++i) Edge(c, kFront[i], kBack[i], kBackEdge);
   for (int i = 0; i < 4; ++i) Edge(c, kFront[i], kFront[(i + 1) % 4], kFrontEdge);
+  // The corners nearest the eye catch the light.
+  for (const Corner k : {kFront[0], kFront[1], kBack[1]}) c.Set(k.x, k.y, kGlint);
   // A glint on the glass across the front face's upper left.
   Line(c, 5, 13, 8, 11, kGlint);
   c.Set(6, 15, kGlint);

@@ -78,7 +78,7 @@ void DrawBody(Canvas& c, int top, int rows) {
       if (Coverage(x, y, inside) < 0.5) continue;
       const double u = (x + 0.5 - kCentreX) / rx, v = (y + 0.5 - cy) / ry;
       const double nz = std::sqrt(std::max(0.0, 1.0 - u * u - v * v));
-      const double t = SphereBrightness(u, v, nz, light, 0.15, 0.35, 12.0) * 0.92;
+      const double t = SphereBrightness(u, v, nz, light, 0.15, 0.3, 30.0) * 0.84;
       c.Set(x, y, RampColour(kBodyRamp, t, x, y, 0.0));
     }
   }
@@ -118,45 +118,39 @@ void DrawAntenna(Canvas& c, Antenna antenna, int headTop) {
 }
 
 void DrawEyes(Canvas& c, Eyes eyes, int top) {
-  // Two eyes 3 wide and 4 tall, at columns 13 and 20.
-  for (int side = 0; side < 2; ++side) {
-    const int x = side == 0 ? 13 : 20;
-    const Legend legend = {{'w', kEyeWhite}, {'p', kPupil}, {'l', kLid}};
-    switch (eyes) {
-      case Eyes::Ahead:
-        Paint(c, x, top,
-              side == 0 ? std::initializer_list<std::string_view>{"ww.", "wpp", "wpp", "ww."}
-                        : std::initializer_list<std::string_view>{".ww", "ppw", "ppw", ".ww"},
-              legend);
-        break;
-      case Eyes::Left:
-        Paint(c, x, top, {"ww.", "ppw", "ppw", "ww."}, legend);
-        break;
-      case Eyes::Right:
-        Paint(c, x, top, {".ww", "wpp", "wpp", ".ww"}, legend);
-        break;
-      case Eyes::Down:
-        Paint(c, x, top, {"lll", "www", "wpw", "ppp"}, legend);
-        break;
-      case Eyes::Wide:
-        Paint(c, x, top - 1, {".w.", "www", "wpw", "www", ".w."}, legend);
-        break;
-      case Eyes::Happy:
-        Paint(c, x, top + 1, {".p.", "p.p"}, legend);
-        break;
-      case Eyes::Sad:
-        Paint(c, x, top,
-              side == 0 ? std::initializer_list<std::string_view>{"..l", "lll", "wpp", "wpp"}
-                        : std::initializer_list<std::string_view>{"l..", "lll", "ppw", "ppw"},
-              legend);
-        break;
-      case Eyes::Shut:
-        Paint(c, x, top + 1,
-              side == 0 ? std::initializer_list<std::string_view>{"p..", ".pp"}
-                        : std::initializer_list<std::string_view>{"..p", "pp."},
-              legend);
-        break;
-    }
+  // Two dark bean eyes with a glint, 2 x 3 at columns 14 and 20; the other
+  // looks are drawn over the same places.
+  const Legend legend = {{'w', kEyeWhite}, {'p', kPupil}, {'l', kLid}};
+  auto pair = [&](int dy, std::initializer_list<std::string_view> left, int leftX,
+                  std::initializer_list<std::string_view> right, int rightX) {
+    Paint(c, leftX, top + dy, left, legend);
+    Paint(c, rightX, top + dy, right, legend);
+  };
+  switch (eyes) {
+    case Eyes::Ahead:
+      pair(0, {"wp", "pp", "pp"}, 14, {"wp", "pp", "pp"}, 20);
+      break;
+    case Eyes::Left:
+      pair(0, {"wp", "pp", "pp"}, 13, {"wp", "pp", "pp"}, 19);
+      break;
+    case Eyes::Right:
+      pair(0, {"pw", "pp", "pp"}, 15, {"pw", "pp", "pp"}, 21);
+      break;
+    case Eyes::Down:
+      pair(0, {"ll", "pp", "pp"}, 14, {"ll", "pp", "pp"}, 20);
+      break;
+    case Eyes::Wide:
+      pair(-1, {"www", "wpw", "www", ".w."}, 13, {"www", "wpw", "www", ".w."}, 20);
+      break;
+    case Eyes::Happy:
+      pair(0, {".p.", "p.p"}, 13, {".p.", "p.p"}, 20);
+      break;
+    case Eyes::Sad:
+      pair(-1, {"..l", "ll.", ".pp", ".pp"}, 13, {"l..", ".ll", "pp.", "pp."}, 20);
+      break;
+    case Eyes::Shut:
+      pair(0, {"p..", ".pp", "p.."}, 13, {"..p", "pp.", "..p"}, 20);
+      break;
   }
 }
 

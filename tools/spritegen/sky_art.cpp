@@ -38,8 +38,8 @@ double Lit(double nx, double ny, double nz) {
 }
 
 // The ringed planet: blue, with a pale ring tilted toward the viewer.
-constexpr uint8_t kBluePlanet[] = {32, 33, 34, 35, 36, 37, 38, 39, 44, 45, 46, 47, 13};
-constexpr uint8_t kRing[] = {144, 146, 137, 139, 130, 132, 134};
+constexpr uint8_t kBluePlanet[] = {32, 33, 34, 40, 41, 42, 43, 44, 45, 46, 47, 15, 13};
+constexpr uint8_t kRing[] = {144, 137, 139, 130, 131, 132, 133, 134, 135};
 
 Canvas RingedPlanet() {
   Canvas c(33, 23);
@@ -53,7 +53,7 @@ Canvas RingedPlanet() {
     const double u = x * ct + y * st, v = (-x * st + y * ct) / 0.3;
     const double d = std::sqrt(u * u + v * v);
     inFront = v > 0;
-    return d >= 12.0 && d <= 16.0 ? d : -1.0;
+    return d >= 11.5 && d <= 16.2 ? d : -1.0;
   };
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
@@ -64,7 +64,7 @@ Canvas RingedPlanet() {
           Coverage(x, y, [&](double u, double v) { return planet.Contains(u, v); }) >= 0.5;
       if (rd >= 0 && (front || !onPlanet)) {
         // Ring bands: a dark gap in the middle; the part behind is dimmer.
-        const double band = rd < 13.3 ? 0.75 : rd < 14.0 ? 0.25 : 0.9 - (rd - 14.0) * 0.2;
+        const double band = rd < 13.2 ? 0.8 : rd < 13.9 ? 0.3 : 1.0 - (rd - 13.9) * 0.25;
         const double shade = band * (front ? 1.0 : 0.6) * (px < planet.cx + 4 ? 1.0 : 0.75);
         c.Set(x, y, RampColour(kRing, shade, x, y));
         continue;
@@ -86,9 +86,9 @@ Canvas RingedPlanet() {
 
 // The giant: tan, cream and rust bands that drift, a dark night side, and
 // a small grey moon at its upper right.
-constexpr uint8_t kTanBand[] = {144, 146, 148, 137, 139, 121, 123, 125, 127};
-constexpr uint8_t kCreamBand[] = {144, 146, 137, 139, 130, 132, 134, 135};
-constexpr uint8_t kRustBand[] = {144, 145, 104, 105, 106, 107, 108, 109};
+constexpr uint8_t kTanBand[] = {240, 144, 146, 148, 137, 139, 121, 123, 125, 127};
+constexpr uint8_t kCreamBand[] = {240, 144, 146, 137, 139, 130, 132, 134, 135};
+constexpr uint8_t kRustBand[] = {240, 144, 145, 104, 105, 106, 107, 108, 109};
 constexpr uint8_t kMoon[] = {240, 241, 242, 243, 244, 245, 246, 247, 248, 249, 250, 251};
 
 Canvas BandedGiant() {
@@ -125,31 +125,34 @@ Canvas BandedGiant() {
   return c;
 }
 
-// The comet: a white head at the lower left and a tail that fans out and
-// fades toward the upper right.
-constexpr uint8_t kComet[] = {232, 233, 234, 226, 228, 230, 13, 11, 9, 8};
+// The comet: a white head at the lower left and a streaked tail that fans
+// out toward the upper right and thins away into the stars.
+constexpr uint8_t kComet[] = {232, 233, 234, 235, 226, 227, 228, 229, 230, 231, 15, 13, 11, 9, 8};
 
 Canvas Comet() {
   Canvas c(30, 15);
-  const double hx = 5.0, hy = 11.0;              // head
-  const double dx = 0.92, dy = -0.39 / kAspect;  // along the tail, per pixel
-  const double len = std::hypot(dx, dy);
+  const double hx = 4.5, hy = 11.0;  // the head, in pixels
+  // Along the tail, in square units: up and to the right.
+  const double ax = 0.93, ay = -0.37;
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
       const double px = x + 0.5 - hx, py = (y + 0.5 - hy) * kAspect;
-      const double along = (px * dx + py * dy * kAspect) / len;
-      const double across = std::abs(-px * dy * kAspect + py * dx) / len;
+      const double along = px * ax + py * ay;
+      const double across = -px * ay + py * ax;
       const double head = std::hypot(px, py);
-      double t = 0;
-      if (head < 3.2) t = 1.0 - head / 5.0;
+      double t = head < 3.6 ? 1.0 - head / 3.6 * 0.55 : 0.0;
       if (along > 0) {
-        const double width = 1.6 + along * 0.22;
-        const double fade = std::max(0.0, 1.0 - along / 27.0);
-        if (across < width) t = std::max(t, fade * (0.9 - 0.5 * across / width));
+        const double width = 1.3 + along * 0.2;
+        const double side = std::abs(across) / width;
+        if (side < 1.0) {
+          const double fade = std::max(0.0, 1.0 - along / 28.0);
+          const double streaks = 0.8 + 0.2 * std::cos(across * 2.4);
+          t = std::max(t, fade * streaks * (1.0 - side * side) * 0.95);
+        }
       }
-      if (t <= 0.08) continue;
-      // The thin end of the tail breaks up into a scatter of pixels.
-      if (t < 0.3 && ((x * 7 + y * 13) % 5) > 1) continue;
+      // Faint parts thin out to a scatter of pixels instead of ending in an edge.
+      constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+      if (t < 0.05 || (t < 0.3 && t / 0.3 < (kBayer[y & 3][x & 3] + 0.5) / 16.0)) continue;
       c.Set(x, y, RampColour(kComet, t, x, y));
     }
   }
