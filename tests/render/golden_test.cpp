@@ -89,6 +89,18 @@ TEST(RenderToolRuns, SameRoomAndSeedGiveTheSameFile) {
   EXPECT_NE(a.pixels, c.pixels);
 }
 
+TEST(RenderToolRuns, SameAsThePlayTestsFirstFrame) {
+  test::TempDir dir;
+  const std::string room = (kRooms / "long_name.txt").string();
+  dir.Write("script.txt", "1 shot " + (dir / "play.png").string() + "\n2 key Esc\n");
+  const test::ProgramResult play = test::RunProgram(
+      test::PlayProgram("qroomtool"),
+      {"play", room, "--no-mouse", "--script", (dir / "script.txt").string()}, QRK_PLAY_DIR);
+  ASSERT_EQ(play.exitStatus, 0) << play.err;
+  ASSERT_EQ(Render({room, (dir / "render.png").string()}).exitStatus, 0);
+  EXPECT_EQ(ReadPicture(dir / "render.png").pixels, ReadPicture(dir / "play.png").pixels);
+}
+
 TEST(RenderToolRuns, BadInputIsReportedAndWritesNothing) {
   test::TempDir dir;
   dir.Write("bad.txt", "a name\r\nnot a number\r\n");
