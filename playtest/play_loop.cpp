@@ -58,8 +58,10 @@ void Pause(Loop& loop) {
     ShowFrame(play);
     ReadMouseState(play.mouse);
   } while (!play.machine.KeyPressed() && !(g.mousePresent == 1 && play.mouse.mouseButtons != 0));
-  g.paused = 0;
+  // Still paused while the input is flushed, so that the tick's mouse
+  // control does not take the click that ended the pause for a push.
   FlushInput(play);
+  g.paused = 0;
   SetMousePosition(play.mouse, savedX, savedY);
   loop.lastClock = ReadClock(play.machine);
 }
@@ -122,7 +124,18 @@ int32_t ReadClock(Machine& machine) { return machine.GetTime(); }
 
 void FlushInput(PlayTest& play) {
   if (play.g.mousePresent == 1) {
-    while (play.mouse.mouseButtons != 0) play.machine.Idle();
+    MouseUnit& mouse = play.mouse;
+    for (ReadMouseState(mouse); mouse.mouseButtons != 0; ReadMouseState(mouse)) {
+      play.machine.Idle();
+    }
+    // Reading the counts clears them: the presses and releases so far are
+    // forgotten, and the next tick sees no click.
+    uint16_t status = 0, count = 0;
+    int16_t x = 0, y = 0;
+    for (int button = 0; button < 2; ++button) {
+      ReadMousePresses(mouse, button, status, count, x, y);
+      ReadMouseReleases(mouse, button, status, count, x, y);
+    }
   }
   while (play.machine.KeyPressed()) play.machine.ReadKey();
 }

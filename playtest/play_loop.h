@@ -16,8 +16,9 @@ inline constexpr int32_t kHundredthsPerDay = 8640000;
 // The time of day in hundredths of a second, 0 to 8640000 - 1.
 int32_t ReadClock(Machine& machine);
 
-// Waits for the mouse buttons to come up (the tick keeps them current),
-// then throws away every waiting key.
+// Waits for the mouse buttons to come up and forgets their presses and
+// releases, then throws away every waiting key: the key or click that
+// ended a pause does nothing else. Called while still paused.
 void FlushInput(PlayTest& play);
 
 // The frame's rotation: the axis with the largest pending magnitude turns

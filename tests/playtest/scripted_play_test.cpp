@@ -123,6 +123,11 @@ TEST_F(ScriptedPlay, APauseCountsNoTimeAndSwallowsTheKeyThatEndsIt) {
   EXPECT_EQ(Field(paused.state, "elapsedTime"), "6");
   EXPECT_EQ(Field(paused.state, "pushSet"), "0");
   EXPECT_EQ(Field(paused.state, "paused"), "0");
+  // A quick click in the view ends the pause too, and pushes nothing.
+  const Outcome clicked =
+      Play(RoomWithFarBlock(), "3 key p\n10 press left\n11 release left\n14 key Esc\n");
+  EXPECT_EQ(clicked.Line(), "ended by Esc after 14 frames\n");
+  EXPECT_EQ(Field(clicked.state, "pushSet"), "0");
 }
 
 TEST_F(ScriptedPlay, RotationKeysAddUpAndTheLargestTurnsFirst) {
