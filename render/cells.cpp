@@ -26,6 +26,20 @@ constexpr std::array<std::array<int, 4>, 6> kFaceCorners = {{
     {3, 2, 6, 7},  // +z
 }};
 
+constexpr int kHiddenKind = 11;    // drawn only while revealTimer runs
+constexpr int kBlinkingKind = 12;  // there for 10 ticks out of 20
+
+// A blinking block shows while tickCount mod 20 is below 10.
+bool BlinkingBlockShows(const GameState& g) { return g.tickCount % 20 < 10; }
+
+// A block that hides the faces of its neighbours toward it.
+bool IsOpaqueCell(const GameState& g, CellCoord c) {
+  const uint8_t code = g.cellCodes[CellIndex(c.x, c.y, c.z)];
+  if (!IsBlock(code)) return false;
+  const int kind = Kind(code);
+  return kind != kHiddenKind && !(kind == kBlinkingKind && !BlinkingBlockShows(g));
+}
+
 }  // namespace
 
 CellCoord CellAcross(CellCoord c, uint8_t faces) {
@@ -35,15 +49,6 @@ CellCoord CellAcross(CellCoord c, uint8_t faces) {
   }
   return {static_cast<int16_t>(c.x + d[0]), static_cast<int16_t>(c.y + d[1]),
           static_cast<int16_t>(c.z + d[2])};
-}
-
-bool BlinkingBlockShows(const GameState& g) { return g.tickCount % 20 < 10; }
-
-bool IsOpaqueCell(const GameState& g, CellCoord c) {
-  const uint8_t code = g.cellCodes[CellIndex(c.x, c.y, c.z)];
-  if (!IsBlock(code)) return false;
-  const int kind = Kind(code);
-  return kind != kHiddenKind && !(kind == kBlinkingKind && !BlinkingBlockShows(g));
 }
 
 void DrawCell(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c,

@@ -8,17 +8,9 @@
 
 namespace qrk {
 
-inline constexpr int kHiddenKind = 11;    // drawn only while revealTimer runs
-inline constexpr int kBlinkingKind = 12;  // there for 10 ticks out of 20
-
 // The cell one step across each face named in faces (bit f for face f); it
 // may lie outside the room.
 CellCoord CellAcross(CellCoord c, uint8_t faces);
-
-// A blinking block shows while tickCount mod 20 is below 10.
-bool BlinkingBlockShows(const GameState& g);
-// A block that hides the faces of its neighbours toward it.
-bool IsOpaqueCell(const GameState& g, CellCoord c);
 
 // frontMask: bit f set for each face of the cell turned toward the eye.
 void DrawCell(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c,
