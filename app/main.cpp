@@ -7,7 +7,7 @@
 #include "platform/system_backend.h"
 #endif
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
 #ifdef QRK_WITH_SDL
   qrk::SdlBackend backend;
 #else

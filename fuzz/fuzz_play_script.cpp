@@ -7,15 +7,15 @@
 
 #include "platform/headless/play_script.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const qrk::PlayScript s =
-      qrk::ParsePlayScript(std::string_view(reinterpret_cast<const char *>(data), size));
+      qrk::ParsePlayScript(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!s.ok()) {
     if (s.error.empty() || !s.events.empty()) std::abort();
     return 0;
   }
   int64_t frame = 1;
-  for (const qrk::ScriptEvent &e : s.events) {
+  for (const qrk::ScriptEvent& e : s.events) {
     if (e.frame < frame || e.line < 1) std::abort();
     frame = e.frame;
     if (e.kind == qrk::ScriptEventKind::kMouse && (e.x < 0 || e.x > 319 || e.y < 0 || e.y > 199))

@@ -10,7 +10,7 @@
 
 namespace qrk {
 
-inline void DeliverCloseRequest(KeyboardBuffer &keyboard, MouseDriver &mouse) {
+inline void DeliverCloseRequest(KeyboardBuffer& keyboard, MouseDriver& mouse) {
   constexpr uint8_t kEsc = 27;
   for (int b = 0; b < MouseDriver::kButtons; ++b) mouse.ButtonUp(b);
   if (!keyboard.PushChar(kEsc)) {

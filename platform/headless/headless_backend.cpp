@@ -13,13 +13,11 @@ constexpr int64_t kIdleMicros = 1000;
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {
-  for (ScriptEvent &e : options_.events) {
+  for (ScriptEvent& e : options_.events) {
     (e.kind == ScriptEventKind::kShot ? shots_ : input_).push_back(std::move(e));
   }
   options_.events.clear();
 }
-
-void HeadlessBackend::ConsoleLine(std::string_view line) { consoleLines_.emplace_back(line); }
 
 void HeadlessBackend::ErrorLine(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stderr);
@@ -33,7 +31,7 @@ int32_t HeadlessBackend::TimeOfDay() {
 
 bool HeadlessBackend::SetGraphics(bool) { return true; }
 
-void HeadlessBackend::PageShown(const VideoAdapter &video) {
+void HeadlessBackend::PageShown(const VideoAdapter& video) {
   ++pages_;
   lastFrame_.pixels = video.memory;
   lastFrame_.dac = video.dac;
@@ -58,7 +56,7 @@ void HeadlessBackend::Stop() {
   escDue_ = true;
 }
 
-void HeadlessBackend::PumpEvents(KeyboardBuffer &keyboard, MouseDriver &mouse) {
+void HeadlessBackend::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
   mouse.SetInstalled(options_.mouseInstalled);
   for (; nextInput_ < input_.size() && input_[nextInput_].frame <= dueThrough_; ++nextInput_) {
     Deliver(input_[nextInput_], keyboard, mouse);
@@ -69,7 +67,7 @@ void HeadlessBackend::PumpEvents(KeyboardBuffer &keyboard, MouseDriver &mouse) {
   }
 }
 
-void HeadlessBackend::Deliver(const ScriptEvent &e, KeyboardBuffer &keyboard, MouseDriver &mouse) {
+void HeadlessBackend::Deliver(const ScriptEvent& e, KeyboardBuffer& keyboard, MouseDriver& mouse) {
   switch (e.kind) {
     case ScriptEventKind::kKey:
       keyboard.Push(e.ascii, e.scan);

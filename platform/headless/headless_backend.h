@@ -55,16 +55,18 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(HeadlessOptions options);
 
   // Called with each "shot" of the script as its page is shown.
-  std::function<void(const std::string &file, const CapturedFrame &frame)> onShot;
+  std::function<void(const std::string& file, const CapturedFrame& frame)> onShot;
 
-  void ConsoleLine(std::string_view line) override;
+  // The play-test's own console lines (its closing empty line) are not
+  // what a scripted run reports; they are dropped.
+  void ConsoleLine(std::string_view) override {}
   void ErrorLine(std::string_view line) override;
   int64_t Microseconds() override { return micros_; }
   int32_t TimeOfDay() override;
   uint64_t RandomSeed() override { return options_.seed; }
   bool SetGraphics(bool on) override;
-  void PageShown(const VideoAdapter &video) override;
-  void PumpEvents(KeyboardBuffer &keyboard, MouseDriver &mouse) override;
+  void PageShown(const VideoAdapter& video) override;
+  void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;
   void PlayStarted() override;
   void Tone(uint32_t hz) override;
   void Wait(uint32_t milliseconds) override;
@@ -73,15 +75,14 @@ class HeadlessBackend : public Backend {
   int64_t PagesShown() const { return pages_; }
   bool Stopped() const { return stopping_; }
   bool HasFrame() const { return pages_ > 0; }
-  const CapturedFrame &LastFrame() const { return lastFrame_; }
-  const std::vector<ToneRecord> &Tones() const { return tones_; }
-  const std::vector<std::string> &ConsoleLines() const { return consoleLines_; }
+  const CapturedFrame& LastFrame() const { return lastFrame_; }
+  const std::vector<ToneRecord>& Tones() const { return tones_; }
   // Shots whose frame was never shown.
   std::vector<ScriptEvent> ShotsNotTaken() const;
 
  private:
   void DeliverThrough(int64_t frame);
-  void Deliver(const ScriptEvent &event, KeyboardBuffer &keyboard, MouseDriver &mouse);
+  void Deliver(const ScriptEvent& event, KeyboardBuffer& keyboard, MouseDriver& mouse);
   void Stop();
 
   HeadlessOptions options_;
@@ -98,7 +99,6 @@ class HeadlessBackend : public Backend {
   bool escDue_ = false;
   CapturedFrame lastFrame_;
   std::vector<ToneRecord> tones_;
-  std::vector<std::string> consoleLines_;
 };
 
 }  // namespace qrk

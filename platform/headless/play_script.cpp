@@ -49,7 +49,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
 
 // Parses one event from its words; returns the error, empty when it is good.
-std::string ParseEvent(const std::vector<std::string_view> &words, ScriptEvent &event) {
+std::string ParseEvent(const std::vector<std::string_view>& words, ScriptEvent& event) {
   auto frame = ParseWholeNumber<int64_t>(words[0], 1, INT64_MAX);
   if (!frame) return "the frame must be a whole number from 1 on, not " + Quoted(words[0]);
   event.frame = *frame;
@@ -86,7 +86,7 @@ std::string ParseEvent(const std::vector<std::string_view> &words, ScriptEvent &
         event.ascii = static_cast<uint8_t>(arg[0]);
         return {};
       }
-      for (const NamedKey &k : kNamedKeys) {
+      for (const NamedKey& k : kNamedKeys) {
         if (EqualsIgnoringCase(arg, k.name)) {
           event.ascii = k.ascii;
           event.scan = k.scan;
@@ -147,7 +147,7 @@ PlayScript ParsePlayScript(std::string_view text) {
     script.events.push_back(std::move(event));
   }
   std::stable_sort(script.events.begin(), script.events.end(),
-                   [](const ScriptEvent &a, const ScriptEvent &b) { return a.frame < b.frame; });
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   return script;
 }
 

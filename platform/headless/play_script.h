@@ -29,7 +29,7 @@ struct ScriptEvent {
   uint8_t button = 0;  // kPress, kRelease: 0 left, 1 right
   std::string file;    // kShot
   int line = 0;        // where it was written
-  bool operator==(const ScriptEvent &) const = default;
+  bool operator==(const ScriptEvent&) const = default;
 };
 
 struct PlayScript {

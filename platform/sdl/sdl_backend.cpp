@@ -14,7 +14,7 @@ namespace {
 
 // The backend whose SDL state an exit must give back: a run-time error
 // ends the program with std::exit while the window may be open.
-SdlBackend *liveBackend = nullptr;
+SdlBackend* liveBackend = nullptr;
 
 void ShutdownAtExit() {
   if (liveBackend) liveBackend->Shutdown();
@@ -23,10 +23,10 @@ void ShutdownAtExit() {
 // SDL falls back to drivers that show nothing when no display answers; a
 // play-test there would run unseen and never end. They count only when the
 // user asked for them by name.
-bool IsRealDisplay(const char *driver) {
+bool IsRealDisplay(const char* driver) {
   if (!driver) return false;
   if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
-  const char *wanted = SDL_getenv("SDL_VIDEODRIVER");
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
   return wanted && SDL_strcasestr(wanted, driver) != nullptr;
 }
 
@@ -126,7 +126,7 @@ void SdlBackend::CloseWindow() {
   window_ = nullptr;
 }
 
-void SdlBackend::PageShown(const VideoAdapter &video) {
+void SdlBackend::PageShown(const VideoAdapter& video) {
   if (!texture_) return;
   if (video.memory == shown_.memory && video.dac == shown_.dac) {
     // Nothing new to show: wait out the refresh as the vertical sync would.
@@ -169,7 +169,7 @@ void SdlBackend::Present() {
   lastPresentMicros_ = Microseconds();
 }
 
-void SdlBackend::PumpEvents(KeyboardBuffer &keyboard, MouseDriver &mouse) {
+void SdlBackend::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
   if (!window_) return;
   mouse.SetInstalled(true);
   SDL_Event e;
@@ -185,7 +185,7 @@ void SdlBackend::RequestClose() {
   escDue_ = true;
 }
 
-void SdlBackend::HandleEvent(const SDL_Event &e, KeyboardBuffer &keyboard, MouseDriver &mouse) {
+void SdlBackend::HandleEvent(const SDL_Event& e, KeyboardBuffer& keyboard, MouseDriver& mouse) {
   switch (e.type) {
     case SDL_QUIT:
       RequestClose();
@@ -240,7 +240,7 @@ void SdlBackend::HandleEvent(const SDL_Event &e, KeyboardBuffer &keyboard, Mouse
   }
 }
 
-void SdlBackend::MovePointer(int windowX, int windowY, MouseDriver &mouse) {
+void SdlBackend::MovePointer(int windowX, int windowY, MouseDriver& mouse) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   const sdl::Point p = sdl::WindowToScreen(windowX, windowY, width, height);

@@ -17,14 +17,14 @@ class SdlBackend : public SystemBackend {
  public:
   SdlBackend();
   ~SdlBackend() override;
-  SdlBackend(const SdlBackend &) = delete;
-  SdlBackend &operator=(const SdlBackend &) = delete;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
 
   void SetCaption(std::string_view caption) override;
   // Opens the window; false when no display answers.
   bool SetGraphics(bool on) override;
-  void PageShown(const VideoAdapter &video) override;
-  void PumpEvents(KeyboardBuffer &keyboard, MouseDriver &mouse) override;
+  void PageShown(const VideoAdapter& video) override;
+  void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;
   void PointerMoved(int driverX, int driverY) override;
   void Tone(uint32_t hz) override;
   void Wait(uint32_t milliseconds) override;
@@ -38,15 +38,15 @@ class SdlBackend : public SystemBackend {
   void CloseWindow();
   void Present();
   void SleepUntil(int64_t micros);
-  void HandleEvent(const SDL_Event &e, KeyboardBuffer &keyboard, MouseDriver &mouse);
-  void MovePointer(int windowX, int windowY, MouseDriver &mouse);
+  void HandleEvent(const SDL_Event& e, KeyboardBuffer& keyboard, MouseDriver& mouse);
+  void MovePointer(int windowX, int windowY, MouseDriver& mouse);
   void RequestClose();
 
   std::string caption_ = "qroomkit";
   bool sdlStarted_ = false;
-  SDL_Window *window_ = nullptr;
-  SDL_Renderer *renderer_ = nullptr;
-  SDL_Texture *texture_ = nullptr;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
   sdl::SdlSpeaker speaker_;
   VideoAdapter shown_;  // memory and DAC of the picture in the window
   std::array<uint32_t, kPageBytes> pixels_{};

@@ -35,8 +35,8 @@ constexpr KeyEntry kPadKeys[] = {
     {SDLK_KP_0, {0, 82}}, {SDLK_KP_PERIOD, {0, 83}},
 };
 
-std::optional<BiosKey> Find(const auto &table, SDL_Keycode key) {
-  for (const KeyEntry &e : table) {
+std::optional<BiosKey> Find(const auto& table, SDL_Keycode key) {
+  for (const KeyEntry& e : table) {
     if (e.key == key) return e.bios;
   }
   return std::nullopt;
@@ -51,9 +51,9 @@ std::optional<BiosKey> KeyFromKeyDown(SDL_Keycode key, uint16_t modifiers) {
   return std::nullopt;
 }
 
-std::string CharactersFromText(const char *utf8) {
+std::string CharactersFromText(const char* utf8) {
   std::string chars;
-  for (const char *p = utf8; *p; ++p) {
+  for (const char* p = utf8; *p; ++p) {
     if (*p >= ' ' && *p <= '~') chars += *p;
   }
   return chars;

@@ -13,7 +13,7 @@ namespace qrk::sdl {
 struct BiosKey {
   uint8_t ascii;  // 0 for a special key ...
   uint8_t scan;   // ... which the program reads as 0 and this scan code
-  bool operator==(const BiosKey &) const = default;
+  bool operator==(const BiosKey&) const = default;
 };
 
 // A key pressed (or repeating) that the BIOS delivers without a character
@@ -23,7 +23,7 @@ std::optional<BiosKey> KeyFromKeyDown(SDL_Keycode key, uint16_t modifiers);
 
 // The characters of a text input event that the BIOS could deliver: the
 // printable ASCII ones, in order.
-std::string CharactersFromText(const char *utf8);
+std::string CharactersFromText(const char* utf8);
 
 // Alt+Enter switches between the window and the full screen.
 bool IsFullScreenToggle(SDL_Keycode key, uint16_t modifiers);
@@ -33,7 +33,7 @@ int DriverButton(uint8_t sdlButton);
 
 struct Rect {
   int x, y, w, h;
-  bool operator==(const Rect &) const = default;
+  bool operator==(const Rect&) const = default;
 };
 
 // Where the 320 x 200 picture goes in a drawing area of width x height:
@@ -43,7 +43,7 @@ Rect FitPicture(int width, int height);
 
 struct Size {
   int w, h;
-  bool operator==(const Size &) const = default;
+  bool operator==(const Size&) const = default;
 };
 
 // The window's first size: the largest whole multiple of 320 x 240 that
@@ -52,7 +52,7 @@ Size DefaultWindowSize(int usableWidth, int usableHeight);
 
 struct Point {
   int x, y;
-  bool operator==(const Point &) const = default;
+  bool operator==(const Point&) const = default;
 };
 
 // The screen pixel under a point of a window of width x height; points on

@@ -2,7 +2,7 @@
 
 namespace qrk::sdl {
 
-void SquareWave::Append(uint32_t hz, uint32_t milliseconds, std::vector<int16_t> &out) {
+void SquareWave::Append(uint32_t hz, uint32_t milliseconds, std::vector<int16_t>& out) {
   const int64_t total = int64_t{milliseconds} * sampleRate_ + sampleCarry_;
   const int64_t count = total / 1000;
   sampleCarry_ = total % 1000;

@@ -17,7 +17,7 @@ class SquareWave {
   explicit SquareWave(int sampleRate) : sampleRate_(sampleRate) {}
   // Appends the samples of a tone of hz hertz lasting milliseconds; the
   // wave goes on where the last call left it.
-  void Append(uint32_t hz, uint32_t milliseconds, std::vector<int16_t> &out);
+  void Append(uint32_t hz, uint32_t milliseconds, std::vector<int16_t>& out);
 
  private:
   int64_t sampleRate_;
@@ -28,8 +28,8 @@ class SquareWave {
 class SdlSpeaker {
  public:
   SdlSpeaker() = default;
-  SdlSpeaker(const SdlSpeaker &) = delete;
-  SdlSpeaker &operator=(const SdlSpeaker &) = delete;
+  SdlSpeaker(const SdlSpeaker&) = delete;
+  SdlSpeaker& operator=(const SdlSpeaker&) = delete;
   ~SdlSpeaker() { Close(); }
 
   // Opens the default audio device; false (and silence) when there is none.

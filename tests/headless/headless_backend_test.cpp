@@ -7,7 +7,7 @@
 namespace qrk {
 namespace {
 
-HeadlessOptions WithScript(const char *script, int64_t maxFrames = 360000) {
+HeadlessOptions WithScript(const char* script, int64_t maxFrames = 360000) {
   HeadlessOptions o;
   PlayScript s = ParsePlayScript(script);
   EXPECT_TRUE(s.ok()) << s.error;
@@ -17,7 +17,7 @@ HeadlessOptions WithScript(const char *script, int64_t maxFrames = 360000) {
 }
 
 // Reads every waiting key, as a frame of the play loop does.
-std::string Keys(Machine &m) {
+std::string Keys(Machine& m) {
   std::string keys;
   while (m.KeyPressed()) {
     uint8_t k = m.ReadKey();
@@ -132,7 +132,7 @@ TEST(HeadlessInput, ABusyWaitBringsTheNextFramesEventsEarlyThenStops) {
 TEST(HeadlessPictures, ShotsAndTheLastFrameAreThePagesAsShown) {
   HeadlessBackend backend(WithScript("2 shot two.png\n2 shot again.png\n5 shot never.png\n"));
   std::vector<std::pair<std::string, uint8_t>> shots;
-  backend.onShot = [&](const std::string &file, const CapturedFrame &f) {
+  backend.onShot = [&](const std::string& file, const CapturedFrame& f) {
     shots.emplace_back(file, f.pixels[0]);
   };
   Machine m(backend);

@@ -38,12 +38,12 @@ TEST(PlayScript, ReadsEveryKindOfEvent) {
 
 TEST(PlayScript, NamedKeysAreTheSpecialKeysOfTheBios) {
   const struct {
-    const char *name;
+    const char* name;
     uint8_t ascii, scan;
   } cases[] = {{"Esc", 27, 0},   {"Up", 0, 72},   {"Down", 0, 80}, {"Left", 0, 75},
                {"Right", 0, 77}, {"Home", 0, 71}, {"PgDn", 0, 81}, {"Ins", 0, 82},
                {"p", 'p', 0},    {"P", 'P', 0},   {"~", '~', 0}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const PlayScript s = ParsePlayScript(std::string("1 key ") + c.name);
     ASSERT_TRUE(s.ok()) << c.name << ": " << s.error;
     EXPECT_EQ(s.events[0].ascii, c.ascii) << c.name;
@@ -55,15 +55,15 @@ TEST(PlayScript, EventsOfAFrameKeepTheirOrderWhateverTheLinesOrder) {
   const PlayScript s = ParsePlayScript("5 key a\n2 key b\n5 key c\n2 key d\n");
   ASSERT_TRUE(s.ok());
   std::string order;
-  for (const ScriptEvent &e : s.events) order += static_cast<char>(e.ascii);
+  for (const ScriptEvent& e : s.events) order += static_cast<char>(e.ascii);
   EXPECT_EQ(order, "bdac");
 }
 
 TEST(PlayScript, AMalformedLineIsReportedWithItsNumber) {
   const struct {
-    const char *text;
+    const char* text;
     int line;
-    const char *says;
+    const char* says;
   } cases[] = {
       {"1 key a\n0 key a\n", 2, "frame"},
       {"-1 key a", 1, "frame"},
@@ -82,7 +82,7 @@ TEST(PlayScript, AMalformedLineIsReportedWithItsNumber) {
       {"\n\n# c\n1 shot", 4, "needs 1 argument"},
       {"1 key \x7f", 1, "printable"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const PlayScript s = ParsePlayScript(c.text);
     EXPECT_FALSE(s.ok()) << c.text;
     EXPECT_EQ(s.errorLine, c.line) << c.text;

@@ -30,7 +30,7 @@ TEST(SdlKeys, SpecialKeysArriveAsTheBiosBuffersThem) {
       {SDLK_RETURN, KMOD_NONE, {13, 28}},
       {SDLK_F10, KMOD_NONE, {0, 68}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     EXPECT_EQ(KeyFromKeyDown(c.key, c.mod), c.bios) << SDL_GetKeyName(c.key);
   }
 }
@@ -88,7 +88,7 @@ TEST(SdlMouse, WindowPointsMapToScreenPixels) {
       {1900, 1079, 1920, 1080, {319, 199}},
       {-20, 2000, 640, 480, {0, 199}},  // captured outside the window
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     EXPECT_EQ(WindowToScreen(c.x, c.y, c.w, c.h), c.screen) << c.x << "," << c.y;
   }
 }

@@ -5,7 +5,7 @@
 namespace qrk::sdl {
 namespace {
 
-int HalfPeriodsIn(const std::vector<int16_t> &s) {
+int HalfPeriodsIn(const std::vector<int16_t>& s) {
   int flips = 1;
   for (size_t i = 1; i < s.size(); ++i) flips += s[i] != s[i - 1];
   return flips;
