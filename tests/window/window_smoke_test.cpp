@@ -233,19 +233,28 @@ TEST(Window, PlaysARoomWithKeysUntilEsc) {
   }
   ASSERT_FALSE(window.empty()) << Slurp(dir / "game.err");
   ASSERT_EQ(x11("xdotool windowfocus --sync " + window), 0);
-  std::this_thread::sleep_for(500ms);
-  ASSERT_EQ(x11("xwd -id " + window + " -silent -out shown.xwd"), 0);
-  Screenshot shown;
-  ASSERT_TRUE(ReadXwd(Slurp(dir / "shown.xwd"), shown));
+  // The window's picture, taken until it shows what is wanted or a few
+  // seconds have passed (a loaded machine may be slow to draw).
+  auto screenshot = [&](auto wanted) {
+    Screenshot shot;
+    for (int i = 0; i < 50; ++i) {
+      std::this_thread::sleep_for(100ms);
+      if (x11("xwd -id " + window + " -silent -out window.xwd") == 0 &&
+          ReadXwd(Slurp(dir / "window.xwd"), shot) && wanted(shot)) {
+        break;
+      }
+    }
+    return shot;
+  };
+  const Screenshot shown =
+      screenshot([&](const Screenshot& s) { return Agreement(s, firstRgb, roomPixels) > 0.9; });
   EXPECT_EQ(shown.width * 3, shown.height * 4);  // 4:3, as large as fits
   EXPECT_GT(Agreement(shown, firstRgb, roomPixels), 0.9);
   EXPECT_LT(Agreement(shown, pushedRgb, boxPixels), 0.1);
 
   ASSERT_EQ(x11("xdotool key 2"), 0);
-  std::this_thread::sleep_for(500ms);
-  ASSERT_EQ(x11("xwd -id " + window + " -silent -out pushed.xwd"), 0);
-  Screenshot afterPush;
-  ASSERT_TRUE(ReadXwd(Slurp(dir / "pushed.xwd"), afterPush));
+  const Screenshot afterPush =
+      screenshot([&](const Screenshot& s) { return Agreement(s, pushedRgb, boxPixels) > 0.9; });
   EXPECT_GT(Agreement(afterPush, pushedRgb, boxPixels), 0.9);
 
   ASSERT_EQ(x11("xdotool key Escape"), 0);
