@@ -508,13 +508,13 @@ constexpr BigGlyph kFont[] = {
            "####......####",
            "####......####",
            "####......####",
-           "####..##..####",
+           "####......####",
            "####..###.####",
-           "####...#######",
-           "#####...######",
+           "#####..#######",
            "##############",
-           ".#############",
-           "...######..###"}},
+           ".############.",
+           "...###########",
+           "..........####"}},
     {'R', {"############..",
            "#############.",
            "##############",
@@ -671,8 +671,8 @@ const BigGlyph& FindGlyph(char ch) {
 
 // The gradient down the letters: bright at the top, a dark horizon just
 // below the middle, and light again toward the foot, like polished metal.
-constexpr uint8_t kRowShade[kBodyRows] = {255, 255, 254, 254, 253, 253, 252, 252,
-                                          250, 249, 249, 250, 251, 252, 253, 254};
+constexpr uint8_t kRowShade[kBodyRows] = {255, 255, 254, 254, 253, 252, 251, 250,
+                                          248, 248, 249, 249, 250, 251, 252, 253};
 
 }  // namespace
 

@@ -26,13 +26,13 @@ struct Facet {
 
 constexpr Facet kFacets[] = {
     // crown: left bezel, table front, right bezel
-    {{{{-1.0, kGirdle}, {-kTable, kTop}, {-0.45, kGirdle}, {-0.45, kGirdle}}}, 6},
-    {{{{-kTable, kTop}, {kTable, kTop}, {0.45, kGirdle}, {-0.45, kGirdle}}}, 7},
-    {{{{kTable, kTop}, {1.0, kGirdle}, {0.45, kGirdle}, {0.45, kGirdle}}}, 4},
+    {{{{-1.0, kGirdle}, {-kTable, kTop}, {-0.45, kGirdle}, {-0.45, kGirdle}}}, 7},
+    {{{{-kTable, kTop}, {kTable, kTop}, {0.45, kGirdle}, {-0.45, kGirdle}}}, 5},
+    {{{{kTable, kTop}, {1.0, kGirdle}, {0.45, kGirdle}, {0.45, kGirdle}}}, 3},
     // pavilion: four facets meeting at the culet
-    {{{{-1.0, kGirdle}, {-0.45, kGirdle}, {0.0, kCulet}, {0.0, kCulet}}}, 4},
-    {{{{-0.45, kGirdle}, {0.0, kGirdle}, {0.0, kCulet}, {0.0, kCulet}}}, 5},
-    {{{{0.0, kGirdle}, {0.45, kGirdle}, {0.0, kCulet}, {0.0, kCulet}}}, 3},
+    {{{{-1.0, kGirdle}, {-0.45, kGirdle}, {0.0, kCulet}, {0.0, kCulet}}}, 6},
+    {{{{-0.45, kGirdle}, {0.0, kGirdle}, {0.0, kCulet}, {0.0, kCulet}}}, 4},
+    {{{{0.0, kGirdle}, {0.45, kGirdle}, {0.0, kCulet}, {0.0, kCulet}}}, 2},
     {{{{0.45, kGirdle}, {1.0, kGirdle}, {0.0, kCulet}, {0.0, kCulet}}}, 1},
 };
 
@@ -71,6 +71,21 @@ Canvas DrawItem(int width, int height) {
       int facet = FacetAt(toGem(x + 0.5, y + 0.5));
       if (facet < 0) facet = 1;
       gem.Set(x, y, static_cast<uint8_t>(248 + kFacets[facet].shade));
+    }
+  }
+  // The pavilion's lower edges a shade darker, so that the stone keeps its
+  // outline on a block of its own colour.
+  if (height >= 6) {
+    const Canvas cut = gem;
+    for (int y = height / 2; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint8_t p = cut.At(x, y);
+        if (p == kClear || p == 248) continue;
+        if (cut.At(x, y + 1) == kClear || cut.At(x - 1, y) == kClear ||
+            cut.At(x + 1, y) == kClear) {
+          gem.Set(x, y, static_cast<uint8_t>(p - 1));
+        }
+      }
     }
   }
   // A sparkle on the table's upper left.
