@@ -8,8 +8,9 @@
 namespace qrk::art {
 namespace {
 
-// Dark red (group 11), red (12), salmon (14) and the pink-to-white of group 3.
-constexpr uint8_t kBallRamp[] = {88,  89,  90,  91,  92, 93, 94, 95, 99, 100,
+// Dark red (group 11) into red (12), then salmon (14) and the pink to white
+// of group 3 for the highlight.
+constexpr uint8_t kBallRamp[] = {88,  89,  90,  91,  92, 93, 94, 95, 100,
                                  101, 102, 103, 119, 31, 29, 27, 25, 24};
 
 }  // namespace
@@ -29,7 +30,12 @@ Canvas DrawBall(int width, int height) {
       const double u = (x + 0.5) / width * 2 - 1, v = (y + 0.5) / height * 2 - 1;
       const double r2 = std::min(u * u + v * v, 1.0);
       const double nz = std::sqrt(1.0 - r2);
-      double t = SphereBrightness(u, v, nz, light, 0.08, 0.85, 40.0) * 0.78;
+      // The lit side reaches the brightest red; only the highlight goes
+      // on through pink to white.
+      const double diffuse = SphereBrightness(u, v, nz, light, 0.08, 0.0, 1.0);
+      const double gloss = SphereBrightness(u, v, nz, light, 0.0, 1.0, 70.0) -
+                           SphereBrightness(u, v, nz, light, 0.0, 0.0, 1.0);
+      double t = 0.64 * diffuse + 0.6 * gloss;
       // Light bounced from below right lifts the shadowed rim a little.
       const double rim = std::max(0.0, 0.6 * u + 0.8 * v) * (1.0 - nz);
       t += 0.12 * rim;
