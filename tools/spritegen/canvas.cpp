@@ -14,31 +14,20 @@ uint8_t LegendColour(char ch, Legend legend) {
   return kClear;
 }
 
-void PaintRows(Canvas& canvas, int x, int y, std::initializer_list<std::string_view> rows,
-               Legend legend, bool mirrored) {
-  int r = 0;
-  for (std::string_view row : rows) {
-    const int n = static_cast<int>(row.size());
-    for (int c = 0; c < n; ++c) {
-      const char ch = row[mirrored ? n - 1 - c : c];
-      if (ch == '.' || ch == ' ') continue;
-      const uint8_t colour = LegendColour(ch, legend);
-      if (colour != kClear) canvas.Set(x + c, y + r, colour);
-    }
-    ++r;
-  }
-}
-
 }  // namespace
 
 void Paint(Canvas& canvas, int x, int y, std::initializer_list<std::string_view> rows,
            Legend legend) {
-  PaintRows(canvas, x, y, rows, legend, false);
-}
-
-void PaintMirrored(Canvas& canvas, int x, int y, std::initializer_list<std::string_view> rows,
-                   Legend legend) {
-  PaintRows(canvas, x, y, rows, legend, true);
+  int r = 0;
+  for (std::string_view row : rows) {
+    for (int col = 0; col < static_cast<int>(row.size()); ++col) {
+      const char ch = row[col];
+      if (ch == '.' || ch == ' ') continue;
+      const uint8_t colour = LegendColour(ch, legend);
+      if (colour != kClear) canvas.Set(x + col, y + r, colour);
+    }
+    ++r;
+  }
 }
 
 void Stamp(Canvas& canvas, const Canvas& piece, int x, int y) {
@@ -66,11 +55,6 @@ Canvas Moved(const Canvas& canvas, int w, int h, Where where) {
 }
 
 }  // namespace
-
-Canvas Mirrored(const Canvas& canvas) {
-  const int w = canvas.width;
-  return Moved(canvas, w, canvas.height, [&](int c, int r) { return std::pair{w - 1 - c, r}; });
-}
 
 Canvas Rotated180(const Canvas& canvas) {
   const int w = canvas.width, h = canvas.height;

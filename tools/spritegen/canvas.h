@@ -35,13 +35,9 @@ using Legend = std::initializer_list<std::pair<char, uint8_t>>;
 // missing from the legend are clear.
 void Paint(Canvas& canvas, int x, int y, std::initializer_list<std::string_view> rows,
            Legend legend);
-// The same, mirrored left to right.
-void PaintMirrored(Canvas& canvas, int x, int y, std::initializer_list<std::string_view> rows,
-                   Legend legend);
 
 // Copies every non-clear pixel of piece onto canvas at (x, y).
 void Stamp(Canvas& canvas, const Canvas& piece, int x, int y);
-Canvas Mirrored(const Canvas& canvas);
 Canvas Rotated180(const Canvas& canvas);
 // A quarter turn counter-clockwise as seen on the screen: w x h becomes h x w.
 Canvas RotatedLeft(const Canvas& canvas);

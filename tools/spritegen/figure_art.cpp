@@ -4,7 +4,6 @@
 // side (13, 14) and its dismay when the ball is lost (15 to 19).
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "tools/spritegen/art.h"
 #include "tools/spritegen/shading.h"
@@ -58,7 +57,8 @@ constexpr uint8_t kTear = 15, kTearShine = 8;
 constexpr uint8_t kFoot = 106, kFootLit = 109;
 constexpr uint8_t kBulb[] = {92, 101, 103, 29};  // the ball on the antenna
 constexpr uint8_t kStalk = 156;
-constexpr uint8_t kSparkle = 21;
+constexpr uint8_t kSparkle = 21, kSparkleCore = 16;
+constexpr uint8_t kHandLit = 175, kHand = 167, kHandDark = 163;
 
 constexpr double kCentreX = 17.5;  // the body is symmetric about this column
 
@@ -205,7 +205,7 @@ Canvas DrawFigure(int frame) {
   // Hands: round 2 x 2 mitts.
   for (const Spot h : {pose.leftHand, pose.rightHand}) {
     const int hx = h.x < 18 ? h.x - 1 : h.x;
-    Paint(c, hx, h.y, {"ab", "bc"}, {{'a', 175}, {'b', 167}, {'c', 163}});
+    Paint(c, hx, h.y, {"ab", "bc"}, {{'a', kHandLit}, {'b', kHand}, {'c', kHandDark}});
   }
   // Feet: flat ovals, a little apart.
   const Legend feet = {{'f', kFoot}, {'F', kFootLit}};
@@ -231,7 +231,7 @@ Canvas DrawFigure(int frame) {
     Paint(c, 23, bodyTop + 7, {"s", "t", "t"}, tear);
   }
   if (pose.sparkles) {
-    const Legend star = {{'s', kSparkle}, {'S', 16}};
+    const Legend star = {{'s', kSparkle}, {'S', kSparkleCore}};
     Paint(c, 1, 2, {".s.", "sSs", ".s."}, star);
     Paint(c, 32, 2, {".s.", "sSs", ".s."}, star);
     Paint(c, 3, 13, {"s"}, star);

@@ -1,5 +1,4 @@
 // spritegen OUT: draws every sprite and writes the sprite archive to OUT.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>

@@ -14,6 +14,10 @@ Sheet LayOutSheet(size_t sheetSize, std::vector<PlacedSprite> sprites) {
       sprites.begin(), sprites.end(),
       [](const PlacedSprite& a, const PlacedSprite& b) { return a.offset < b.offset; });
   Sheet sheet;
+  if (sprites.empty()) {
+    sheet.error = "the sheet has no sprites";
+    return sheet;
+  }
   size_t at = 0;
   for (size_t i = 0; i < sprites.size(); ++i) {
     const PlacedSprite& s = sprites[i];
@@ -42,11 +46,6 @@ Sheet LayOutSheet(size_t sheetSize, std::vector<PlacedSprite> sprites) {
                                            static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8)});
     sheet.bytes.insert(sheet.bytes.end(), s.sprite.pixels.begin(), s.sprite.pixels.end());
     at = end;
-  }
-  if (at != sheetSize) {
-    sheet.error = "the records fill " + std::to_string(at) + " of the sheet's " +
-                  std::to_string(sheetSize) + " bytes";
-    sheet.bytes.clear();
   }
   return sheet;
 }

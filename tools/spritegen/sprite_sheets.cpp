@@ -1,7 +1,6 @@
 #include "tools/spritegen/sprite_sheets.h"
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 #include <string_view>
 
