@@ -11,35 +11,27 @@ void Mat4Translation(Mat4& M, const Vec3& v) {
   M.at(3, 2) = v.z;
 }
 
-void Mat4RotX(Mat4& M, float angle) {
+namespace {
+
+// The three rotation builders put cos and sin at the four places where the
+// two turned axes a and b meet.
+void SetRotation(Mat4& M, float angle, int a, int b) {
   const float c = std::cos(static_cast<double>(angle));
   const float s = std::sin(static_cast<double>(angle));
   M = Mat4Identity;
-  M.at(1, 1) = c;
-  M.at(1, 2) = s;
-  M.at(2, 1) = -s;
-  M.at(2, 2) = c;
+  M.at(a, a) = c;
+  M.at(a, b) = s;
+  M.at(b, a) = -s;
+  M.at(b, b) = c;
 }
 
-void Mat4RotY(Mat4& M, float angle) {
-  const float c = std::cos(static_cast<double>(angle));
-  const float s = std::sin(static_cast<double>(angle));
-  M = Mat4Identity;
-  M.at(0, 0) = c;
-  M.at(0, 2) = s;
-  M.at(2, 0) = -s;
-  M.at(2, 2) = c;
-}
+}  // namespace
 
-void Mat4RotZ(Mat4& M, float angle) {
-  const float c = std::cos(static_cast<double>(angle));
-  const float s = std::sin(static_cast<double>(angle));
-  M = Mat4Identity;
-  M.at(0, 0) = c;
-  M.at(0, 1) = s;
-  M.at(1, 0) = -s;
-  M.at(1, 1) = c;
-}
+void Mat4RotX(Mat4& M, float angle) { SetRotation(M, angle, 1, 2); }
+
+void Mat4RotY(Mat4& M, float angle) { SetRotation(M, angle, 0, 2); }
+
+void Mat4RotZ(Mat4& M, float angle) { SetRotation(M, angle, 0, 1); }
 
 void Mat4MulBy(Mat4& A, const Mat4& B) {
   for (int i = 0; i < 4; ++i) {

@@ -74,8 +74,8 @@ void MouseDriver::SetPosition(int16_t x, int16_t y) {
   Clamp();
 }
 
-void MouseDriver::GetPressInfo(int button, uint16_t& status, uint16_t& count, int16_t& x,
-                               int16_t& y) {
+void MouseDriver::TakeButtonLog(std::array<ButtonLog, kButtons>& logs, int button,
+                                uint16_t& status, uint16_t& count, int16_t& x, int16_t& y) {
   status = buttons_;
   if (button < 0 || button >= kButtons) {
     count = 0;
@@ -83,25 +83,20 @@ void MouseDriver::GetPressInfo(int button, uint16_t& status, uint16_t& count, in
     y = y_;
     return;
   }
-  count = presses_[button].count;
-  x = presses_[button].x;
-  y = presses_[button].y;
-  presses_[button].count = 0;
+  count = logs[button].count;
+  x = logs[button].x;
+  y = logs[button].y;
+  logs[button].count = 0;
+}
+
+void MouseDriver::GetPressInfo(int button, uint16_t& status, uint16_t& count, int16_t& x,
+                               int16_t& y) {
+  TakeButtonLog(presses_, button, status, count, x, y);
 }
 
 void MouseDriver::GetReleaseInfo(int button, uint16_t& status, uint16_t& count, int16_t& x,
                                  int16_t& y) {
-  status = buttons_;
-  if (button < 0 || button >= kButtons) {
-    count = 0;
-    x = x_;
-    y = y_;
-    return;
-  }
-  count = releases_[button].count;
-  x = releases_[button].x;
-  y = releases_[button].y;
-  releases_[button].count = 0;
+  TakeButtonLog(releases_, button, status, count, x, y);
 }
 
 void MouseDriver::SetHorizontalRange(int16_t min, int16_t max) {

@@ -46,6 +46,9 @@ class MouseDriver {
     int16_t y = 0;
   };
   void Clamp();
+  // Functions 5 and 6: the count since the last query, then cleared.
+  void TakeButtonLog(std::array<ButtonLog, kButtons>& logs, int button, uint16_t& status,
+                     uint16_t& count, int16_t& x, int16_t& y);
 
   bool installed_ = false;
   int16_t x_ = 320, y_ = 100;
