@@ -1,4 +1,5 @@
 #include "app/qroomkit.h"
+#include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 #ifdef QRK_WITH_SDL
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
 #endif
   qrk::Machine machine(backend);
   qrk::InstallHeapErrorHandler(machine);
+  qrk::ReportFileSizeLimitAsWriteError();
   return qrk::QroomkitMain(machine, argc, argv);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -207,6 +208,8 @@ bool FileInCurrentDirectory(std::string_view name) {
   struct stat st {};
   return ::stat(Text(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
+
+void ReportFileSizeLimitAsWriteError() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void CheckIo(Machine& machine, const IoStatus& status, std::string_view file) {
   if (!status.ok()) RunTimeError(machine, status.code, file, status.detail);

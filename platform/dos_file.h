@@ -83,6 +83,11 @@ std::string ResolveLinks(std::string_view name);
 // Whether a file (not a directory) of that name is in the current directory.
 bool FileInCurrentDirectory(std::string_view name);
 
+// Makes a write beyond the file size limit fail with EFBIG, a disk write
+// error like a full disk, instead of the signal ending the program before
+// it can report it and erase its temporary file. For the programs' start.
+void ReportFileSizeLimitAsWriteError();
+
 // Ends the program through the run time's error report when status is a
 // failure on file.
 void CheckIo(Machine& machine, const IoStatus& status, std::string_view file);

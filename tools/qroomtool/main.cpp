@@ -2,6 +2,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 #include "platform/system_backend.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   qrk::SystemBackend backend;
   qrk::Machine machine(backend);
   qrk::InstallHeapErrorHandler(machine);
+  qrk::ReportFileSizeLimitAsWriteError();
   if (argc < 2) return Usage(machine);
   const std::string_view name = argv[1];
   std::vector<std::string_view> args(argv + 2, argv + argc);

@@ -1,0 +1,211 @@
+// -a and -d with the disk failing under them: every call that creates,
+// writes, flushes, closes or renames the new archive made to fail in turn,
+// then a full disk and a file size limit. After each failure rooms.dat
+// must be byte for byte as it was before the command or as it is after a
+// clean run, never anything else; the exit status is the disk write
+// error's number, and no rooms.tmp stays behind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/app_fixture.h"
+
+namespace qrk {
+namespace {
+
+using test::Bytes;
+
+// A command on an archive, and the archive a clean run leaves.
+struct Command {
+  std::vector<std::string> args;
+  Bytes before;
+  Bytes after;
+  std::string doneLine;
+};
+
+Command Clean(std::vector<std::string> args, const Bytes& before, std::string doneLine) {
+  test::TempDir dir;
+  dir.Write("rooms.dat", before);
+  dir.Write("room.txt", test::RoomText("Added room"));
+  const test::ProgramResult r = test::Qroomkit(dir, args);
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  return {std::move(args), before, dir.Read("rooms.dat"), std::move(doneLine)};
+}
+
+std::vector<Command> Commands(int rooms) {
+  const Bytes archive = test::ArchiveOf(rooms);
+  return {Clean({"-a", "room"}, archive,
+                "OK, 'room.txt' added as room " + std::to_string(rooms + 1)),
+          Clean({"-d", "35"}, archive, "OK, room 35 deleted")};
+}
+
+// Whole or nothing: the old archive and the error report, or the new one
+// and the confirmation.
+void ExpectWholeOrNothing(const test::TempDir& dir, const test::ProgramResult& r,
+                          const Command& c) {
+  EXPECT_FALSE(dir.Exists("rooms.tmp"));
+  const Bytes now = dir.Read("rooms.dat");
+  if (r.exitStatus == 0) {
+    EXPECT_EQ(now, c.after) << "the run went through, but the archive is not the new one";
+    EXPECT_NE(r.out.find(c.doneLine), std::string::npos) << r.out;
+    return;
+  }
+  EXPECT_EQ(r.exitStatus, 101) << r.err;
+  EXPECT_NE(r.err.find("Runtime error 101: disk write error, "), std::string::npos) << r.err;
+  EXPECT_EQ(now, c.before) << "the run failed, but the archive changed";
+}
+
+void Prepare(const test::TempDir& dir, const Command& c) {
+  dir.Write("rooms.dat", c.before);
+  dir.Write("room.txt", test::RoomText("Added room"));
+}
+
+bool Works(const std::string& program, const std::vector<std::string>& args) {
+  test::TempDir dir;
+  return test::RunProgram(program, args, dir.path()).exitStatus == 0;
+}
+
+// The calls that can fail while the new archive is made and put in place.
+constexpr char kCalls[] =
+    "openat,write,pwrite64,writev,fchown,fchmod,fsync,fdatasync,close,rename,renameat,renameat2";
+
+// strace, watching only the calls on the new archive and its directory.
+// The leak checker of a sanitizer build cannot run under a tracer.
+std::vector<std::string> Strace(const test::TempDir& dir, const std::string& log) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return {"strace", "-f", "-o", log, "-P", "rooms.tmp", "-P", (dir / "rooms.tmp").string(),
+          "-P", ".", "-P", dir.path().string(), "-E",
+          std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"};
+}
+
+// How often each call of kCalls was made, from strace's log.
+std::map<std::string, int> CallsIn(const std::string& log) {
+  std::map<std::string, int> calls;
+  std::ifstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string pid, call;
+    words >> pid >> call;
+    const size_t paren = call.find('(');
+    if (paren != std::string::npos) ++calls[call.substr(0, paren)];
+  }
+  return calls;
+}
+
+TEST(FaultInjection, EveryCallOnTheNewArchiveFailingInTurn) {
+  if (!Works("strace", {"-o", "/dev/null", "true"})) GTEST_SKIP() << "strace cannot trace here";
+  for (const Command& c : Commands(40)) {
+    test::TempDir dir;
+    const std::string log = (dir / "strace.log").string();
+    Prepare(dir, c);
+    std::vector<std::string> trace = Strace(dir, log);
+    trace.insert(trace.end(), {"-e", std::string("trace=") + kCalls, "--"});
+    ASSERT_EQ(test::Qroomkit(dir, c.args, trace).exitStatus, 0);
+    const std::map<std::string, int> calls = CallsIn(log);
+    // The rewrite must have been seen, or the loop below proves nothing.
+    for (const char* needed : {"openat", "write", "fsync", "close", "rename"}) {
+      ASSERT_GT(calls.count(needed), 0u) << c.args[0] << " made no " << needed;
+    }
+
+    int failures = 0;
+    for (const auto& [call, times] : calls) {
+      for (int when = 1; when <= times; ++when) {
+        SCOPED_TRACE(c.args[0] + " with " + call + " number " + std::to_string(when) + " failing");
+        Prepare(dir, c);
+        std::vector<std::string> inject = Strace(dir, "/dev/null");
+        inject.insert(inject.end(), {"-e", "trace=" + call, "-e",
+                                     "inject=" + call + ":error=EIO:when=" + std::to_string(when),
+                                     "--"});
+        const test::ProgramResult r = test::Qroomkit(dir, c.args, inject);
+        ExpectWholeOrNothing(dir, r, c);
+        if (r.exitStatus != 0) ++failures;
+      }
+    }
+    // Every call up to the rename is the command's to check.
+    EXPECT_GE(failures, calls.at("write") + calls.at("rename") + 2) << c.args[0];
+  }
+}
+
+// A small file system of its own, in a mount namespace of its own, with
+// the archive and the room file on it and just `free` bytes left over.
+// Returns the run's result; the archive it left is copied to after.dat.
+test::ProgramResult OnASmallDisk(const test::TempDir& dir, const Command& c, size_t free) {
+  Prepare(dir, c);
+  const size_t page = 4096;
+  const auto pages = [&](size_t bytes) { return (bytes + page - 1) / page * page; };
+  const size_t size = pages(c.before.size()) + pages(dir.Read("room.txt").size()) + free;
+  const std::string script =
+      "mkdir -p disk && mount -t tmpfs -o size=" + std::to_string(size) +
+      " tmpfs disk && cp rooms.dat room.txt disk/ && cd disk || exit 125\n"
+      "\"$0\" \"$@\" >../out 2>../err; status=$?\n"
+      "cp rooms.dat ../after.dat; ls -a >../listing; exit $status\n";
+  std::vector<std::string> wrapper{"unshare", geteuid() == 0 ? "-m" : "-rm", "sh", "-c", script};
+  test::ProgramResult r = test::Qroomkit(dir, c.args, wrapper);
+  r.out = std::string(reinterpret_cast<const char*>(dir.Read("out").data()), dir.Read("out").size());
+  const Bytes err = dir.Read("err");
+  r.err = std::string(err.begin(), err.end());
+  return r;
+}
+
+TEST(FaultInjection, AFullDiskLeavesTheArchiveWholeOrAsItWas) {
+  const std::vector<std::string> mount =
+      geteuid() == 0 ? std::vector<std::string>{"-m"} : std::vector<std::string>{"-rm"};
+  std::vector<std::string> probe = mount;
+  probe.insert(probe.end(), {"sh", "-c", "mkdir d && mount -t tmpfs -o size=4096 tmpfs d"});
+  if (!Works("unshare", probe)) GTEST_SKIP() << "no file system can be mounted here";
+  for (const Command& c : Commands(254)) {
+    bool sawFull = false, sawDone = false;
+    for (size_t free = 0; !sawDone; free += 4096) {
+      SCOPED_TRACE(c.args[0] + " with " + std::to_string(free) + " bytes free");
+      ASSERT_LT(free, c.after.size() + 8192) << "it never went through";
+      test::TempDir dir;
+      const test::ProgramResult r = OnASmallDisk(dir, c, free);
+      ASSERT_NE(r.exitStatus, 125) << "the small disk could not be made";
+      const Bytes listing = dir.Read("listing");
+      EXPECT_EQ(std::string(listing.begin(), listing.end()),
+                ".\n..\nroom.txt\nrooms.dat\n");  // no rooms.tmp
+      const Bytes now = dir.Read("after.dat");
+      if (r.exitStatus == 0) {
+        EXPECT_EQ(now, c.after);
+        sawDone = true;
+      } else {
+        EXPECT_EQ(r.exitStatus, 101);
+        EXPECT_NE(r.err.find("Runtime error 101: disk write error, rooms.tmp: "), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+        EXPECT_EQ(now, c.before);
+        sawFull = true;
+      }
+    }
+    EXPECT_TRUE(sawFull) << c.args[0];
+  }
+}
+
+TEST(FaultInjection, AFileSizeLimitIsADiskWriteError) {
+  for (const Command& c : Commands(254)) {
+    const size_t whole = c.after.size();
+    // The console lines go to files too, and must fit.
+    for (const size_t limit : {size_t{300}, size_t{4096}, whole / 2, whole - 1, whole}) {
+      SCOPED_TRACE(c.args[0] + " with a limit of " + std::to_string(limit) + " bytes");
+      test::TempDir dir;
+      Prepare(dir, c);
+      const test::ProgramResult r =
+          test::Qroomkit(dir, c.args, {"prlimit", "--fsize=" + std::to_string(limit)});
+      ExpectWholeOrNothing(dir, r, c);
+      EXPECT_EQ(r.exitStatus == 0, limit >= whole);
+      if (r.exitStatus != 0) {
+        EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qrk
