@@ -90,8 +90,11 @@ uint8_t AddRoomToArchive(Machine& machine, GameState& g, std::string_view name) 
     machine.WriteLine("Sorry, roomfile is full (255 rooms)");
     return 0;
   }
-  std::vector<uint8_t> rooms;
-  CheckIo(machine, archive.ReadToEnd(rooms), name);
+  std::vector<uint8_t> bytes{ScrambledCount(count)};
+  CheckIo(machine, archive.ReadToEnd(bytes), name);
+  // A block cut off by the end of the file would swallow the new room.
+  const ArchiveScan scan = ScanArchive(bytes);
+  if (!scan.problem.empty()) RunTimeError(machine, kDiskReadError, name, scan.problem);
 
   uint8_t header[kPackedHeaderSize];
   EncodePackedHeader({static_cast<uint16_t>(record.size()),
@@ -100,7 +103,7 @@ uint8_t AddRoomToArchive(Machine& machine, GameState& g, std::string_view name) 
   const uint8_t newCount = ScrambledCount(count + 1);
   ArchiveRewrite out(machine, archive, paths.temp);
   out.Write({&newCount, 1});
-  out.Write(rooms);
+  out.Write(std::span(bytes).subspan(1));
   out.Write(header);
   out.Write(packed.stored);
   out.Commit(archive);
