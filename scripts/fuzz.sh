@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds every libFuzzer target (fuzz/fuzz_*.cpp) with clang in a build
-# directory of its own, runs each over its seeds in fuzz/corpus/<target>/
-# for a bounded time, and fails on the first crash. What a run finds is kept
-# in the build directory: new inputs in corpus/<target>/, crashes in
-# artifacts/.
+# directory of its own, runs each for a bounded time over its seeds and
+# fails on the first fault. The seeds: fuzz/corpus/<target>/, the inputs of
+# faults found before (tests/hardening/crashes/<target>/), and for the room
+# reader the shipped rooms. Every seed is run first, so a run also replays
+# the whole corpus. What a run finds is kept in the build directory: new
+# inputs in corpus/<target>/, faults in artifacts/.
 #   FUZZ_BUILD    build directory (default build-fuzz)
 #   FUZZ_SECONDS  time per target (default 20)
 set -e
@@ -11,6 +13,8 @@ cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD:-build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
 jobs=$(nproc 2>/dev/null || echo 2)
+# Undefined behaviour is a fault like any other, not a line in the log.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ is not installed (scripts/deps.sh installs it)" >&2
@@ -25,13 +29,17 @@ cmake --build "$build" -j "$jobs" --target $targets
 mkdir -p "$build/artifacts"
 for t in $targets; do
   mkdir -p "$build/corpus/$t" "fuzz/corpus/$t"
+  seeds="fuzz/corpus/$t"
+  [ -d "tests/hardening/crashes/$t" ] && seeds="$seeds tests/hardening/crashes/$t"
+  [ "$t" = fuzz_room_file ] && seeds="$seeds rooms"
   echo "fuzz: $t for ${seconds}s"
+  # shellcheck disable=SC2086
   "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=0 -artifact_prefix="$build/artifacts/$t-" \
-    "$build/corpus/$t" "fuzz/corpus/$t" 2>"$build/$t.log" || {
+    "$build/corpus/$t" $seeds 2>"$build/$t.log" || {
     tail -40 "$build/$t.log" >&2
     echo "fuzz: $t failed; the input is in $build/artifacts/" >&2
     exit 1
   }
 done
-echo "fuzz: every target ran ${seconds}s without a crash"
+echo "fuzz: every target ran ${seconds}s without a fault"
