@@ -1,6 +1,8 @@
 # The two commands: `make play` builds and starts the play-test of the first
-# built-in room; `make test` builds and runs every test, then a short run of
-# every fuzz target.
+# built-in room; `make test` builds and runs every test, then builds
+# everything again with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs every test there (the long soak of the shipped rooms among them),
+# then a short run of every fuzz target.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -18,7 +20,8 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	FUZZ_BUILD=$(BUILD)-fuzz scripts/fuzz.sh
+	JOBS=$(JOBS) SANITIZE_BUILD=$(BUILD)-asan scripts/sanitize.sh
+	JOBS=$(JOBS) FUZZ_BUILD=$(BUILD)-fuzz scripts/fuzz.sh
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

@@ -15,8 +15,8 @@
 namespace qrk {
 namespace {
 
-using test::Bytes;
 using test::BlockOf;
+using test::Bytes;
 using test::RoomText;
 
 // An archive assembled from its parts, so that each damage is made on
@@ -82,34 +82,41 @@ std::vector<Damage> Damages() {
     damages.push_back({what, p, addOutcome, std::move(deletes), listSays});
   };
   using enum Outcome;
-  add("the last block cut short",
+  add(
+      "the last block cut short",
       [](Parts& p) {
         p.tail = p.blocks.back();
         p.tail.resize(p.tail.size() - 5);
         p.blocks.pop_back();
       },
       kRefused, {{34, kRefused}, {40, kRefused}}, "the block of room 40 at offset");
-  add("a header cut short", [](Parts& p) { p.tail = Bytes(6, 0); }, kRefused,
-      {{35, kRefused}}, "is cut off in its header");
-  add("nothing after the count byte",
-      [](Parts& p) { p.blocks.clear(); }, kDone, {{34, kRefused}},
+  add(
+      "a header cut short", [](Parts& p) { p.tail = Bytes(6, 0); }, kRefused, {{35, kRefused}},
+      "is cut off in its header");
+  add(
+      "nothing after the count byte", [](Parts& p) { p.blocks.clear(); }, kDone, {{34, kRefused}},
       "the count byte says 40 rooms, the file holds 0");
   // The count byte is trusted: rooms are numbered by it, and what the file
   // holds beyond it is kept.
-  add("a count larger than the blocks", [](Parts& p) { p.count = 45; }, kDone,
+  add(
+      "a count larger than the blocks", [](Parts& p) { p.count = 45; }, kDone,
       {{40, kDone}, {42, kRefused}}, "the count byte says 45 rooms, the file holds 40");
-  add("a count smaller than the blocks", [](Parts& p) { p.count = 36; }, kDone,
+  add(
+      "a count smaller than the blocks", [](Parts& p) { p.count = 36; }, kDone,
       {{36, kDone}, {38, kCannotDelete}}, "the count byte says 36 rooms, the file holds 40");
   // The commands copy the packed bytes of the rooms they keep unread.
-  add("a block storing 0 bytes", [](Parts& p) { p.blocks[35] = Block(704, 1, {}); }, kDone,
+  add(
+      "a block storing 0 bytes", [](Parts& p) { p.blocks[35] = Block(704, 1, {}); }, kDone,
       {{36, kDone}, {40, kDone}}, "  36  damaged: its packed bytes (method 1) are damaged");
-  add("a block storing 713 bytes",
-      [](Parts& p) { p.blocks[35] = Block(704, 0, Bytes(713, 7)); }, kDone,
-      {{34, kRefused}, {40, kRefused}}, "  36  damaged: it is stored plain in 713 bytes");
-  add("a block unpacking to 700 bytes",
+  add(
+      "a block storing 713 bytes", [](Parts& p) { p.blocks[35] = Block(704, 0, Bytes(713, 7)); },
+      kDone, {{34, kRefused}, {40, kRefused}}, "  36  damaged: it is stored plain in 713 bytes");
+  add(
+      "a block unpacking to 700 bytes",
       [](Parts& p) { p.blocks[35] = Block(704, 1, ZeroRuns(700)); }, kDone, {{40, kDone}},
       "  36  damaged: its packed bytes (method 1) are damaged");
-  add("a block whose header says 703 bytes",
+  add(
+      "a block whose header says 703 bytes",
       [](Parts& p) { p.blocks[35] = Block(703, 1, ZeroRuns(703)); }, kDone, {{36, kDone}},
       "  36  damaged: it unpacks to 703 bytes, not a room's 704");
   return damages;
@@ -160,8 +167,8 @@ TEST(DamagedArchive, EachCommandRefusesItOrLosesNothing) {
       Parts shrunk = d.parts;
       shrunk.count = d.parts.count - 1;
       if (del.outcome == Outcome::kDone) shrunk.blocks.erase(shrunk.blocks.begin() + del.room - 1);
-      ExpectOutcome(dir, test::Qroomkit(dir, {"-d", std::to_string(del.room)}), del.outcome,
-                    before, shrunk.Archive(), "OK, room " + std::to_string(del.room) + " deleted");
+      ExpectOutcome(dir, test::Qroomkit(dir, {"-d", std::to_string(del.room)}), del.outcome, before,
+                    shrunk.Archive(), "OK, room " + std::to_string(del.room) + " deleted");
     }
 
     dir.Write("rooms.dat", before);
@@ -187,9 +194,10 @@ class DamagedSprites : public ::testing::Test {
   bool Run(const Bytes& sprites) {
     dir_.Write("sprites.csp", sprites);
     // No display, so that qroomkit stops right after loading the sheets.
-    const test::ProgramResult play = test::Qroomkit(
-        dir_, {"-t", "room"}, {"env", "DISPLAY=:65000", "SDL_VIDEODRIVER=x11"});
-    const test::ProgramResult render = test::Run(dir_, "qroomtool", {"render", "room.txt", "out.png"});
+    const test::ProgramResult play =
+        test::Qroomkit(dir_, {"-t", "room"}, {"env", "DISPLAY=:65000", "SDL_VIDEODRIVER=x11"});
+    const test::ProgramResult render =
+        test::Run(dir_, "qroomtool", {"render", "room.txt", "out.png"});
     const bool loaded = play.exitStatus == 0;
     if (loaded) {
       EXPECT_NE(play.out.find("Sorry, VGA videocard not found (& required)"), std::string::npos)

@@ -40,9 +40,9 @@ Command Clean(std::vector<std::string> args, const Bytes& before, std::string do
 
 std::vector<Command> Commands(int rooms) {
   const Bytes archive = test::ArchiveOf(rooms);
-  return {Clean({"-a", "room"}, archive,
-                "OK, 'room.txt' added as room " + std::to_string(rooms + 1)),
-          Clean({"-d", "35"}, archive, "OK, room 35 deleted")};
+  return {
+      Clean({"-a", "room"}, archive, "OK, 'room.txt' added as room " + std::to_string(rooms + 1)),
+      Clean({"-d", "35"}, archive, "OK, room 35 deleted")};
 }
 
 // Whole or nothing: the old archive and the error report, or the new one
@@ -73,14 +73,26 @@ bool Works(const std::string& program, const std::vector<std::string>& args) {
 
 // The calls that can fail while the new archive is made and put in place.
 constexpr char kCalls[] =
-    "openat,write,pwrite64,writev,fchown,fchmod,fsync,fdatasync,close,rename,renameat,renameat2";
+    "openat,write,pwrite64,writev,fchown,fchmod,fsync,"
+    "fdatasync,close,rename,renameat,renameat2";
 
 // strace, watching only the calls on the new archive and its directory.
 // The leak checker of a sanitizer build cannot run under a tracer.
 std::vector<std::string> Strace(const test::TempDir& dir, const std::string& log) {
   const char* asan = std::getenv("ASAN_OPTIONS");
-  return {"strace", "-f", "-o", log, "-P", "rooms.tmp", "-P", (dir / "rooms.tmp").string(),
-          "-P", ".", "-P", dir.path().string(), "-E",
+  return {"strace",
+          "-f",
+          "-o",
+          log,
+          "-P",
+          "rooms.tmp",
+          "-P",
+          (dir / "rooms.tmp").string(),
+          "-P",
+          ".",
+          "-P",
+          dir.path().string(),
+          "-E",
           std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"};
 }
 
@@ -120,9 +132,9 @@ TEST(FaultInjection, EveryCallOnTheNewArchiveFailingInTurn) {
         SCOPED_TRACE(c.args[0] + " with " + call + " number " + std::to_string(when) + " failing");
         Prepare(dir, c);
         std::vector<std::string> inject = Strace(dir, "/dev/null");
-        inject.insert(inject.end(), {"-e", "trace=" + call, "-e",
-                                     "inject=" + call + ":error=EIO:when=" + std::to_string(when),
-                                     "--"});
+        inject.insert(inject.end(),
+                      {"-e", "trace=" + call, "-e",
+                       "inject=" + call + ":error=EIO:when=" + std::to_string(when), "--"});
         const test::ProgramResult r = test::Qroomkit(dir, c.args, inject);
         ExpectWholeOrNothing(dir, r, c);
         if (r.exitStatus != 0) ++failures;
@@ -141,14 +153,14 @@ test::ProgramResult OnASmallDisk(const test::TempDir& dir, const Command& c, siz
   const size_t page = 4096;
   const auto pages = [&](size_t bytes) { return (bytes + page - 1) / page * page; };
   const size_t size = pages(c.before.size()) + pages(dir.Read("room.txt").size()) + free;
-  const std::string script =
-      "mkdir -p disk && mount -t tmpfs -o size=" + std::to_string(size) +
-      " tmpfs disk && cp rooms.dat room.txt disk/ && cd disk || exit 125\n"
-      "\"$0\" \"$@\" >../out 2>../err; status=$?\n"
-      "cp rooms.dat ../after.dat; ls -a >../listing; exit $status\n";
+  const std::string script = "mkdir -p disk && mount -t tmpfs -o size=" + std::to_string(size) +
+                             " tmpfs disk && cp rooms.dat room.txt disk/ && cd disk || exit 125\n"
+                             "\"$0\" \"$@\" >../out 2>../err; status=$?\n"
+                             "cp rooms.dat ../after.dat; ls -a >../listing; exit $status\n";
   std::vector<std::string> wrapper{"unshare", geteuid() == 0 ? "-m" : "-rm", "sh", "-c", script};
   test::ProgramResult r = test::Qroomkit(dir, c.args, wrapper);
-  r.out = std::string(reinterpret_cast<const char*>(dir.Read("out").data()), dir.Read("out").size());
+  r.out =
+      std::string(reinterpret_cast<const char*>(dir.Read("out").data()), dir.Read("out").size());
   const Bytes err = dir.Read("err");
   r.err = std::string(err.begin(), err.end());
   return r;
