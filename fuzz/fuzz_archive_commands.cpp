@@ -40,8 +40,9 @@ class Console : public qrk::SystemBackend {
 };
 
 std::filesystem::path WorkDir() {
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                         ? "/dev/shm"
+                                         : std::filesystem::temp_directory_path();
   std::string pattern = (base / "qrk-fuzz-XXXXXX").string();
   return mkdtemp(pattern.data());
 }
@@ -126,11 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qrk::ArchiveBlock& gone = scan.blocks[n - 1];
     Bytes expected(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(gone.offset));
     expected[0] = after[0];
-    expected.insert(expected.end(),
-                    before.begin() + static_cast<std::ptrdiff_t>(gone.offset +
-                                                                 qrk::kPackedHeaderSize +
-                                                                 gone.header.storedSize),
-                    before.end());
+    expected.insert(
+        expected.end(),
+        before.begin() + static_cast<std::ptrdiff_t>(gone.offset + qrk::kPackedHeaderSize +
+                                                     gone.header.storedSize),
+        before.end());
     Expect(after == expected);
   }
   return 0;

@@ -30,8 +30,8 @@ namespace {
 // A room with blocks of several kinds, items and the ball in view.
 std::unique_ptr<qrk::GameState> FixtureState() {
   qrk::test::FixtureRoom room;
-  room.blocks = {{0, 0, 5}, {5, 5, 0, '9', true, 12}, {1, 4, 2, 'E', true, 31},
-                 {4, 1, 3, 'D'}, {2, 3, 4, 'C', true, 7}, {3, 3, 3, 'A', true, 20}};
+  room.blocks = {{0, 0, 5},      {5, 5, 0, '9', true, 12}, {1, 4, 2, 'E', true, 31},
+                 {4, 1, 3, 'D'}, {2, 3, 4, 'C', true, 7},  {3, 3, 3, 'A', true, 20}};
   const std::string text = room.Text();
   auto g = std::make_unique<qrk::GameState>();
   qrk::ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
