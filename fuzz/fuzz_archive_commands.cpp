@@ -39,13 +39,21 @@ class Console : public qrk::SystemBackend {
   std::string last;
 };
 
-std::filesystem::path WorkDir() {
-  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                         ? "/dev/shm"
-                                         : std::filesystem::temp_directory_path();
-  std::string pattern = (base / "qrk-fuzz-XXXXXX").string();
-  return mkdtemp(pattern.data());
-}
+// A directory in memory where it can be had, removed at exit.
+struct WorkDir {
+  std::filesystem::path path;
+  WorkDir() {
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                           ? "/dev/shm"
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "qrk-fuzz-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~WorkDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
 
 qrk::GameState Room() {
   qrk::test::FixtureRoom room;
@@ -70,9 +78,9 @@ void Expect(bool good) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  static const std::filesystem::path dir = WorkDir();
-  static const std::string archive = (dir / "rooms.dat").string();
-  static const std::string temp = (dir / "rooms.tmp").string();
+  static const WorkDir dir;
+  static const std::string archive = (dir.path / "rooms.dat").string();
+  static const std::string temp = (dir.path / "rooms.tmp").string();
   static const std::unique_ptr<qrk::GameState> room = std::make_unique<qrk::GameState>(Room());
   const bool add = data[0] & 0x80;
   const int16_t n = static_cast<int16_t>(data[0] & 0x7F) - 8;  // -8 to 119
