@@ -31,6 +31,44 @@ bool WalkEdge(DisplayUnit& unit, std::array<int16_t, 200>& table, int px, int py
   return true;
 }
 
+// The pixels of a line from its upper end down, one per step along its
+// longer axis.
+template <typename Plot>
+void WalkLine(int x1, int y1, int x2, int y2, Plot plot) {
+  if (y2 < y1) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int dy = y2 - y1;
+  const int dx = std::abs(x2 - x1);
+  const int sx = x2 >= x1 ? 1 : -1;
+  int x = x1, y = y1;
+  plot(x, y);
+  if (dx >= dy) {
+    int err = 2 * dy - dx;
+    for (int i = 0; i < dx; ++i) {
+      if (err >= 0) {
+        ++y;
+        err -= 2 * dx;
+      }
+      err += 2 * dy;
+      x += sx;
+      plot(x, y);
+    }
+  } else {
+    int err = 2 * dx - dy;
+    for (int i = 0; i < dy; ++i) {
+      if (err >= 0) {
+        x += sx;
+        err -= 2 * dy;
+      }
+      err += 2 * dx;
+      ++y;
+      plot(x, y);
+    }
+  }
+}
+
 }  // namespace
 
 void StartDisplayUnit(DisplayUnit& unit, Machine& machine) {
@@ -75,37 +113,15 @@ void PutPixel(DisplayUnit& unit, int16_t x, int16_t y, uint8_t colour) {
 }
 
 void DrawLine(DisplayUnit& unit, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
-  if (y2 < y1) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  const int dy = y2 - y1;
-  const int dx = std::abs(x2 - x1);
-  const int sx = x2 >= x1 ? 1 : -1;
-  int x = x1, y = y1;
-  PutPixel(unit, x1, y1, colour);
-  if (dx >= dy) {
-    int err = 2 * dy - dx;
-    for (int i = 0; i < dx; ++i) {
-      if (err >= 0) {
-        ++y;
-        err -= 2 * dx;
-      }
-      err += 2 * dy;
-      x += sx;
-      PutPixel(unit, static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
-    }
+  // Every pixel of a line lies between its ends, so a line whose ends are on
+  // the page needs no test per pixel.
+  if (OnPage(x1, y1) && OnPage(x2, y2)) {
+    uint8_t* page = unit.drawTarget;
+    WalkLine(x1, y1, x2, y2, [=](int x, int y) { page[y * kScreenWidth + x] = colour; });
   } else {
-    int err = 2 * dx - dy;
-    for (int i = 0; i < dy; ++i) {
-      if (err >= 0) {
-        x += sx;
-        err -= 2 * dy;
-      }
-      err += 2 * dx;
-      ++y;
+    WalkLine(x1, y1, x2, y2, [&](int x, int y) {
       PutPixel(unit, static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
-    }
+    });
   }
 }
 
