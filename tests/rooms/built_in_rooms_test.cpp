@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -131,6 +133,36 @@ INSTANTIATE_TEST_SUITE_P(BuiltInRooms, Solution, testing::ValuesIn(RoomBases(".s
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+// The example room of the designer's guide: the code block after its marker.
+std::string GuideExampleRoom() {
+  std::ifstream in(fs::path(QRK_SOURCE_DIR) / "docs" / "rooms.md");
+  const std::string guide{std::istreambuf_iterator<char>(in), {}};
+  const size_t marker = guide.find("<!-- example room");
+  const size_t start = guide.find("```\n", marker);
+  const size_t end = guide.find("```\n", start + 4);
+  if (marker == std::string::npos || start == std::string::npos || end == std::string::npos) {
+    return {};
+  }
+  return guide.substr(start + 4, end - start - 4);
+}
+
+TEST(DesignersGuide, ExampleRoomReadsAndClearsWithKeyFour) {
+  const std::string room = GuideExampleRoom();
+  ASSERT_FALSE(room.empty());
+  auto g = std::make_unique<GameState>();
+  ASSERT_TRUE(ReadRoomBytes(*g, {reinterpret_cast<const uint8_t *>(room.data()), room.size()}));
+  EXPECT_EQ(g->roomName.View(), "My First Room");
+  EXPECT_EQ(g->blocksLeft, 8);
+
+  test::TempDir dir;
+  dir.Write("my-room.txt", room);
+  dir.Write("my-room.solution", "10 key 4\n");
+  fs::copy_file(kPlayDir / "sprites.csp", dir / "sprites.csp");
+  const test::ProgramResult r =
+      RunIn(dir.path(), "qroomtool", {"play", "my-room.txt", "--script", "my-room.solution"});
+  EXPECT_TRUE(r.out.starts_with("cleared after ")) << r.out << r.err;
+}
 
 }  // namespace
 }  // namespace qrk
