@@ -1,0 +1,165 @@
+#!/bin/sh
+# Measures the port and writes the figures, with the machine they came
+# from, into docs/performance.md (between its "measured" markers; the rest
+# of the file is left as it is):
+#   - the benchmark program (bench/): codecs, ball step, ticks, frame
+#     composition against a plain page copy, the archive commands in the
+#     process, headless play-tests; the median of several repetitions;
+#   - the wall time of whole `qroomkit -a` and `qroomkit -d` runs on an
+#     archive of 254 rooms, against a plain flushed copy of that archive.
+#   BENCH_BUILD   build directory (default build)
+#   BENCH_RUNS    runs of each whole command (default 21)
+set -e
+cd "$(dirname "$0")/.."
+build=${BENCH_BUILD:-build}
+runs=${BENCH_RUNS:-21}
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+doc=docs/performance.md
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$jobs" --target qrk_bench qroomkit qroomtool rooms >/dev/null
+play=$(cd "$build/play" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/qrk-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+echo "benchmarks: the benchmark program" >&2
+"$build/bench/qrk_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.2 --benchmark_out="$work/bench.json" --benchmark_out_format=json \
+  >/dev/null 2>"$work/bench.log" || { cat "$work/bench.log" >&2; exit 1; }
+# The medians, one a line: name, wall time in nanoseconds, bytes and frames
+# per second (empty where the benchmark has none). The JSON writer puts one
+# field on a line.
+awk -F': ' '
+  /"name":/ { name = $2; gsub(/[",]/, "", name); t = ""; u = ""; bytes = ""; frames = ""; agg = "" }
+  /"aggregate_name":/ { agg = $2; gsub(/[",]/, "", agg) }
+  /"real_time":/ { t = $2; sub(/,$/, "", t) }
+  /"time_unit":/ { u = $2; gsub(/[",]/, "", u) }
+  /"bytes_per_second":/ { bytes = $2; sub(/,$/, "", bytes) }
+  /"frames\/s":/ { frames = $2; sub(/,$/, "", frames) }
+  /^ *}/ && agg == "median" {
+    if (u == "us") t *= 1e3; else if (u == "ms") t *= 1e6; else if (u == "s") t *= 1e9
+    sub(/_median$/, "", name)
+    printf "%s\t%.0f\t%s\t%s\n", name, t, bytes, frames
+    agg = "" }' "$work/bench.json" >"$work/medians"
+
+median_ns() { awk -F'\t' -v name="$1" '$1 == name { print $2 }' "$work/medians"; }
+
+# A time in nanoseconds, in the unit that reads best.
+readable() {
+  awk -v t="$1" 'BEGIN {
+    if (t >= 1e6) printf "%.2f ms", t / 1e6
+    else if (t >= 1e3) printf "%.2f µs", t / 1e3
+    else printf "%.0f ns", t }'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
+
+# The median wall time, in nanoseconds, of runs of a command; before each
+# run, setup (untimed) puts the archive back.
+wall_ns() {
+  setup=$1
+  shift
+  i=0
+  : >"$work/times"
+  while [ "$i" -lt "$runs" ]; do
+    (cd "$work/run" && eval "$setup")
+    start=$(date +%s%N)
+    (cd "$work/run" && "$@" >/dev/null 2>&1)
+    end=$(date +%s%N)
+    echo $((end - start)) >>"$work/times"
+    i=$((i + 1))
+  done
+  sort -n "$work/times" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+}
+
+echo "benchmarks: qroomkit -a and -d on 254 rooms, $runs runs each" >&2
+mkdir -p "$work/make" "$work/run"
+(
+  cd "$work/make"
+  "$play/qroomtool" init >/dev/null
+  n=0
+  while [ "$n" -lt 254 ]; do
+    for room in "$play"/rooms/[0-9][0-9]-*.txt; do
+      [ "$n" -lt 254 ] || break
+      cp "$room" room.txt
+      "$play/qroomkit" -a room >/dev/null
+      n=$((n + 1))
+    done
+  done
+)
+cp "$work/make/rooms.dat" "$work/rooms254.dat"
+cp "$play"/rooms/01-*.txt "$work/run/room.txt"
+restore="cp ../rooms254.dat rooms.dat"
+add_ns=$(wall_ns "$restore" "$play/qroomkit" -a room)
+delete_ns=$(wall_ns "$restore" "$play/qroomkit" -d 100)
+copy_ns=$(wall_ns "$restore" dd if=rooms.dat of=rooms.tmp bs=1M conv=fsync status=none)
+start_ns=$(wall_ns : "$play/qroomkit")
+true_ns=$(wall_ns : true)
+archive_bytes=$(wc -c <"$work/rooms254.dat")
+
+copy=$(median_ns BM_PageCopyFloor)
+dense=$(median_ns BM_ComposeFrameDense)
+sparse=$(median_ns BM_ComposeFrameSparse)
+copy_once=$(median_ns BM_CopyArchiveOnce)
+add=$(median_ns BM_AddRoomTo254)
+delete=$(median_ns BM_DeleteRoomFrom254)
+
+cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null)
+memory=$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo 2>/dev/null)
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
+
+{
+  echo "<!-- measured: begin (written by scripts/benchmarks.sh) -->"
+  echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on:"
+  echo
+  echo "- processor: ${cpu:-unknown}, $(nproc) usable of $(getconf _NPROCESSORS_ONLN 2>/dev/null || echo '?') logical CPUs"
+  echo "- memory: ${memory:-unknown}; load average at the start: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null)"
+  echo "- system: $(uname -sr), file system of the archive runs: $fs"
+  echo "- build: RelWithDebInfo (-O2 -g), $($compiler --version | head -1)"
+  echo
+  echo "### The benchmark program"
+  echo
+  echo "The median of 5 repetitions of each benchmark (\`$build/bench/qrk_bench\`)."
+  echo
+  echo "| benchmark | time | per second |"
+  echo "|---|---:|---:|"
+  awk -F'\t' '{
+    t = $2
+    if (t >= 1e6) time = sprintf("%.2f ms", t / 1e6)
+    else if (t >= 1e3) time = sprintf("%.2f µs", t / 1e3)
+    else time = sprintf("%.0f ns", t)
+    rate = ""
+    if ($3 != "") rate = sprintf("%.0f MB", $3 / 1e6)
+    if ($4 != "") rate = sprintf("%.0f frames", $4)
+    printf "| %s | %s | %s |\n", $1, time, rate }' "$work/medians"
+  echo
+  echo "### Against their floors"
+  echo
+  echo "| what | time | floor | times the floor |"
+  echo "|---|---:|---:|---:|"
+  echo "| ComposeFrame, dense room | $(readable "$dense") | page copy, $(readable "$copy") | $(ratio "$dense" "$copy") |"
+  echo "| ComposeFrame, sparse room | $(readable "$sparse") | page copy, $(readable "$copy") | $(ratio "$sparse" "$copy") |"
+  echo "| AddRoomToArchive, 254 rooms | $(readable "$add") | copying the archive, $(readable "$copy_once") | $(ratio "$add" "$copy_once") |"
+  echo "| DeleteRoomFromArchive, 254 rooms | $(readable "$delete") | copying the archive, $(readable "$copy_once") | $(ratio "$delete" "$copy_once") |"
+  echo "| \`qroomkit -a\`, whole run | $(readable "$add_ns") | \`dd conv=fsync\` of the archive, $(readable "$copy_ns") | $(ratio "$add_ns" "$copy_ns") |"
+  echo "| \`qroomkit -d 100\`, whole run | $(readable "$delete_ns") | \`dd conv=fsync\` of the archive, $(readable "$copy_ns") | $(ratio "$delete_ns" "$copy_ns") |"
+  echo "| \`qroomkit\` alone (the banner and the usage) | $(readable "$start_ns") | \`true\`, $(readable "$true_ns") | $(ratio "$start_ns" "$true_ns") |"
+  echo
+  echo "The archive of 254 rooms holds $archive_bytes bytes; the whole runs are the median of $runs,"
+  echo "each timed from before its start to after its end."
+  echo "<!-- measured: end -->"
+} >"$work/measured.md"
+
+# Put the new figures between the markers, or at the end the first time.
+if grep -q '^<!-- measured: begin' "$doc" 2>/dev/null; then
+  awk -v new="$work/measured.md" '
+    /^<!-- measured: begin/ { while ((getline line < new) > 0) print line; skip = 1; next }
+    /^<!-- measured: end/ { skip = 0; next }
+    !skip { print }' "$doc" >"$work/doc.md"
+  cp "$work/doc.md" "$doc"
+else
+  mkdir -p "$(dirname "$doc")"
+  cat "$work/measured.md" >>"$doc"
+fi
+echo "benchmarks: the figures are in $doc" >&2
