@@ -3,9 +3,10 @@
 # directory of its own, runs each for a bounded time over its seeds and
 # fails on the first fault. The seeds: fuzz/corpus/<target>/, the inputs of
 # faults found before (tests/hardening/crashes/<target>/), and for the room
-# reader the shipped rooms. Every seed is run first, so a run also replays
-# the whole corpus. What a run finds is kept in the build directory: new
-# inputs in corpus/<target>/, faults in artifacts/.
+# reader and the script parser the shipped rooms and their solutions. Every
+# seed is run first, so a run also replays the whole corpus. What a run
+# finds is kept in the build directory: new inputs in corpus/<target>/,
+# faults in artifacts/.
 #   FUZZ_BUILD    build directory (default build-fuzz)
 #   FUZZ_SECONDS  time per target (default 20)
 set -e
@@ -31,7 +32,7 @@ for t in $targets; do
   mkdir -p "$build/corpus/$t" "fuzz/corpus/$t"
   seeds="fuzz/corpus/$t"
   [ -d "tests/hardening/crashes/$t" ] && seeds="$seeds tests/hardening/crashes/$t"
-  [ "$t" = fuzz_room_file ] && seeds="$seeds rooms"
+  case $t in fuzz_room_file | fuzz_play_script) seeds="$seeds rooms" ;; esac
   echo "fuzz: $t for ${seconds}s"
   # shellcheck disable=SC2086
   "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
