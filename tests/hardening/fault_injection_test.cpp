@@ -29,10 +29,14 @@ struct Command {
   std::string doneLine;
 };
 
+void Prepare(const test::TempDir& dir, const Bytes& archive) {
+  dir.Write("rooms.dat", archive);
+  dir.Write("room.txt", test::RoomText("Added room"));
+}
+
 Command Clean(std::vector<std::string> args, const Bytes& before, std::string doneLine) {
   test::TempDir dir;
-  dir.Write("rooms.dat", before);
-  dir.Write("room.txt", test::RoomText("Added room"));
+  Prepare(dir, before);
   const test::ProgramResult r = test::Qroomkit(dir, args);
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   return {std::move(args), before, dir.Read("rooms.dat"), std::move(doneLine)};
@@ -61,11 +65,6 @@ void ExpectWholeOrNothing(const test::TempDir& dir, const test::ProgramResult& r
   EXPECT_EQ(now, c.before) << "the run failed, but the archive changed";
 }
 
-void Prepare(const test::TempDir& dir, const Command& c) {
-  dir.Write("rooms.dat", c.before);
-  dir.Write("room.txt", test::RoomText("Added room"));
-}
-
 bool Works(const std::string& program, const std::vector<std::string>& args) {
   test::TempDir dir;
   return test::RunProgram(program, args, dir.path()).exitStatus == 0;
@@ -79,21 +78,15 @@ constexpr char kCalls[] =
 // strace, watching only the calls on the new archive and its directory.
 // The leak checker of a sanitizer build cannot run under a tracer.
 std::vector<std::string> Strace(const test::TempDir& dir, const std::string& log) {
+  std::vector<std::string> strace{"strace", "-f", "-o", log};
+  for (const std::string& path : {std::string("rooms.tmp"), (dir / "rooms.tmp").string(),
+                                  std::string("."), dir.path().string()}) {
+    strace.insert(strace.end(), {"-P", path});
+  }
   const char* asan = std::getenv("ASAN_OPTIONS");
-  return {"strace",
-          "-f",
-          "-o",
-          log,
-          "-P",
-          "rooms.tmp",
-          "-P",
-          (dir / "rooms.tmp").string(),
-          "-P",
-          ".",
-          "-P",
-          dir.path().string(),
-          "-E",
-          std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"};
+  strace.insert(strace.end(), {"-E", std::string("ASAN_OPTIONS=") +
+                                         (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"});
+  return strace;
 }
 
 // How often each call of kCalls was made, from strace's log.
@@ -116,7 +109,7 @@ TEST(FaultInjection, EveryCallOnTheNewArchiveFailingInTurn) {
   for (const Command& c : Commands(40)) {
     test::TempDir dir;
     const std::string log = (dir / "strace.log").string();
-    Prepare(dir, c);
+    Prepare(dir, c.before);
     std::vector<std::string> trace = Strace(dir, log);
     trace.insert(trace.end(), {"-e", std::string("trace=") + kCalls, "--"});
     ASSERT_EQ(test::Qroomkit(dir, c.args, trace).exitStatus, 0);
@@ -130,7 +123,7 @@ TEST(FaultInjection, EveryCallOnTheNewArchiveFailingInTurn) {
     for (const auto& [call, times] : calls) {
       for (int when = 1; when <= times; ++when) {
         SCOPED_TRACE(c.args[0] + " with " + call + " number " + std::to_string(when) + " failing");
-        Prepare(dir, c);
+        Prepare(dir, c.before);
         std::vector<std::string> inject = Strace(dir, "/dev/null");
         inject.insert(inject.end(),
                       {"-e", "trace=" + call, "-e",
@@ -145,11 +138,19 @@ TEST(FaultInjection, EveryCallOnTheNewArchiveFailingInTurn) {
   }
 }
 
-// A small file system of its own, in a mount namespace of its own, with
-// the archive and the room file on it and just `free` bytes left over.
-// Returns the run's result; the archive it left is copied to after.dat.
+// A mount namespace of its own; root needs no user namespace for it.
+std::vector<std::string> Unshare(std::vector<std::string> command) {
+  command.insert(command.begin(), {"unshare", geteuid() == 0 ? "-m" : "-rm"});
+  return command;
+}
+
+std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The command on a small file system of its own, holding the archive and
+// the room file with just `free` bytes left over. The archive it leaves is
+// copied out to after.dat, the file names to listing.
 test::ProgramResult OnASmallDisk(const test::TempDir& dir, const Command& c, size_t free) {
-  Prepare(dir, c);
+  Prepare(dir, c.before);
   const size_t page = 4096;
   const auto pages = [&](size_t bytes) { return (bytes + page - 1) / page * page; };
   const size_t size = pages(c.before.size()) + pages(dir.Read("room.txt").size()) + free;
@@ -157,21 +158,16 @@ test::ProgramResult OnASmallDisk(const test::TempDir& dir, const Command& c, siz
                              " tmpfs disk && cp rooms.dat room.txt disk/ && cd disk || exit 125\n"
                              "\"$0\" \"$@\" >../out 2>../err; status=$?\n"
                              "cp rooms.dat ../after.dat; ls -a >../listing; exit $status\n";
-  std::vector<std::string> wrapper{"unshare", geteuid() == 0 ? "-m" : "-rm", "sh", "-c", script};
-  test::ProgramResult r = test::Qroomkit(dir, c.args, wrapper);
-  r.out =
-      std::string(reinterpret_cast<const char*>(dir.Read("out").data()), dir.Read("out").size());
-  const Bytes err = dir.Read("err");
-  r.err = std::string(err.begin(), err.end());
+  test::ProgramResult r = test::Qroomkit(dir, c.args, Unshare({"sh", "-c", script}));
+  r.out = Text(dir.Read("out"));
+  r.err = Text(dir.Read("err"));
   return r;
 }
 
 TEST(FaultInjection, AFullDiskLeavesTheArchiveWholeOrAsItWas) {
-  const std::vector<std::string> mount =
-      geteuid() == 0 ? std::vector<std::string>{"-m"} : std::vector<std::string>{"-rm"};
-  std::vector<std::string> probe = mount;
-  probe.insert(probe.end(), {"sh", "-c", "mkdir d && mount -t tmpfs -o size=4096 tmpfs d"});
-  if (!Works("unshare", probe)) GTEST_SKIP() << "no file system can be mounted here";
+  if (!Works("unshare", Unshare({"sh", "-c", "mkdir d && mount -t tmpfs -o size=4096 tmpfs d"}))) {
+    GTEST_SKIP() << "no file system can be mounted here";
+  }
   for (const Command& c : Commands(254)) {
     bool sawFull = false, sawDone = false;
     for (size_t free = 0; !sawDone; free += 4096) {
@@ -180,9 +176,7 @@ TEST(FaultInjection, AFullDiskLeavesTheArchiveWholeOrAsItWas) {
       test::TempDir dir;
       const test::ProgramResult r = OnASmallDisk(dir, c, free);
       ASSERT_NE(r.exitStatus, 125) << "the small disk could not be made";
-      const Bytes listing = dir.Read("listing");
-      EXPECT_EQ(std::string(listing.begin(), listing.end()),
-                ".\n..\nroom.txt\nrooms.dat\n");  // no rooms.tmp
+      EXPECT_EQ(Text(dir.Read("listing")), ".\n..\nroom.txt\nrooms.dat\n");  // no rooms.tmp
       const Bytes now = dir.Read("after.dat");
       if (r.exitStatus == 0) {
         EXPECT_EQ(now, c.after);
@@ -207,7 +201,7 @@ TEST(FaultInjection, AFileSizeLimitIsADiskWriteError) {
     for (const size_t limit : {size_t{300}, size_t{4096}, whole / 2, whole - 1, whole}) {
       SCOPED_TRACE(c.args[0] + " with a limit of " + std::to_string(limit) + " bytes");
       test::TempDir dir;
-      Prepare(dir, c);
+      Prepare(dir, c.before);
       const test::ProgramResult r =
           test::Qroomkit(dir, c.args, {"prlimit", "--fsize=" + std::to_string(limit)});
       ExpectWholeOrNothing(dir, r, c);
