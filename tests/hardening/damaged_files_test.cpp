@@ -67,60 +67,67 @@ struct Delete {
 
 struct Damage {
   const char* what;
-  Parts parts;
+  void (*make)(Parts&);  // done to an archive of 40 rooms
   Outcome add;
   std::vector<Delete> deletes;
   const char* listSays;  // a line qroomtool list prints about it
 };
 
-std::vector<Damage> Damages() {
-  std::vector<Damage> damages;
-  auto add = [&](const char* what, auto change, Outcome addOutcome, std::vector<Delete> deletes,
-                 const char* listSays) {
-    Parts p = Rooms(40);
-    change(p);
-    damages.push_back({what, p, addOutcome, std::move(deletes), listSays});
-  };
-  using enum Outcome;
-  add(
-      "the last block cut short",
-      [](Parts& p) {
-        p.tail = p.blocks.back();
-        p.tail.resize(p.tail.size() - 5);
-        p.blocks.pop_back();
-      },
-      kRefused, {{34, kRefused}, {40, kRefused}}, "the block of room 40 at offset");
-  add(
-      "a header cut short", [](Parts& p) { p.tail = Bytes(6, 0); }, kRefused, {{35, kRefused}},
-      "is cut off in its header");
-  add(
-      "nothing after the count byte", [](Parts& p) { p.blocks.clear(); }, kDone, {{34, kRefused}},
-      "the count byte says 40 rooms, the file holds 0");
-  // The count byte is trusted: rooms are numbered by it, and what the file
-  // holds beyond it is kept.
-  add(
-      "a count larger than the blocks", [](Parts& p) { p.count = 45; }, kDone,
-      {{40, kDone}, {42, kRefused}}, "the count byte says 45 rooms, the file holds 40");
-  add(
-      "a count smaller than the blocks", [](Parts& p) { p.count = 36; }, kDone,
-      {{36, kDone}, {38, kCannotDelete}}, "the count byte says 36 rooms, the file holds 40");
-  // The commands copy the packed bytes of the rooms they keep unread.
-  add(
-      "a block storing 0 bytes", [](Parts& p) { p.blocks[35] = Block(704, 1, {}); }, kDone,
-      {{36, kDone}, {40, kDone}}, "  36  damaged: its packed bytes (method 1) are damaged");
-  add(
-      "a block storing 713 bytes", [](Parts& p) { p.blocks[35] = Block(704, 0, Bytes(713, 7)); },
-      kDone, {{34, kRefused}, {40, kRefused}}, "  36  damaged: it is stored plain in 713 bytes");
-  add(
-      "a block unpacking to 700 bytes",
-      [](Parts& p) { p.blocks[35] = Block(704, 1, ZeroRuns(700)); }, kDone, {{40, kDone}},
-      "  36  damaged: its packed bytes (method 1) are damaged");
-  add(
-      "a block whose header says 703 bytes",
-      [](Parts& p) { p.blocks[35] = Block(703, 1, ZeroRuns(703)); }, kDone, {{36, kDone}},
-      "  36  damaged: it unpacks to 703 bytes, not a room's 704");
-  return damages;
-}
+using enum Outcome;
+const Damage kDamages[] = {
+    {"the last block cut short",
+     [](Parts& p) {
+       p.tail = p.blocks.back();
+       p.tail.resize(p.tail.size() - 5);
+       p.blocks.pop_back();
+     },
+     kRefused,
+     {{34, kRefused}, {40, kRefused}},
+     "the block of room 40 at offset"},
+    {"a header cut short",
+     [](Parts& p) { p.tail = Bytes(6, 0); },
+     kRefused,
+     {{35, kRefused}},
+     "is cut off in its header"},
+    // The count byte is trusted: rooms are numbered by it, and what the
+    // file holds beyond it is kept.
+    {"nothing after the count byte",
+     [](Parts& p) { p.blocks.clear(); },
+     kDone,
+     {{34, kRefused}},
+     "the count byte says 40 rooms, the file holds 0"},
+    {"a count larger than the blocks",
+     [](Parts& p) { p.count = 45; },
+     kDone,
+     {{40, kDone}, {42, kRefused}},
+     "the count byte says 45 rooms, the file holds 40"},
+    {"a count smaller than the blocks",
+     [](Parts& p) { p.count = 36; },
+     kDone,
+     {{36, kDone}, {38, kCannotDelete}},
+     "the count byte says 36 rooms, the file holds 40"},
+    // The commands copy the packed bytes of the rooms they keep unread.
+    {"a block storing 0 bytes",
+     [](Parts& p) { p.blocks[35] = Block(704, 1, {}); },
+     kDone,
+     {{36, kDone}, {40, kDone}},
+     "  36  damaged: its packed bytes (method 1) are damaged"},
+    {"a block storing 713 bytes",
+     [](Parts& p) { p.blocks[35] = Block(704, 0, Bytes(713, 7)); },
+     kDone,
+     {{34, kRefused}, {40, kRefused}},
+     "  36  damaged: it is stored plain in 713 bytes"},
+    {"a block unpacking to 700 bytes",
+     [](Parts& p) { p.blocks[35] = Block(704, 1, ZeroRuns(700)); },
+     kDone,
+     {{40, kDone}},
+     "  36  damaged: its packed bytes (method 1) are damaged"},
+    {"a block whose header says 703 bytes",
+     [](Parts& p) { p.blocks[35] = Block(703, 1, ZeroRuns(703)); },
+     kDone,
+     {{36, kDone}},
+     "  36  damaged: it unpacks to 703 bytes, not a room's 704"},
+};
 
 void ExpectOutcome(const test::TempDir& dir, const test::ProgramResult& r, Outcome outcome,
                    const Bytes& before, const Bytes& after, const std::string& doneLine) {
@@ -148,15 +155,17 @@ void ExpectOutcome(const test::TempDir& dir, const test::ProgramResult& r, Outco
 TEST(DamagedArchive, EachCommandRefusesItOrLosesNothing) {
   const std::string roomText = RoomText("Added room");
   const Bytes added = BlockOf(roomText);
-  for (const Damage& d : Damages()) {
+  for (const Damage& d : kDamages) {
     SCOPED_TRACE(d.what);
-    const Bytes before = d.parts.Archive();
+    Parts parts = Rooms(40);
+    d.make(parts);
+    const Bytes before = parts.Archive();
     test::TempDir dir;
     dir.Write("room.txt", roomText);
 
     dir.Write("rooms.dat", before);
-    Parts grown = d.parts;
-    grown.count = d.parts.count + 1;
+    Parts grown = parts;
+    grown.count = parts.count + 1;
     grown.blocks.push_back(added);
     ExpectOutcome(dir, test::Qroomkit(dir, {"-a", "room"}), d.add, before, grown.Archive(),
                   "' added as room " + std::to_string(grown.count));
@@ -164,8 +173,8 @@ TEST(DamagedArchive, EachCommandRefusesItOrLosesNothing) {
     for (const Delete& del : d.deletes) {
       SCOPED_TRACE("-d " + std::to_string(del.room));
       dir.Write("rooms.dat", before);
-      Parts shrunk = d.parts;
-      shrunk.count = d.parts.count - 1;
+      Parts shrunk = parts;
+      shrunk.count = parts.count - 1;
       if (del.outcome == Outcome::kDone) shrunk.blocks.erase(shrunk.blocks.begin() + del.room - 1);
       ExpectOutcome(dir, test::Qroomkit(dir, {"-d", std::to_string(del.room)}), del.outcome, before,
                     shrunk.Archive(), "OK, room " + std::to_string(del.room) + " deleted");
