@@ -26,12 +26,11 @@ namespace fs = std::filesystem;
 const fs::path kPlayDir = QRK_PLAY_DIR;
 const fs::path kSourceRooms = fs::path(QRK_SOURCE_DIR) / "rooms";
 
-// The base names (no extension) of the source folder's files NN-name.ext, in
-// order.
-std::vector<std::string> RoomBases(const std::string &extension) {
+// The base names (no extension) of the source folder's files NN-name.ext, in order.
+std::vector<std::string> RoomBases(const std::string& extension) {
   std::vector<std::string> bases;
   const std::regex pattern("[0-9][0-9]-[a-z0-9-]+");
-  for (const fs::directory_entry &e : fs::directory_iterator(kSourceRooms)) {
+  for (const fs::directory_entry& e : fs::directory_iterator(kSourceRooms)) {
     const fs::path p = e.path();
     if (p.extension() == extension && std::regex_match(p.stem().string(), pattern)) {
       bases.push_back(p.stem().string());
@@ -41,12 +40,11 @@ std::vector<std::string> RoomBases(const std::string &extension) {
   return bases;
 }
 
-// Play-directory paths stay short: qroomkit cuts a room file name at 79
-// characters.
-std::string PlayRoom(const std::string &base) { return "rooms/" + base + ".txt"; }
+// Play-directory paths stay short: qroomkit cuts a room file name at 79 characters.
+std::string PlayRoom(const std::string& base) { return "rooms/" + base + ".txt"; }
 
-test::ProgramResult RunIn(const fs::path &dir, const std::string &program,
-                          const std::vector<std::string> &args) {
+test::ProgramResult RunIn(const fs::path& dir, const std::string& program,
+                          const std::vector<std::string>& args) {
   return test::RunProgram(test::PlayProgram(program), args, dir);
 }
 
@@ -58,7 +56,7 @@ TEST(BuiltInRooms, ThirtyThreeNumberedRoomsTheFirstTenWithSolutions) {
     EXPECT_TRUE(fs::exists(kPlayDir / PlayRoom(rooms[i]))) << rooms[i];
   }
   const std::vector<std::string> solutions = RoomBases(".solution");
-  for (const std::string &s : solutions) {
+  for (const std::string& s : solutions) {
     EXPECT_TRUE(std::binary_search(rooms.begin(), rooms.end(), s)) << s << " has no room";
   }
   for (size_t i = 0; i < 10; ++i) {
@@ -88,7 +86,7 @@ TEST(BuiltInRooms, DeleteKeepsTheBuiltInRoomsAndTakesAnAddedOne) {
   test::TempDir dir;
   const std::vector<uint8_t> archive = test::ReadFileBytes(kPlayDir / kArchiveName);
   dir.Write(kArchiveName, archive);
-  for (const char *n : {"1", "33"}) {
+  for (const char* n : {"1", "33"}) {
     const test::ProgramResult r = RunIn(dir.path(), "qroomkit", {"-d", n});
     EXPECT_NE(r.out.find(std::string("\nCannot delete room ") + n + "\n"), std::string::npos)
         << r.out;
@@ -106,7 +104,7 @@ TEST(BuiltInRooms, DeleteKeepsTheBuiltInRoomsAndTakesAnAddedOne) {
 
 TEST(BuiltInRooms, CheckPassesEveryRoomWithoutWarnings) {
   std::vector<std::string> args = {"check"};
-  for (const std::string &room : RoomBases(".txt")) args.push_back(PlayRoom(room));
+  for (const std::string& room : RoomBases(".txt")) args.push_back(PlayRoom(room));
   const test::ProgramResult r = RunIn(kPlayDir, "qroomtool", args);
   EXPECT_EQ(r.exitStatus, 0);
   const std::vector<std::string> lines = r.OutLines();
@@ -128,7 +126,7 @@ TEST_P(Solution, ClearsItsRoomWithTheDefaultOptions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltInRooms, Solution, testing::ValuesIn(RoomBases(".solution")),
-                         [](const testing::TestParamInfo<std::string> &info) {
+                         [](const testing::TestParamInfo<std::string>& info) {
                            std::string name = "Room" + info.param;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
@@ -151,7 +149,7 @@ TEST(DesignersGuide, ExampleRoomReadsAndClearsWithKeyFour) {
   const std::string room = GuideExampleRoom();
   ASSERT_FALSE(room.empty());
   auto g = std::make_unique<GameState>();
-  ASSERT_TRUE(ReadRoomBytes(*g, {reinterpret_cast<const uint8_t *>(room.data()), room.size()}));
+  ASSERT_TRUE(ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(room.data()), room.size()}));
   EXPECT_EQ(g->roomName.View(), "My First Room");
   EXPECT_EQ(g->blocksLeft, 8);
 
