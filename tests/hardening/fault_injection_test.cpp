@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -211,6 +213,23 @@ TEST(FaultInjection, AFileSizeLimitIsADiskWriteError) {
       }
     }
   }
+}
+
+// qroomtool extract N OUT may be pointed at the designer's own room file:
+// a failed write must leave it as it was.
+TEST(FaultInjection, AnExtractThatFailsKeepsTheFileItWouldReplace) {
+  test::TempDir dir;
+  dir.Write("rooms.dat", test::ArchiveOf(3));
+  const std::string mine = test::RoomText("My own room, not yet added");
+  dir.Write("room.txt", mine);
+  const test::ProgramResult r =
+      test::Run(dir, "qroomtool", {"extract", "2", "room.txt"}, {"prlimit", "--fsize=1000"});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.err.find("qroomtool extract: room.txt: "), std::string::npos) << r.err;
+  EXPECT_EQ(Text(dir.Read("room.txt")), mine);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            2);  // nothing half-written beside it
 }
 
 }  // namespace
