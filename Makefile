@@ -6,17 +6,21 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps clean
+.PHONY: play test build configure deps clean
 
 deps:
 	@scripts/deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
-	cd $(BUILD)/play && ./qroomkit
+# The play-test needs only the programs and the data files, not the tests.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target qroomkit qroomtool sprites rooms
+	cd $(BUILD)/play && ./qroomkit -t rooms/01-first-drop.txt
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
