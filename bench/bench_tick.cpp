@@ -16,6 +16,7 @@
 #include "playtest/tick_handler.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
+#include "tests/playtest/fixture_room.h"
 
 namespace qrk {
 namespace {
@@ -23,12 +24,13 @@ namespace {
 void BM_TimerTick(benchmark::State& state) {
   HeadlessBackend backend{HeadlessOptions{}};
   Machine machine(backend);
+  // Roaming, regrowing and breeding blocks, a few of each.
+  test::FixtureRoom room;
+  for (int i = 0; i < 12; ++i)
+    room.blocks.push_back({i % 6, (i * 5) % 6, (i * 7 + 1) % 6, "DEF"[i % 3]});
+  const std::string text = room.Text();
   auto g = std::make_unique<GameState>();
-  const std::string room = std::string(QRK_SOURCE_DIR) + "/rooms/13-wanderers.txt";
-  if (!ReadRoomFile(*g, room)) {
-    state.SkipWithError(("cannot read " + room).c_str());
-    return;
-  }
+  ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   DisplayUnit unit{};
   MouseUnit mouse{};
   StartMouseUnit(mouse, machine);
