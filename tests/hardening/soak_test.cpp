@@ -41,7 +41,8 @@ std::vector<std::filesystem::path> ShippedRooms() {
   return rooms;
 }
 
-// frames frames of random play, a few events every second or so.
+// Random play for the given number of frames, an event every 20 frames or
+// so, in frame order.
 std::string RandomScript(std::mt19937& random, int64_t frames) {
   static const char* const kKeys[] = {"1",    "2",    "3",     "4",    "5",    "6",  "Up",
                                       "Down", "Left", "Right", "Home", "PgDn", "Ins"};
@@ -72,7 +73,7 @@ std::string RandomScript(std::mt19937& random, int64_t frames) {
         event(f, "key x");
       } else {
         event(f, "press left");
-        event(f + 2, "release left");
+        event(f += 2, "release left");
       }
     }
   }
