@@ -77,6 +77,20 @@ int OpenArchive(Machine& machine, DosFile& archive, const ArchivePaths& paths,
 
 uint8_t ScrambledCount(int count) { return static_cast<uint8_t>(count ^ kRoomCountMask); }
 
+// Rooms are numbered by the count byte and found by the blocks' framing. A
+// block cut off by the end of the file, or a count that disagrees with the
+// blocks, would leave the changed archive's rooms under wrong numbers (an
+// added room could not be read back), so such an archive is left as it is.
+void CheckArchiveFraming(Machine& machine, const ArchiveScan& scan, int count,
+                         std::string_view name) {
+  if (!scan.problem.empty()) RunTimeError(machine, kDiskReadError, name, scan.problem);
+  if (scan.blocks.size() != static_cast<size_t>(count)) {
+    RunTimeError(machine, kDiskReadError, name,
+                 "the count byte says " + std::to_string(count) + " rooms, the file holds " +
+                     std::to_string(scan.blocks.size()));
+  }
+}
+
 }  // namespace
 
 uint8_t AddRoomToArchive(Machine& machine, GameState& g, std::string_view name) {
@@ -92,9 +106,7 @@ uint8_t AddRoomToArchive(Machine& machine, GameState& g, std::string_view name) 
   }
   std::vector<uint8_t> bytes{ScrambledCount(count)};
   CheckIo(machine, archive.ReadToEnd(bytes), name);
-  // A block cut off by the end of the file would swallow the new room.
-  const ArchiveScan scan = ScanArchive(bytes);
-  if (!scan.problem.empty()) RunTimeError(machine, kDiskReadError, name, scan.problem);
+  CheckArchiveFraming(machine, ScanArchive(bytes), count, name);
 
   uint8_t header[kPackedHeaderSize];
   EncodePackedHeader({static_cast<uint16_t>(record.size()),
@@ -134,12 +146,7 @@ void DeleteRoomFromArchive(Machine& machine, int16_t n, std::string_view typed,
                        std::to_string(stored) + " bytes");
     }
   }
-  if (!scan.problem.empty()) RunTimeError(machine, kDiskReadError, name, scan.problem);
-  if (scan.blocks.size() < static_cast<size_t>(n)) {
-    RunTimeError(machine, kDiskReadError, name,
-                 "the file ends before room " + std::to_string(n) + ", after " +
-                     std::to_string(scan.blocks.size()) + " rooms");
-  }
+  CheckArchiveFraming(machine, scan, count, name);
 
   const ArchiveBlock& gone = scan.blocks[static_cast<size_t>(n - 1)];
   const size_t goneEnd = gone.offset + kPackedHeaderSize + gone.header.storedSize;

@@ -61,17 +61,24 @@ TEST(Archive, AFullArchiveTakesNoMore) {
   EXPECT_FALSE(dir.Exists("rooms.tmp"));
 }
 
-TEST(Archive, TheCountByteIsTrusted) {
+TEST(Archive, ACountThatDisagreesWithTheBlocksIsRefused) {
+  // With 40 blocks but a count of 35, the added room would be announced as
+  // room 36 and the game would show the old block 36 under that number.
   test::TempDir dir;
   Bytes archive = ArchiveOf(40);
   archive[0] = 35 ^ kRoomCountMask;
   dir.Write("rooms.dat", archive);
   dir.Write("room.txt", RoomText("Room 41"));
-  EXPECT_EQ(Qroomkit(dir, {"-a", "room"}).OutLines(),
-            Lines({"", "OK, 'room.txt' added as room 36", ""}));
-  Bytes expected = ArchiveOf(41);
-  expected[0] = 36 ^ kRoomCountMask;
-  EXPECT_EQ(dir.Read("rooms.dat"), expected);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-a", "room"},
+                                                std::vector<std::string>{"-d", "35"}}) {
+    const test::ProgramResult r = Qroomkit(dir, args);
+    EXPECT_EQ(r.exitStatus, 100);
+    EXPECT_EQ(r.err,
+              "Runtime error 100: disk read error, rooms.dat: the count byte says 35 rooms, the "
+              "file holds 40\n");
+    EXPECT_EQ(dir.Read("rooms.dat"), archive);
+    EXPECT_FALSE(dir.Exists("rooms.tmp"));
+  }
 }
 
 TEST(Archive, DeletesAndMovesTheLaterRoomsDown) {

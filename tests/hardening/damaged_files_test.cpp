@@ -1,8 +1,7 @@
 // Damaged archives and sprite sheets through the built programs. A
 // command either refuses the file with the disk read error, its reason and
 // the file unchanged, or carries every room it does not touch over byte
-// for byte, as the count byte and the blocks' framing tell it to; the
-// tools name what is wrong.
+// for byte (it never unpacks them); the tools name what is wrong.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -89,22 +88,22 @@ const Damage kDamages[] = {
      kRefused,
      {{35, kRefused}},
      "is cut off in its header"},
-    // The count byte is trusted: rooms are numbered by it, and what the
-    // file holds beyond it is kept.
+    // Rooms are numbered by the count byte: one that disagrees with the
+    // blocks would leave the changed archive's rooms under wrong numbers.
     {"nothing after the count byte",
      [](Parts& p) { p.blocks.clear(); },
-     kDone,
+     kRefused,
      {{34, kRefused}},
      "the count byte says 40 rooms, the file holds 0"},
     {"a count larger than the blocks",
      [](Parts& p) { p.count = 45; },
-     kDone,
-     {{40, kDone}, {42, kRefused}},
+     kRefused,
+     {{40, kRefused}, {42, kRefused}},
      "the count byte says 45 rooms, the file holds 40"},
     {"a count smaller than the blocks",
      [](Parts& p) { p.count = 36; },
-     kDone,
-     {{36, kDone}, {38, kCannotDelete}},
+     kRefused,
+     {{36, kRefused}, {38, kCannotDelete}},
      "the count byte says 36 rooms, the file holds 40"},
     // The commands copy the packed bytes of the rooms they keep unread.
     {"a block storing 0 bytes",
