@@ -8,28 +8,14 @@
 #include "display/sprites.h"
 #include "display/vga.h"
 #include "mouse/mouse.h"
+#include "bench/still_backend.h"
 #include "platform/machine.h"
 
 namespace qrk {
 namespace {
 
-class SilentBackend : public Backend {
- public:
-  void ConsoleLine(std::string_view) override {}
-  void ErrorLine(std::string_view) override {}
-  int64_t Microseconds() override { return 0; }
-  int32_t TimeOfDay() override { return 0; }
-  uint64_t RandomSeed() override { return 1; }
-  bool SetGraphics(bool) override { return true; }
-  void PageShown(const VideoAdapter&) override {}
-  void PumpEvents(KeyboardBuffer&, MouseDriver&) override {}
-  void Tone(uint32_t) override {}
-  void Wait(uint32_t) override {}
-  void Idle() override {}
-};
-
 struct Screen {
-  SilentBackend backend;
+  StillBackend backend;
   Machine machine{backend};
   DisplayUnit unit;
   std::vector<uint8_t> page = std::vector<uint8_t>(kPageBytes);

@@ -2,6 +2,7 @@
 // effects and cells on a full room.
 #include <benchmark/benchmark.h>
 
+#include "bench/still_backend.h"
 #include "platform/machine.h"
 #include "room/game_state.h"
 #include "sim/cell_codes.h"
@@ -11,22 +12,6 @@
 
 namespace qrk {
 namespace {
-
-// No clock, picture or speaker: the cues' waits cost nothing here.
-class QuietBackend : public Backend {
- public:
-  void ConsoleLine(std::string_view) override {}
-  void ErrorLine(std::string_view) override {}
-  int64_t Microseconds() override { return 0; }
-  int32_t TimeOfDay() override { return 0; }
-  uint64_t RandomSeed() override { return 1; }
-  bool SetGraphics(bool) override { return false; }
-  void PageShown(const VideoAdapter&) override {}
-  void PumpEvents(KeyboardBuffer&, MouseDriver&) override {}
-  void Tone(uint32_t) override {}
-  void Wait(uint32_t) override {}
-  void Idle() override {}
-};
 
 void StartPlay(GameState& g) {
   g.ballRadius = 8;
@@ -45,7 +30,7 @@ void StartPlay(GameState& g) {
 // 4 x 4 x 4 in the middle; the blocks are tough and get their kind back
 // after every dent, so the step keeps hitting faces, edges and corners.
 void BM_StepBall(benchmark::State& state) {
-  QuietBackend backend;
+  StillBackend backend;
   Machine machine(backend);
   GameState g{};
   StartPlay(g);
@@ -71,7 +56,7 @@ BENCHMARK(BM_StepBall);
 // A full room of roaming and breeding blocks, every effect running: the
 // heaviest tick, a sweep in which every cell looks for a free neighbour.
 void BM_TickEffectsAndCells(benchmark::State& state) {
-  QuietBackend backend;
+  StillBackend backend;
   Machine machine(backend);
   GameState g{};
   StartPlay(g);
