@@ -3,19 +3,16 @@
 // scripted run is stopped): every button comes up, so that no wait for the
 // buttons can hang, and an Esc arrives as the last key waiting, so that
 // the play loop ends after the frame that reads it.
-#include <cstdint>
-
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver.h"
 
 namespace qrk {
 
 inline void DeliverCloseRequest(KeyboardBuffer& keyboard, MouseDriver& mouse) {
-  constexpr uint8_t kEsc = 27;
   for (int b = 0; b < MouseDriver::kButtons; ++b) mouse.ButtonUp(b);
-  if (!keyboard.PushChar(kEsc)) {
+  if (!keyboard.Push(kEscKey)) {
     keyboard.Clear();
-    keyboard.PushChar(kEsc);
+    keyboard.Push(kEscKey);
   }
 }
 

@@ -2,9 +2,9 @@
 
 namespace qrk {
 
-bool KeyboardBuffer::Push(uint8_t ascii, uint8_t scanCode) {
+bool KeyboardBuffer::Push(BiosKey key) {
   if (count_ == kDepth) return false;
-  keys_[(head_ + count_) % kDepth] = Key{ascii, scanCode};
+  keys_[(head_ + count_) % kDepth] = key;
   ++count_;
   return true;
 }
@@ -15,12 +15,12 @@ uint8_t KeyboardBuffer::ReadKey() {
     return pendingScan_;
   }
   if (count_ == 0) return 0;
-  Key key = keys_[head_];
+  const BiosKey key = keys_[head_];
   head_ = (head_ + 1) % kDepth;
   --count_;
   if (key.ascii == 0) {
     hasPendingScan_ = true;
-    pendingScan_ = key.scan;
+    pendingScan_ = static_cast<uint8_t>(key.scan);
   }
   return key.ascii;
 }

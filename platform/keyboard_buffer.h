@@ -7,14 +7,63 @@
 
 namespace qrk {
 
+// Character codes of the keys that deliver one besides the printable ones.
+inline constexpr uint8_t kBackspaceChar = 8;
+inline constexpr uint8_t kTabChar = 9;
+inline constexpr uint8_t kEnterChar = 13;
+inline constexpr uint8_t kEscChar = 27;
+
+// Scan codes of the PC keyboard that the backends deliver. kNone goes with
+// a character typed as text, whose key the backends do not tell.
+enum class ScanCode : uint8_t {
+  kNone = 0,
+  kEsc = 1,
+  kBackspace = 14,
+  kTab = 15,
+  kEnter = 28,
+  kF1 = 59,
+  kF2 = 60,
+  kF3 = 61,
+  kF4 = 62,
+  kF5 = 63,
+  kF6 = 64,
+  kF7 = 65,
+  kF8 = 66,
+  kF9 = 67,
+  kF10 = 68,
+  kHome = 71,
+  kUp = 72,
+  kPgUp = 73,
+  kLeft = 75,
+  kRight = 77,
+  kEnd = 79,
+  kDown = 80,
+  kPgDn = 81,
+  kIns = 82,
+  kDel = 83,
+};
+
+// A key as the BIOS buffers it: its character and scan code; a special key
+// has the character 0.
+struct BiosKey {
+  uint8_t ascii = 0;
+  ScanCode scan = ScanCode::kNone;
+  bool operator==(const BiosKey&) const = default;
+};
+
+inline constexpr BiosKey kBackspaceKey{kBackspaceChar, ScanCode::kBackspace};
+inline constexpr BiosKey kTabKey{kTabChar, ScanCode::kTab};
+inline constexpr BiosKey kEnterKey{kEnterChar, ScanCode::kEnter};
+inline constexpr BiosKey kEscKey{kEscChar, ScanCode::kEsc};
+constexpr BiosKey SpecialKey(ScanCode scan) { return {0, scan}; }
+
 class KeyboardBuffer {
  public:
   static constexpr int kDepth = 15;
 
   // False when the buffer is full; the key is then lost, as on the PC.
-  bool Push(uint8_t ascii, uint8_t scanCode);
-  bool PushChar(uint8_t ascii) { return Push(ascii, 0); }
-  bool PushSpecial(uint8_t scanCode) { return Push(0, scanCode); }
+  bool Push(BiosKey key);
+  bool PushChar(uint8_t ascii) { return Push({ascii, ScanCode::kNone}); }
 
   bool KeyWaiting() const { return hasPendingScan_ || count_ > 0; }
   // Only call while KeyWaiting(); returns 0 otherwise.
@@ -23,11 +72,7 @@ class KeyboardBuffer {
   int Count() const { return count_; }
 
  private:
-  struct Key {
-    uint8_t ascii;
-    uint8_t scan;
-  };
-  std::array<Key, kDepth> keys_{};
+  std::array<BiosKey, kDepth> keys_{};
   int head_ = 0;
   int count_ = 0;
   bool hasPendingScan_ = false;

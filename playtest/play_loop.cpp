@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "math3d/mat4.h"
+#include "platform/keyboard_buffer.h"
 #include "playtest/play_setup.h"
 #include "playtest/rotations.h"
 #include "render/ball_view.h"
@@ -18,7 +19,7 @@ namespace {
 // of the change, and the rotation code shown; while reverseTimer runs the
 // change is mirrored and the other code shown.
 struct RotationKey {
-  uint8_t scan;
+  ScanCode scan;
   float GameState::*pending;
   int8_t sign;
   uint8_t code;
@@ -26,14 +27,13 @@ struct RotationKey {
 };
 
 constexpr RotationKey kRotationKeys[] = {
-    {72, &GameState::pendingRotX, -1, 3, 4},  // Up
-    {80, &GameState::pendingRotX, +1, 4, 3},  // Down
-    {75, &GameState::pendingRotY, -1, 2, 1},  // Left
-    {77, &GameState::pendingRotY, +1, 1, 2},  // Right
-    {71, &GameState::pendingRotZ, -1, 5, 6},  // Home
-    {81, &GameState::pendingRotZ, +1, 6, 5},  // PgDn
+    {ScanCode::kUp, &GameState::pendingRotX, -1, 3, 4},
+    {ScanCode::kDown, &GameState::pendingRotX, +1, 4, 3},
+    {ScanCode::kLeft, &GameState::pendingRotY, -1, 2, 1},
+    {ScanCode::kRight, &GameState::pendingRotY, +1, 1, 2},
+    {ScanCode::kHome, &GameState::pendingRotZ, -1, 5, 6},
+    {ScanCode::kPgDn, &GameState::pendingRotZ, +1, 6, 5},
 };
-constexpr uint8_t kInsScan = 82;
 
 struct Loop {
   PlayTest& play;
@@ -66,8 +66,8 @@ void Pause(Loop& loop) {
   loop.lastClock = ReadClock(play.machine);
 }
 
-void HandleSpecialKey(GameState& g, uint8_t scan) {
-  if (scan == kInsScan) {
+void HandleSpecialKey(GameState& g, ScanCode scan) {
+  if (scan == ScanCode::kIns) {
     AddRotation(g.pendingRotY, kHalfTurn);
     return;
   }
@@ -97,7 +97,7 @@ uint8_t ReadKeys(Loop& loop) {
   while (machine.KeyPressed()) {
     lastKey = machine.ReadKey();
     if (lastKey == 0) {
-      HandleSpecialKey(loop.play.g, machine.ReadKey());
+      HandleSpecialKey(loop.play.g, static_cast<ScanCode>(machine.ReadKey()));
     } else {
       HandleCharacter(loop, lastKey);
     }
@@ -171,7 +171,7 @@ void PlayLoop(PlayTest& play) {
     RunSteps(loop);
     UpdateBallView(g);
     ShowFrame(play);
-    if (lastKey == kEscKey || g.blocksLeft == 0) return;
+    if (lastKey == kEscChar || g.blocksLeft == 0) return;
   }
 }
 

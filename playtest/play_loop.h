@@ -10,7 +10,6 @@
 
 namespace qrk {
 
-inline constexpr uint8_t kEscKey = 27;
 inline constexpr int32_t kHundredthsPerDay = 8640000;
 
 // The time of day in hundredths of a second, 0 to 8640000 - 1.

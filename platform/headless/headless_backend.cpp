@@ -70,7 +70,7 @@ void HeadlessBackend::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
 void HeadlessBackend::Deliver(const ScriptEvent& e, KeyboardBuffer& keyboard, MouseDriver& mouse) {
   switch (e.kind) {
     case ScriptEventKind::kKey:
-      keyboard.Push(e.ascii, e.scan);
+      keyboard.Push(e.key);
       break;
     case ScriptEventKind::kMouse:
       mouse.MoveToScreen(e.x, e.y);

@@ -9,20 +9,18 @@ namespace {
 
 struct NamedKey {
   std::string_view name;
-  uint8_t ascii;
-  uint8_t scan;
+  BiosKey key;
 };
 
-// Special keys arrive as 0 and their scan code, as the BIOS gives them.
 constexpr std::array<NamedKey, 8> kNamedKeys = {{
-    {"Esc", 27, 0},
-    {"Up", 0, 72},
-    {"Down", 0, 80},
-    {"Left", 0, 75},
-    {"Right", 0, 77},
-    {"Home", 0, 71},
-    {"PgDn", 0, 81},
-    {"Ins", 0, 82},
+    {"Esc", kEscKey},
+    {"Up", SpecialKey(ScanCode::kUp)},
+    {"Down", SpecialKey(ScanCode::kDown)},
+    {"Left", SpecialKey(ScanCode::kLeft)},
+    {"Right", SpecialKey(ScanCode::kRight)},
+    {"Home", SpecialKey(ScanCode::kHome)},
+    {"PgDn", SpecialKey(ScanCode::kPgDn)},
+    {"Ins", SpecialKey(ScanCode::kIns)},
 }};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -83,13 +81,12 @@ std::string ParseEvent(const std::vector<std::string_view>& words, ScriptEvent& 
     case ScriptEventKind::kKey: {
       if (arg.size() == 1) {
         if (arg[0] < '!' || arg[0] > '~') return "the key must be a printable character";
-        event.ascii = static_cast<uint8_t>(arg[0]);
+        event.key.ascii = static_cast<uint8_t>(arg[0]);
         return {};
       }
       for (const NamedKey& k : kNamedKeys) {
         if (EqualsIgnoringCase(arg, k.name)) {
-          event.ascii = k.ascii;
-          event.scan = k.scan;
+          event.key = k.key;
           return {};
         }
       }

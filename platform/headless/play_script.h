@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keyboard_buffer.h"
+
 namespace qrk {
 
 enum class ScriptEventKind : uint8_t { kKey, kMouse, kPress, kRelease, kShot };
@@ -22,9 +24,8 @@ enum class ScriptEventKind : uint8_t { kKey, kMouse, kPress, kRelease, kShot };
 struct ScriptEvent {
   int64_t frame = 0;
   ScriptEventKind kind = ScriptEventKind::kKey;
-  uint8_t ascii = 0;  // kKey: the character, or 0 for a special key ...
-  uint8_t scan = 0;   // ... with its scan code
-  int16_t x = 0;      // kMouse: screen pixel
+  BiosKey key;         // kKey
+  int16_t x = 0;       // kMouse: screen pixel
   int16_t y = 0;
   uint8_t button = 0;  // kPress, kRelease: 0 left, 1 right
   std::string file;    // kShot

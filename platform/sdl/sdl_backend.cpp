@@ -214,7 +214,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, KeyboardBuffer& keyboard, Mouse
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
       } else if (auto key = sdl::KeyFromKeyDown(e.key.keysym.sym, e.key.keysym.mod)) {
-        keyboard.Push(key->ascii, key->scan);
+        keyboard.Push(*key);
       }
       break;
     case SDL_TEXTINPUT:

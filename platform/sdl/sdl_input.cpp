@@ -16,23 +16,46 @@ struct KeyEntry {
 // Keys of the main block and the cursor block, with the codes the BIOS
 // buffers for them.
 constexpr KeyEntry kKeys[] = {
-    {SDLK_ESCAPE, {27, 1}},    {SDLK_RETURN, {13, 28}}, {SDLK_KP_ENTER, {13, 28}},
-    {SDLK_BACKSPACE, {8, 14}}, {SDLK_TAB, {9, 15}},     {SDLK_UP, {0, 72}},
-    {SDLK_DOWN, {0, 80}},      {SDLK_LEFT, {0, 75}},    {SDLK_RIGHT, {0, 77}},
-    {SDLK_HOME, {0, 71}},      {SDLK_END, {0, 79}},     {SDLK_PAGEUP, {0, 73}},
-    {SDLK_PAGEDOWN, {0, 81}},  {SDLK_INSERT, {0, 82}},  {SDLK_DELETE, {0, 83}},
-    {SDLK_F1, {0, 59}},        {SDLK_F2, {0, 60}},      {SDLK_F3, {0, 61}},
-    {SDLK_F4, {0, 62}},        {SDLK_F5, {0, 63}},      {SDLK_F6, {0, 64}},
-    {SDLK_F7, {0, 65}},        {SDLK_F8, {0, 66}},      {SDLK_F9, {0, 67}},
-    {SDLK_F10, {0, 68}},
+    {SDLK_ESCAPE, kEscKey},
+    {SDLK_RETURN, kEnterKey},
+    {SDLK_KP_ENTER, kEnterKey},
+    {SDLK_BACKSPACE, kBackspaceKey},
+    {SDLK_TAB, kTabKey},
+    {SDLK_UP, SpecialKey(ScanCode::kUp)},
+    {SDLK_DOWN, SpecialKey(ScanCode::kDown)},
+    {SDLK_LEFT, SpecialKey(ScanCode::kLeft)},
+    {SDLK_RIGHT, SpecialKey(ScanCode::kRight)},
+    {SDLK_HOME, SpecialKey(ScanCode::kHome)},
+    {SDLK_END, SpecialKey(ScanCode::kEnd)},
+    {SDLK_PAGEUP, SpecialKey(ScanCode::kPgUp)},
+    {SDLK_PAGEDOWN, SpecialKey(ScanCode::kPgDn)},
+    {SDLK_INSERT, SpecialKey(ScanCode::kIns)},
+    {SDLK_DELETE, SpecialKey(ScanCode::kDel)},
+    {SDLK_F1, SpecialKey(ScanCode::kF1)},
+    {SDLK_F2, SpecialKey(ScanCode::kF2)},
+    {SDLK_F3, SpecialKey(ScanCode::kF3)},
+    {SDLK_F4, SpecialKey(ScanCode::kF4)},
+    {SDLK_F5, SpecialKey(ScanCode::kF5)},
+    {SDLK_F6, SpecialKey(ScanCode::kF6)},
+    {SDLK_F7, SpecialKey(ScanCode::kF7)},
+    {SDLK_F8, SpecialKey(ScanCode::kF8)},
+    {SDLK_F9, SpecialKey(ScanCode::kF9)},
+    {SDLK_F10, SpecialKey(ScanCode::kF10)},
 };
 
 // The number pad without Num Lock is a second cursor block; with Num Lock
 // its digits arrive as text.
 constexpr KeyEntry kPadKeys[] = {
-    {SDLK_KP_8, {0, 72}}, {SDLK_KP_2, {0, 80}},      {SDLK_KP_4, {0, 75}}, {SDLK_KP_6, {0, 77}},
-    {SDLK_KP_7, {0, 71}}, {SDLK_KP_1, {0, 79}},      {SDLK_KP_9, {0, 73}}, {SDLK_KP_3, {0, 81}},
-    {SDLK_KP_0, {0, 82}}, {SDLK_KP_PERIOD, {0, 83}},
+    {SDLK_KP_8, SpecialKey(ScanCode::kUp)},
+    {SDLK_KP_2, SpecialKey(ScanCode::kDown)},
+    {SDLK_KP_4, SpecialKey(ScanCode::kLeft)},
+    {SDLK_KP_6, SpecialKey(ScanCode::kRight)},
+    {SDLK_KP_7, SpecialKey(ScanCode::kHome)},
+    {SDLK_KP_1, SpecialKey(ScanCode::kEnd)},
+    {SDLK_KP_9, SpecialKey(ScanCode::kPgUp)},
+    {SDLK_KP_3, SpecialKey(ScanCode::kPgDn)},
+    {SDLK_KP_0, SpecialKey(ScanCode::kIns)},
+    {SDLK_KP_PERIOD, SpecialKey(ScanCode::kDel)},
 };
 
 std::optional<BiosKey> Find(const auto& table, SDL_Keycode key) {

@@ -8,13 +8,9 @@
 #include <optional>
 #include <string>
 
-namespace qrk::sdl {
+#include "platform/keyboard_buffer.h"
 
-struct BiosKey {
-  uint8_t ascii;  // 0 for a special key ...
-  uint8_t scan;   // ... which the program reads as 0 and this scan code
-  bool operator==(const BiosKey&) const = default;
-};
+namespace qrk::sdl {
 
 // A key pressed (or repeating) that the BIOS delivers without a character
 // of text: Esc, Enter, Backspace, Tab, the cursor block and the number pad

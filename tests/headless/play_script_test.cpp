@@ -20,11 +20,10 @@ TEST(PlayScript, ReadsEveryKindOfEvent) {
   ASSERT_TRUE(s.ok()) << s.error;
   ASSERT_EQ(s.events.size(), 8u);
   EXPECT_EQ(s.events[0].kind, ScriptEventKind::kKey);
-  EXPECT_EQ(s.events[0].ascii, '2');
+  EXPECT_EQ(s.events[0].key, (BiosKey{'2', ScanCode::kNone}));
   EXPECT_EQ(s.events[0].line, 3);
-  EXPECT_EQ(s.events[1].ascii, 27);
-  EXPECT_EQ(s.events[2].ascii, 0);
-  EXPECT_EQ(s.events[2].scan, 81);
+  EXPECT_EQ(s.events[1].key, kEscKey);
+  EXPECT_EQ(s.events[2].key, SpecialKey(ScanCode::kPgDn));
   EXPECT_EQ(s.events[3].kind, ScriptEventKind::kMouse);
   EXPECT_EQ(s.events[3].x, 319);
   EXPECT_EQ(s.events[3].y, 199);
@@ -33,21 +32,28 @@ TEST(PlayScript, ReadsEveryKindOfEvent) {
   EXPECT_EQ(s.events[5].kind, ScriptEventKind::kRelease);
   EXPECT_EQ(s.events[5].button, 1);
   EXPECT_EQ(s.events[6].file, "out/f7.png");
-  EXPECT_EQ(s.events[7].ascii, '#');
+  EXPECT_EQ(s.events[7].key.ascii, '#');
 }
 
 TEST(PlayScript, NamedKeysAreTheSpecialKeysOfTheBios) {
   const struct {
     const char* name;
-    uint8_t ascii, scan;
-  } cases[] = {{"Esc", 27, 0},   {"Up", 0, 72},   {"Down", 0, 80}, {"Left", 0, 75},
-               {"Right", 0, 77}, {"Home", 0, 71}, {"PgDn", 0, 81}, {"Ins", 0, 82},
-               {"p", 'p', 0},    {"P", 'P', 0},   {"~", '~', 0}};
+    BiosKey key;
+  } cases[] = {{"Esc", {27, ScanCode::kEsc}},
+               {"Up", {0, ScanCode::kUp}},
+               {"Down", {0, ScanCode::kDown}},
+               {"Left", {0, ScanCode::kLeft}},
+               {"Right", {0, ScanCode::kRight}},
+               {"Home", {0, ScanCode::kHome}},
+               {"PgDn", {0, ScanCode::kPgDn}},
+               {"Ins", {0, ScanCode::kIns}},
+               {"p", {'p', ScanCode::kNone}},
+               {"P", {'P', ScanCode::kNone}},
+               {"~", {'~', ScanCode::kNone}}};
   for (const auto& c : cases) {
     const PlayScript s = ParsePlayScript(std::string("1 key ") + c.name);
     ASSERT_TRUE(s.ok()) << c.name << ": " << s.error;
-    EXPECT_EQ(s.events[0].ascii, c.ascii) << c.name;
-    EXPECT_EQ(s.events[0].scan, c.scan) << c.name;
+    EXPECT_EQ(s.events[0].key, c.key) << c.name;
   }
 }
 
@@ -55,7 +61,7 @@ TEST(PlayScript, EventsOfAFrameKeepTheirOrderWhateverTheLinesOrder) {
   const PlayScript s = ParsePlayScript("5 key a\n2 key b\n5 key c\n2 key d\n");
   ASSERT_TRUE(s.ok());
   std::string order;
-  for (const ScriptEvent& e : s.events) order += static_cast<char>(e.ascii);
+  for (const ScriptEvent& e : s.events) order += static_cast<char>(e.key.ascii);
   EXPECT_EQ(order, "bdac");
 }
 

@@ -8,13 +8,13 @@ namespace {
 TEST(KeyboardBuffer, SpecialKeysArriveAsZeroThenScanCode) {
   KeyboardBuffer kb;
   kb.PushChar('2');
-  kb.PushSpecial(72);
-  kb.PushChar(27);
+  kb.Push(SpecialKey(ScanCode::kUp));
+  kb.Push(kEscKey);
   EXPECT_EQ(kb.ReadKey(), '2');
   EXPECT_EQ(kb.ReadKey(), 0);
   EXPECT_TRUE(kb.KeyWaiting());
   EXPECT_EQ(kb.ReadKey(), 72);
-  EXPECT_EQ(kb.ReadKey(), 27);
+  EXPECT_EQ(kb.ReadKey(), 27);  // a key with a character reads as that alone
   EXPECT_FALSE(kb.KeyWaiting());
 }
 

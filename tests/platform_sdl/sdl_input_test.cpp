@@ -12,23 +12,23 @@ TEST(SdlKeys, SpecialKeysArriveAsTheBiosBuffersThem) {
     BiosKey bios;
   };
   const Case cases[] = {
-      {SDLK_ESCAPE, KMOD_NONE, {27, 1}},
-      {SDLK_UP, KMOD_NONE, {0, 72}},
-      {SDLK_DOWN, KMOD_SHIFT, {0, 80}},
-      {SDLK_LEFT, KMOD_NUM, {0, 75}},  // the cursor block ignores Num Lock
-      {SDLK_RIGHT, KMOD_NONE, {0, 77}},
-      {SDLK_HOME, KMOD_NONE, {0, 71}},
-      {SDLK_PAGEDOWN, KMOD_NONE, {0, 81}},
-      {SDLK_INSERT, KMOD_NONE, {0, 82}},
-      {SDLK_KP_8, KMOD_NONE, {0, 72}},  // the number pad without Num Lock
-      {SDLK_KP_2, KMOD_NONE, {0, 80}},
-      {SDLK_KP_4, KMOD_NONE, {0, 75}},
-      {SDLK_KP_6, KMOD_NONE, {0, 77}},
-      {SDLK_KP_7, KMOD_NONE, {0, 71}},
-      {SDLK_KP_3, KMOD_NONE, {0, 81}},
-      {SDLK_KP_0, KMOD_NONE, {0, 82}},
-      {SDLK_RETURN, KMOD_NONE, {13, 28}},
-      {SDLK_F10, KMOD_NONE, {0, 68}},
+      {SDLK_ESCAPE, KMOD_NONE, {27, ScanCode::kEsc}},
+      {SDLK_UP, KMOD_NONE, {0, ScanCode::kUp}},
+      {SDLK_DOWN, KMOD_SHIFT, {0, ScanCode::kDown}},
+      {SDLK_LEFT, KMOD_NUM, {0, ScanCode::kLeft}},  // the cursor block ignores Num Lock
+      {SDLK_RIGHT, KMOD_NONE, {0, ScanCode::kRight}},
+      {SDLK_HOME, KMOD_NONE, {0, ScanCode::kHome}},
+      {SDLK_PAGEDOWN, KMOD_NONE, {0, ScanCode::kPgDn}},
+      {SDLK_INSERT, KMOD_NONE, {0, ScanCode::kIns}},
+      {SDLK_KP_8, KMOD_NONE, {0, ScanCode::kUp}},  // the number pad without Num Lock
+      {SDLK_KP_2, KMOD_NONE, {0, ScanCode::kDown}},
+      {SDLK_KP_4, KMOD_NONE, {0, ScanCode::kLeft}},
+      {SDLK_KP_6, KMOD_NONE, {0, ScanCode::kRight}},
+      {SDLK_KP_7, KMOD_NONE, {0, ScanCode::kHome}},
+      {SDLK_KP_3, KMOD_NONE, {0, ScanCode::kPgDn}},
+      {SDLK_KP_0, KMOD_NONE, {0, ScanCode::kIns}},
+      {SDLK_RETURN, KMOD_NONE, {13, ScanCode::kEnter}},
+      {SDLK_F10, KMOD_NONE, {0, ScanCode::kF10}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KeyFromKeyDown(c.key, c.mod), c.bios) << SDL_GetKeyName(c.key);
