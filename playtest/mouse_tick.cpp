@@ -54,13 +54,13 @@ void Drag(GameState& g, MouseUnit& mouse, int16_t mx, int16_t my, bool reversed)
 // A left click pushes toward the near wall under the pointer, a right
 // click toward the far one.
 void ClickWalls(GameState& g, bool wantNear, int px, int py, bool reversed) {
-  for (int f = 0; f < 6; ++f) {
+  for (Face f : kFaces) {
     const uint8_t* c = kWallCorners[f];
     const bool inside =
         PointInQuad(g.cornerScreen[c[0]], g.cornerScreen[c[1]], g.cornerScreen[c[2]],
                     g.cornerScreen[c[3]], static_cast<int16_t>(px), static_cast<int16_t>(py));
-    if (inside && FaceTowardViewer(g, static_cast<uint8_t>(f), WallReferencePoint(f)) == wantNear) {
-      SetPushDirection(g, reversed ? f ^ 1 : f);
+    if (inside && FaceTowardViewer(g, f, WallReferencePoint(f)) == wantNear) {
+      SetPushDirection(g, reversed ? Opposite(f) : f);
     }
   }
 }
@@ -132,9 +132,9 @@ void MouseTick(GameState& g, MouseUnit& mouse, MouseControl& control) {
     }
   }
 
-  for (int d = 0; d < 6; ++d) {
+  for (Face d : kFaces) {
     if (Clicked(left, kPushBoxes[d], px, py) || Clicked(right, kPushBoxes[d], px, py)) {
-      SetPushDirection(g, reversed ? d ^ 1 : d);
+      SetPushDirection(g, reversed ? Opposite(d) : d);
     }
   }
 

@@ -7,6 +7,7 @@
 
 #include "mouse/mouse.h"
 #include "room/game_state.h"
+#include "room/room_geometry.h"
 
 namespace qrk {
 
@@ -42,14 +43,14 @@ inline constexpr RotationArrow kRotationArrows[8] = {
     {{83, 177, 90, 184}, 6, &GameState::pendingRotZ, +1, 5},
 };
 
-// The push boxes, for directions 0 to 5 in order.
-inline constexpr ScreenRect kPushBoxes[6] = {
+// The push boxes, by direction.
+inline constexpr ScreenRect kPushBoxes[kFaceCount] = {
     {128, 173, 159, 193}, {160, 173, 195, 193}, {196, 173, 223, 193},
     {224, 173, 255, 193}, {256, 173, 287, 193}, {288, 173, 319, 193},
 };
 
 // The corners of wall f's screen quadrilateral, from cornerScreen.
-inline constexpr uint8_t kWallCorners[6][4] = {
+inline constexpr uint8_t kWallCorners[kFaceCount][4] = {
     {0, 3, 7, 4}, {1, 5, 6, 2}, {0, 1, 2, 3}, {7, 6, 5, 4}, {0, 4, 5, 1}, {7, 3, 2, 6},
 };
 

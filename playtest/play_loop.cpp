@@ -82,8 +82,8 @@ void HandleSpecialKey(GameState& g, ScanCode scan) {
 void HandleCharacter(Loop& loop, uint8_t key) {
   GameState& g = loop.play.g;
   if (key >= '1' && key <= '6') {
-    const int d = key - '1';
-    SetPushDirection(g, g.reverseTimer != 0 ? d ^ 1 : d);
+    const Face d = static_cast<Face>(key - '1');
+    SetPushDirection(g, g.reverseTimer != 0 ? Opposite(d) : d);
   } else if (key == 'p' || key == 'P') {
     Pause(loop);
   }

@@ -17,7 +17,7 @@ namespace {
 constexpr std::array<uint16_t, 8> kCornerOffset = {
     LatticeIndex(0, 0, 0), LatticeIndex(1, 0, 0), LatticeIndex(1, 0, 1), LatticeIndex(0, 0, 1),
     LatticeIndex(0, 1, 0), LatticeIndex(1, 1, 0), LatticeIndex(1, 1, 1), LatticeIndex(0, 1, 1)};
-constexpr std::array<std::array<int, 4>, 6> kFaceCorners = {{
+constexpr std::array<std::array<int, 4>, kFaceCount> kFaceCorners = {{
     {0, 3, 7, 4},  // -x
     {1, 5, 6, 2},  // +x
     {0, 1, 2, 3},  // -y
@@ -44,8 +44,8 @@ bool IsOpaqueCell(const GameState& g, CellCoord c) {
 
 CellCoord CellAcross(CellCoord c, uint8_t faces) {
   int16_t d[3] = {0, 0, 0};
-  for (int f = 0; f < 6; ++f) {
-    if (faces & (1 << f)) d[f / 2] = (f & 1) ? 1 : -1;
+  for (Face f : kFaces) {
+    if (faces & FaceBit(f)) d[FaceAxis(f)] = IsPlusFace(f) ? 1 : -1;
   }
   return {static_cast<int16_t>(c.x + d[0]), static_cast<int16_t>(c.y + d[1]),
           static_cast<int16_t>(c.z + d[2])};
@@ -76,9 +76,9 @@ void DrawCell(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoo
 void DrawBlockFaces(DisplayUnit& unit, const GameState& g, CellCoord c, uint8_t frontMask) {
   const uint16_t base = LatticeIndex(c.x, c.y, c.z);
   const uint8_t group = g.cellGroups[CellIndex(c.x, c.y, c.z)];
-  for (int f = 0; f < 6; ++f) {
-    if (!(frontMask & (1 << f))) continue;
-    const CellCoord n = CellAcross(c, static_cast<uint8_t>(1 << f));
+  for (Face f : kFaces) {
+    if (!(frontMask & FaceBit(f))) continue;
+    const CellCoord n = CellAcross(c, FaceBit(f));
     if (InRoom(n.x, n.y, n.z) && IsOpaqueCell(g, n)) continue;
     std::array<ScreenPoint, 4> q{};
     for (int k = 0; k < 4; ++k) q[k] = g.latticeScreen[base + kCornerOffset[kFaceCorners[f][k]]];

@@ -11,7 +11,7 @@ namespace {
 struct NormalCorners {
   int a1, a0, b1, b0;
 };
-constexpr std::array<NormalCorners, 6> kNormalCorners = {{
+constexpr std::array<NormalCorners, kFaceCount> kNormalCorners = {{
     {3, 0, 7, 0},  // -x
     {5, 1, 6, 1},  // +x
     {1, 0, 2, 0},  // -y
@@ -23,7 +23,7 @@ constexpr std::array<NormalCorners, 6> kNormalCorners = {{
 }  // namespace
 
 void ComputeFaceNormals(GameState& g) {
-  for (int f = 0; f < 6; ++f) {
+  for (Face f : kFaces) {
     const NormalCorners& c = kNormalCorners[f];
     Vec3 a{}, b{};
     Vec3Sub(a, g.roomCorners[c.a1], g.roomCorners[c.a0]);
@@ -33,7 +33,7 @@ void ComputeFaceNormals(GameState& g) {
 }
 
 void ComputeFaceShades(GameState& g) {
-  for (int f = 0; f < 6; ++f) {
+  for (Face f : kFaces) {
     const float c = Vec3CosAngle(g.faceNormals[f], LightDir);
     const float v = -std::trunc(c * 8.0f);
     g.faceShade[f] = v >= 0.0f ? static_cast<uint8_t>(v) : 0;

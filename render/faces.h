@@ -1,11 +1,12 @@
 #pragma once
 // The walls' outward normals and shades, and the test of which side of a
-// wall-parallel plane the eye is on. Faces and walls: 0 -x, 1 +x, 2 -y,
-// 3 +y, 4 -z, 5 +z; all cells share the walls' orientations.
+// wall-parallel plane the eye is on. Faces and walls are numbered as Face;
+// all cells share the walls' orientations.
 #include <cstdint>
 
 #include "math3d/vec3.h"
 #include "room/game_state.h"
+#include "room/room_geometry.h"
 
 namespace qrk {
 
@@ -14,7 +15,7 @@ inline constexpr Vec3 LightDir = {-4.0f, 2.0f, 2.0f};
 
 // The lattice point that wall f passes through: corner 0 for the minus
 // walls, corner 6 for the plus walls.
-constexpr uint16_t WallReferencePoint(int face) { return (face & 1) ? 342 : 0; }
+constexpr uint16_t WallReferencePoint(Face face) { return IsPlusFace(face) ? 342 : 0; }
 
 // faceNormals[f] from roomCorners: outward, of length 192 squared.
 void ComputeFaceNormals(GameState& g);

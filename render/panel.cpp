@@ -55,8 +55,8 @@ bool MiniFaceTowardViewer(const GameState& g, uint8_t face, uint16_t n) {
 
 void DrawMiniCube(DisplayUnit& unit, const GameState& g, const MiniCorners& mini, int16_t cx,
                   int16_t cy, uint8_t i, bool isPush, bool pass) {
-  for (int f = 0; f < 6; ++f) {
-    const bool toward = MiniFaceTowardViewer(g, static_cast<uint8_t>(f), WallReferencePoint(f));
+  for (Face f : kFaces) {
+    const bool toward = MiniFaceTowardViewer(g, f, WallReferencePoint(f));
     if (toward != pass) continue;
     uint8_t colour = toward ? kMiniFrontColour : kMiniBackColour;
     if (isPush && (g.pushSet & (1 << i))) colour += kPushActiveBrighter;

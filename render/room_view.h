@@ -5,20 +5,23 @@
 
 #include "math3d/vec3.h"
 #include "room/game_state.h"
+#include "room/room_geometry.h"
 
 namespace qrk {
 
 // Corners 0-7 at the start of play. Corner signs on the room axes:
 // 0 ---, 1 +--, 2 +-+, 3 --+, 4 -+-, 5 ++-, 6 +++, 7 -++.
-inline constexpr std::array<Vec3, 8> StartRoomCorners = {{{-96, -96, 364},
-                                                          {96, -96, 364},
-                                                          {96, -96, 556},
-                                                          {-96, -96, 556},
-                                                          {-96, 96, 364},
-                                                          {96, 96, 364},
-                                                          {96, 96, 556},
-                                                          {-96, 96, 556}}};
-inline constexpr float kStartRoomDistance = 460.0f;
+inline constexpr std::array<Vec3, 8> StartRoomCorners = [] {
+  constexpr float h = kRoomHalfSize, near = kStartRoomDistance - h, far = kStartRoomDistance + h;
+  return std::array<Vec3, 8>{{{-h, -h, near},
+                              {h, -h, near},
+                              {h, -h, far},
+                              {-h, -h, far},
+                              {-h, h, near},
+                              {h, h, near},
+                              {h, h, far},
+                              {-h, h, far}}};
+}();
 
 // Lattice point (i, j, k), each 0..6 along the room's x, y and z.
 constexpr uint16_t LatticeIndex(int i, int j, int k) { return 49 * k + 7 * j + i; }

@@ -13,8 +13,8 @@ namespace qrk {
 
 namespace {
 
-// Candidate neighbours of the ball's cell by the faces they lie across:
-// bit 0 -x, 1 +x, 2 -y, 3 +y, 4 -z, 5 +z. Faces, then edges, then corners.
+// Candidate neighbours of the ball's cell by the faces they lie across (bit
+// f for Face f). Faces, then edges, then corners.
 constexpr std::array<uint8_t, 26> kReachCandidates = {
     0x01, 0x02, 0x04, 0x08, 0x10, 0x20,                                      // faces
     0x14, 0x06, 0x24, 0x05, 0x18, 0x0A, 0x28, 0x09, 0x11, 0x12, 0x22, 0x21,  // edges
@@ -24,10 +24,10 @@ int16_t Axis(const CellCoord& c, int axis) { return axis == 0 ? c.x : axis == 1 
 float Axis(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
 // Distance from the ball centre to the cell side of face f.
-float SideDistance(const GameState& g, int f) {
-  const int a = f / 2;
-  return (f & 1) ? Axis(g.ballCellHigh, a) - Axis(g.ballPos, a)
-                 : Axis(g.ballPos, a) - Axis(g.ballCellLow, a);
+float SideDistance(const GameState& g, Face f) {
+  const int a = FaceAxis(f);
+  return IsPlusFace(f) ? Axis(g.ballCellHigh, a) - Axis(g.ballPos, a)
+                       : Axis(g.ballPos, a) - Axis(g.ballCellLow, a);
 }
 
 // Faces of cell c turned toward the eye, tested at its minimum corner for
@@ -35,9 +35,9 @@ float SideDistance(const GameState& g, int f) {
 uint8_t FrontFaces(const GameState& g, CellCoord c) {
   const uint16_t c0 = LatticeIndex(c.x, c.y, c.z);
   uint8_t front = 0;
-  for (int f = 0; f < 6; ++f) {
-    const uint16_t p = (f & 1) ? c0 + kCellDiagonal : c0;
-    if (FaceTowardViewer(g, static_cast<uint8_t>(f), p)) front |= 1 << f;
+  for (Face f : kFaces) {
+    const uint16_t p = IsPlusFace(f) ? c0 + kCellDiagonal : c0;
+    if (FaceTowardViewer(g, f, p)) front |= FaceBit(f);
   }
   return front;
 }
@@ -50,11 +50,10 @@ void DrawBallOutsideRoom(DisplayUnit& unit, const SpriteBanks& banks, GameState&
 
 // Whether a ball outside the room lies beyond one of the front walls.
 bool BallBeyondFrontWall(const GameState& g) {
-  for (int f = 0; f < 6; ++f) {
-    const uint8_t face = static_cast<uint8_t>(f);
+  for (Face f : kFaces) {
     const uint16_t n = WallReferencePoint(f);
-    if (FaceTowardViewer(g, face, n) &&
-        Vec3Dot(g.faceNormals[f], g.ballView) + FacePlaneConstant(g, face, n) > 0.0f) {
+    if (FaceTowardViewer(g, f, n) &&
+        Vec3Dot(g.faceNormals[f], g.ballView) + FacePlaneConstant(g, f, n) > 0.0f) {
       return true;
     }
   }
@@ -68,10 +67,10 @@ void ChooseBallDrawCell(GameState& g) {
   const uint8_t front = FrontFaces(g, c);
 
   uint8_t reach = 0;
-  for (int f = 0; f < 6; ++f) {
-    const int16_t i = Axis(c, f / 2);
-    const bool neighbourInRoom = (f & 1) ? i < 5 : i > 0;
-    if (g.ballRadius > SideDistance(g, f) && neighbourInRoom) reach |= 1 << f;
+  for (Face f : kFaces) {
+    const int16_t i = Axis(c, FaceAxis(f));
+    const bool neighbourInRoom = IsPlusFace(f) ? i < kRoomCells - 1 : i > 0;
+    if (g.ballRadius > SideDistance(g, f) && neighbourInRoom) reach |= FaceBit(f);
   }
 
   g.ballDrawCell = c;
@@ -81,8 +80,8 @@ void ChooseBallDrawCell(GameState& g) {
     if ((mask & reach) != mask) continue;
     if (std::popcount(mask) > 1) {
       float d2 = 0.0f;
-      for (int f = 0; f < 6; ++f) {
-        if (mask & (1 << f)) d2 += SideDistance(g, f) * SideDistance(g, f);
+      for (Face f : kFaces) {
+        if (mask & FaceBit(f)) d2 += SideDistance(g, f) * SideDistance(g, f);
       }
       if (!(d2 < r2)) continue;
     }
@@ -105,45 +104,46 @@ void TraverseCells(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, Ce
   const uint16_t c0 = LatticeIndex(c.x, c.y, c.z);
   const uint16_t c6 = c0 + kCellDiagonal;
   uint8_t front = 0, back = 0;
-  for (int low = 0; low < 6; low += 2) {
-    const int high = low + 1;
-    if (FaceTowardViewer(g, static_cast<uint8_t>(low), c0)) {
-      front |= 1 << low;
-      back |= 1 << high;
+  for (int axis = 0; axis < 3; ++axis) {
+    const Face low = AxisFace(axis, false), high = Opposite(low);
+    if (FaceTowardViewer(g, low, c0)) {
+      front |= FaceBit(low);
+      back |= FaceBit(high);
     } else {
-      back |= 1 << low;
+      back |= FaceBit(low);
     }
-    if (!(back & (1 << high))) {
-      if (FaceTowardViewer(g, static_cast<uint8_t>(high), c6)) {
-        front |= 1 << high;
-        back |= 1 << low;
+    if (!(back & FaceBit(high))) {
+      if (FaceTowardViewer(g, high, c6)) {
+        front |= FaceBit(high);
+        back |= FaceBit(low);
       } else {
-        back |= 1 << high;
+        back |= FaceBit(high);
       }
     }
   }
 
-  auto enter = [&](int f, bool behind) {
-    const int a = f / 2;
+  auto enter = [&](Face f, bool behind) {
+    const int a = FaceAxis(f);
+    const bool plus = IsPlusFace(f);
     const int16_t i = Axis(c, a);
-    if ((f & 1) ? i >= bounds.hi[a] : i <= bounds.lo[a]) return;
-    const CellCoord n = CellAcross(c, static_cast<uint8_t>(1 << f));
+    if (plus ? i >= bounds.hi[a] : i <= bounds.lo[a]) return;
+    const CellCoord n = CellAcross(c, FaceBit(f));
     if (g.visitedCells[CellIndex(n.x, n.y, n.z)]) return;
     CellBounds nb = bounds;
     // What lies behind this cell must not reach around to its front.
-    if (behind) ((f & 1) ? nb.lo[a] : nb.hi[a]) = static_cast<int16_t>((f & 1) ? i + 1 : i - 1);
+    if (behind) (plus ? nb.lo[a] : nb.hi[a]) = static_cast<int16_t>(plus ? i + 1 : i - 1);
     TraverseCells(unit, banks, g, n, nb);
   };
 
-  for (int f = 0; f < 6; ++f) {
-    if (back & (1 << f)) enter(f, true);
+  for (Face f : kFaces) {
+    if (back & FaceBit(f)) enter(f, true);
   }
   if (g.hideBlocksTimer == 0) DrawCell(unit, banks, g, c, front);
   if (g.hideBallTimer == 0 && g.ballInRoom == 1 && c == g.ballDrawCell) {
     DrawBallSprite(unit, banks, g);
   }
-  for (int f = 0; f < 6; ++f) {
-    if (front & (1 << f)) enter(f, false);
+  for (Face f : kFaces) {
+    if (front & FaceBit(f)) enter(f, false);
   }
 }
 

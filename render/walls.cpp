@@ -79,8 +79,8 @@ void DrawWall(DisplayUnit& unit, const GameState& g, int w) {
 }
 
 void DrawWalls(DisplayUnit& unit, const GameState& g, bool side) {
-  for (int w = 0; w < 6; ++w) {
-    if (FaceTowardViewer(g, static_cast<uint8_t>(w), WallReferencePoint(w)) == side) {
+  for (Face w : kFaces) {
+    if (FaceTowardViewer(g, w, WallReferencePoint(w)) == side) {
       DrawWall(unit, g, w);
     }
   }

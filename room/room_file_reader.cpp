@@ -3,6 +3,7 @@
 #include "platform/dos_file.h"
 #include "room/game_state.h"
 #include "room/number_text.h"
+#include "room/room_geometry.h"
 #include "room/text_input.h"
 
 namespace qrk {
@@ -159,8 +160,7 @@ class Reader {
 }  // namespace
 
 Vec3 StartCellCentre(const CellCoord& cell) {
-  auto centre = [](int16_t c) { return (static_cast<float>(c) + 0.5f) * 32.0f - 96.0f; };
-  return {centre(cell.x), centre(cell.y), centre(cell.z)};
+  return {CellCentre(cell.x), CellCentre(cell.y), CellCentre(cell.z)};
 }
 
 uint8_t CellCodeOf(char cell, char marker) {

@@ -40,7 +40,7 @@ bool ReadRoomText(GameState& g, TextInput& in, RoomFileReport* report = nullptr)
 bool ReadRoomFile(GameState& g, std::string_view name, RoomFileReport* report = nullptr);
 bool ReadRoomBytes(GameState& g, std::span<const uint8_t> bytes, RoomFileReport* report = nullptr);
 
-// The centre of the start cell, where the ball starts: (start + 0.5) 32 - 96.
+// The centre of the start cell, where the ball starts.
 Vec3 StartCellCentre(const CellCoord& cell);
 
 // Cell character and item marker to cell code: "1"-"9", "A"-"F" are blocks

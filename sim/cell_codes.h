@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "room/game_state.h"
+#include "room/room_geometry.h"
 
 namespace qrk {
 
@@ -18,7 +19,7 @@ constexpr bool IsItem(uint8_t code) { return code >= 128 && code < 192; }
 constexpr bool IsEmpty(uint8_t code) { return code < 128; }
 constexpr int Kind(uint8_t code) { return code & 15; }
 
-constexpr bool InRoom(int c) { return c >= 0 && c <= 5; }
+constexpr bool InRoom(int c) { return c >= 0 && c < kRoomCells; }
 constexpr bool InRoom(int x, int y, int z) { return InRoom(x) && InRoom(y) && InRoom(z); }
 
 inline uint8_t& CodeAt(GameState& g, int x, int y, int z) {

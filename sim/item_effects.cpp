@@ -1,5 +1,6 @@
 #include "sim/item_effects.h"
 
+#include "room/room_geometry.h"
 #include "sim/breaks.h"
 #include "sim/cell_codes.h"
 #include "sim/centre_out_order.h"
@@ -73,7 +74,7 @@ void PlaceRandomItem(GameState& g, Machine& machine) {
 void TeleportBall(GameState& g) {
   const CellCoord* c = FirstInCentreOutOrder(g, IsEmpty);
   if (!c) return;
-  g.ballPos = Vec3{(c->x + 0.5f) * 32 - 96, (c->y + 0.5f) * 32 - 96, (c->z + 0.5f) * 32 - 96};
+  g.ballPos = Vec3{CellCentre(c->x), CellCentre(c->y), CellCentre(c->z)};
 }
 
 void ApplyItemEffect(GameState& g, Machine& machine, int x, int y, int z) {

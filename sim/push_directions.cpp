@@ -3,8 +3,8 @@
 namespace qrk {
 
 void SetPushDirection(GameState& g, int d) {
-  if (d < 0 || d > 5) return;
-  const uint8_t bit = static_cast<uint8_t>(1 << d);
+  if (d < 0 || d >= kFaceCount) return;
+  const uint8_t bit = FaceBit(static_cast<Face>(d));
   if (g.pushMode == 2) {
     g.pushSet ^= bit;
   } else {
@@ -15,24 +15,24 @@ void SetPushDirection(GameState& g, int d) {
 void ApplyPushes(GameState& g) {
   const float dv = g.pushStrength / 2000.0f;
   float* axis[3] = {&g.ballVel.x, &g.ballVel.y, &g.ballVel.z};
-  for (int d = 0; d < 6; ++d) {
-    if (!(g.pushSet & (1 << d))) continue;
-    if (d & 1) {
-      *axis[d / 2] += dv;
+  for (Face d : kFaces) {
+    if (!(g.pushSet & FaceBit(d))) continue;
+    if (IsPlusFace(d)) {
+      *axis[FaceAxis(d)] += dv;
     } else {
-      *axis[d / 2] -= dv;
+      *axis[FaceAxis(d)] -= dv;
     }
   }
 }
 
 void ReversePushes(GameState& g) {
   if (g.pushMode == 2) {
-    g.pushSet = static_cast<uint8_t>(~g.pushSet & 63);
+    g.pushSet = static_cast<uint8_t>(~g.pushSet & ((1 << kFaceCount) - 1));
     return;
   }
-  for (int d = 0; d < 6; ++d) {
-    if (g.pushSet & (1 << d)) {
-      g.pushSet = static_cast<uint8_t>(1 << (d ^ 1));
+  for (Face d : kFaces) {
+    if (g.pushSet & FaceBit(d)) {
+      g.pushSet = FaceBit(Opposite(d));
       return;
     }
   }

@@ -1,7 +1,8 @@
 #pragma once
-// Push directions 0 to 5 (-x, +x, -y, +y, -z, +z); direction d is bit d of
-// pushSet and the opposite of d is d ^ 1.
+// Push directions: the faces of room/room_geometry.h, direction d being
+// bit d of pushSet.
 #include "room/game_state.h"
+#include "room/room_geometry.h"
 
 namespace qrk {
 

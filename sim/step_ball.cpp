@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "math3d/vec3.h"
+#include "room/room_geometry.h"
 #include "sim/cell_codes.h"
 #include "sim/push_directions.h"
 #include "sim/sound_cues.h"
@@ -16,33 +17,30 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// Faces: 0 = -x, 1 = +x, 2 = -y, 3 = +y, 4 = -z, 5 = +z.
 struct EdgeRule {
-  int faceA, faceB;
+  Face faceA, faceB;
   bool yGroup;
 };
 
 constexpr EdgeRule kEdges[12] = {
-    {2, 4, true},   // -y, -z, along x
-    {1, 2, true},   // +x, -y, along z
-    {2, 5, true},   // -y, +z, along x
-    {0, 2, true},   // -x, -y, along z
-    {3, 4, true},   // +y, -z, along x
-    {1, 3, true},   // +x, +y, along z
-    {3, 5, true},   // +y, +z, along x
-    {0, 3, true},   // -x, +y, along z
-    {0, 4, false},  // -x, -z, along y
-    {1, 4, false},  // +x, -z, along y
-    {1, 5, false},  // +x, +z, along y
-    {0, 5, false},  // -x, +z, along y
+    {kMinusY, kMinusZ, true},   // along x
+    {kPlusX, kMinusY, true},    // along z
+    {kMinusY, kPlusZ, true},    // along x
+    {kMinusX, kMinusY, true},   // along z
+    {kPlusY, kMinusZ, true},    // along x
+    {kPlusX, kPlusY, true},     // along z
+    {kPlusY, kPlusZ, true},     // along x
+    {kMinusX, kPlusY, true},    // along z
+    {kMinusX, kMinusZ, false},  // along y
+    {kPlusX, kMinusZ, false},   // along y
+    {kPlusX, kPlusZ, false},    // along y
+    {kMinusX, kPlusZ, false},   // along y
 };
 
-constexpr int kCorners[8][3] = {{0, 2, 4}, {1, 2, 4}, {1, 2, 5}, {0, 2, 5},
-                                {0, 3, 4}, {1, 3, 4}, {1, 3, 5}, {0, 3, 5}};
-
-constexpr int Axis(int face) { return face / 2; }
-constexpr bool HighSide(int face) { return face & 1; }
-constexpr uint8_t Bit(int face) { return static_cast<uint8_t>(1 << face); }
+constexpr Face kCorners[8][3] = {
+    {kMinusX, kMinusY, kMinusZ}, {kPlusX, kMinusY, kMinusZ}, {kPlusX, kMinusY, kPlusZ},
+    {kMinusX, kMinusY, kPlusZ},  {kMinusX, kPlusY, kMinusZ}, {kPlusX, kPlusY, kMinusZ},
+    {kPlusX, kPlusY, kPlusZ},    {kMinusX, kPlusY, kPlusZ}};
 
 float& Component(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 float Component(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
@@ -63,26 +61,26 @@ struct Step {
 
 // From the ball's centre to the edge line or corner point where the given
 // faces of its cell meet; 0 on the axes of the other faces.
-Vec3 NormalTo(const GameState& g, std::initializer_list<int> faces) {
+Vec3 NormalTo(const GameState& g, std::initializer_list<Face> faces) {
   Vec3 n{0, 0, 0};
-  for (int f : faces) {
-    const float plane = Component(HighSide(f) ? g.ballCellHigh : g.ballCellLow, Axis(f));
-    Component(n, Axis(f)) = plane - Component(g.ballPos, Axis(f));
+  for (Face f : faces) {
+    const float plane = Component(IsPlusFace(f) ? g.ballCellHigh : g.ballCellLow, FaceAxis(f));
+    Component(n, FaceAxis(f)) = plane - Component(g.ballPos, FaceAxis(f));
   }
   return n;
 }
 
 // The neighbour of the ball's cell one step across each of the given faces.
 bool NeighbourBlocks(GameState& g, Machine& machine, const Step& s,
-                     std::initializer_list<int> faces) {
+                     std::initializer_list<Face> faces) {
   int n[3] = {s.cell[0], s.cell[1], s.cell[2]};
-  for (int f : faces) n[Axis(f)] += HighSide(f) ? 1 : -1;
+  for (Face f : faces) n[FaceAxis(f)] += IsPlusFace(f) ? 1 : -1;
   return BlocksBall(g, machine, n[0], n[1], n[2]);
 }
 
-void MarkBounce(GameState& g, std::initializer_list<int> faces) {
+void MarkBounce(GameState& g, std::initializer_list<Face> faces) {
   if (g.blockHitThisStep) return;
-  for (int f : faces) g.bounceFaces |= Bit(f);
+  for (Face f : faces) g.bounceFaces |= FaceBit(f);
 }
 
 void MoveBall(GameState& g) {
@@ -99,7 +97,7 @@ void MoveBall(GameState& g) {
 bool BeyondTheRoom(const GameState& g) {
   const float r = g.ballRadius;
   for (float p : {g.ballPos.x, g.ballPos.y, g.ballPos.z}) {
-    if (p < -96 - r || p > 96 + r) return true;
+    if (p < -kRoomHalfSize - r || p > kRoomHalfSize + r) return true;
   }
   return false;
 }
@@ -109,26 +107,26 @@ uint8_t NearFaces(const GameState& g) {
   uint8_t near = 0;
   for (int axis = 0; axis < 3; ++axis) {
     const float p = Component(g.ballPos, axis);
-    if (p - Component(g.ballCellLow, axis) < r) near |= Bit(2 * axis);
-    if (Component(g.ballCellHigh, axis) - p < r) near |= Bit(2 * axis + 1);
+    if (p - Component(g.ballCellLow, axis) < r) near |= FaceBit(AxisFace(axis, false));
+    if (Component(g.ballCellHigh, axis) - p < r) near |= FaceBit(AxisFace(axis, true));
   }
   return near;
 }
 
 void BounceOffFaces(GameState& g, Machine& machine, Step& s) {
-  for (int d = 0; d < 6; ++d) {
-    if (!(s.nearFaces & Bit(d)) || !NeighbourBlocks(g, machine, s, {d})) continue;
-    float& v = Component(g.ballVel, Axis(d));
+  for (Face d : kFaces) {
+    if (!(s.nearFaces & FaceBit(d)) || !NeighbourBlocks(g, machine, s, {d})) continue;
+    float& v = Component(g.ballVel, FaceAxis(d));
     v = -v;
     s.faceOrCorner = true;
-    s.nearFaces &= static_cast<uint8_t>(~Bit(d));
+    s.nearFaces &= static_cast<uint8_t>(~FaceBit(d));
     MarkBounce(g, {d});
   }
 }
 
-bool Approaches(const Vec3& vel, int face) {
-  const float v = Component(vel, Axis(face));
-  return HighSide(face) ? v > 0 : v < 0;
+bool Approaches(const Vec3& vel, Face face) {
+  const float v = Component(vel, FaceAxis(face));
+  return IsPlusFace(face) ? v > 0 : v < 0;
 }
 
 // A centre exactly on the edge line or corner point has no normal; such an
@@ -137,9 +135,9 @@ bool IsZero(const Vec3& n) { return n.x == 0 && n.y == 0 && n.z == 0; }
 
 void BounceOffEdges(GameState& g, Machine& machine, Step& s) {
   for (const EdgeRule& e : kEdges) {
-    const uint8_t faces = Bit(e.faceA) | Bit(e.faceB);
+    const uint8_t faces = FaceBit(e.faceA) | FaceBit(e.faceB);
     if ((s.nearFaces & faces) != faces || (!e.yGroup && s.yEdge)) continue;
-    const int along = 3 - Axis(e.faceA) - Axis(e.faceB);
+    const int along = 3 - FaceAxis(e.faceA) - FaceAxis(e.faceB);
     if (!InRoom(s.cell[along])) continue;
     const Vec3 n = NormalTo(g, {e.faceA, e.faceB});
     if (!(Vec3Length(n) < g.ballRadius)) continue;
@@ -161,7 +159,7 @@ void BounceOffEdges(GameState& g, Machine& machine, Step& s) {
 
 void BounceOffCorners(GameState& g, Machine& machine, Step& s) {
   for (const auto& c : kCorners) {
-    const uint8_t faces = Bit(c[0]) | Bit(c[1]) | Bit(c[2]);
+    const uint8_t faces = FaceBit(c[0]) | FaceBit(c[1]) | FaceBit(c[2]);
     if ((s.nearFaces & faces) != faces) continue;
     const Vec3 n = NormalTo(g, {c[0], c[1], c[2]});
     if (!(Vec3Length(n) < g.ballRadius)) continue;
@@ -178,7 +176,7 @@ void BounceOffCorners(GameState& g, Machine& machine, Step& s) {
 }  // namespace
 
 int16_t CellCoordinate(float p) {
-  const float t = (p + 96) / 32;
+  const float t = (p + kRoomHalfSize) / kCellSize;
   if (!(t > -32768.0f)) return INT16_MIN;  // also NaN
   if (t >= 32767.0f) return INT16_MAX;
   return static_cast<int16_t>(t);  // truncation toward zero
@@ -187,12 +185,17 @@ int16_t CellCoordinate(float p) {
 bool BlocksBall(GameState& g, Machine& machine, int x, int y, int z) {
   const bool ix = InRoom(x), iy = InRoom(y), iz = InRoom(z);
   if (ix && iy && iz) return TouchCell(g, machine, x, y, z);
-  auto justOutside = [](int c) { return c == -1 || c == 6; };
-  int wall = -1;
-  if (justOutside(x) && iy && iz) wall = x < 0 ? 0 : 1;
-  if (ix && justOutside(y) && iz) wall = y < 0 ? 2 : 3;
-  if (ix && iy && justOutside(z)) wall = z < 0 ? 4 : 5;
-  if (wall < 0) return false;
+  auto justOutside = [](int c) { return c == -1 || c == kRoomCells; };
+  Face wall;
+  if (justOutside(x) && iy && iz) {
+    wall = x < 0 ? kMinusX : kPlusX;
+  } else if (ix && justOutside(y) && iz) {
+    wall = y < 0 ? kMinusY : kPlusY;
+  } else if (ix && iy && justOutside(z)) {
+    wall = z < 0 ? kMinusZ : kPlusZ;
+  } else {
+    return false;
+  }
   const WallTile tile = WallTileInFront(wall, x, y, z);
   return WallTileBlocks(g, wall, tile.row, tile.column);
 }
@@ -212,8 +215,9 @@ void StepBall(GameState& g, Machine& machine) {
   s.cell[0] = g.ballCell.x;
   s.cell[1] = g.ballCell.y;
   s.cell[2] = g.ballCell.z;
-  Vec3Set(g.ballCellLow, 32.0f * s.cell[0] - 96, 32.0f * s.cell[1] - 96, 32.0f * s.cell[2] - 96);
-  Vec3Set(g.ballCellHigh, g.ballCellLow.x + 32, g.ballCellLow.y + 32, g.ballCellLow.z + 32);
+  Vec3Set(g.ballCellLow, CellLow(s.cell[0]), CellLow(s.cell[1]), CellLow(s.cell[2]));
+  Vec3Set(g.ballCellHigh, g.ballCellLow.x + kCellSize, g.ballCellLow.y + kCellSize,
+          g.ballCellLow.z + kCellSize);
   s.nearFaces = NearFaces(g);
   g.blockHitThisStep = 0;
   g.bounceFaces = 0;

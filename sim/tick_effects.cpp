@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "room/room_geometry.h"
+
 namespace qrk {
 
 namespace {
 
-constexpr float kRestingDepth = 460.0f;
 constexpr float kZoomStep = 7.0f;
 constexpr double kSpinStep = 0.1;  // the same increment as a rotation key
 constexpr int kSmallestRadius = 1;
@@ -20,13 +21,15 @@ void CountDown(int32_t& timer) {
 bool ClearOfWalls(const GameState& g, int s) {
   const float radius = static_cast<float>(s);
   for (float p : {g.ballPos.x, g.ballPos.y, g.ballPos.z}) {
-    if (!(std::fabs(p + 96) > radius && std::fabs(p - 96) > radius)) return false;
+    if (!(std::fabs(p + kRoomHalfSize) > radius && std::fabs(p - kRoomHalfSize) > radius)) {
+      return false;
+    }
   }
   return true;
 }
 
 void Zoom(GameState& g) {
-  if (g.zoomTimer <= 0 && !(g.roomCentre.z > kRestingDepth)) return;
+  if (g.zoomTimer <= 0 && !(g.roomCentre.z > kStartRoomDistance)) return;
   float d = -kZoomStep;
   if (g.zoomTimer > 0) {
     d = kZoomStep;

@@ -1,5 +1,6 @@
 #include "sim/touch_cell.h"
 
+#include "room/room_geometry.h"
 #include "sim/breaks.h"
 #include "sim/cell_codes.h"
 #include "sim/item_effects.h"
@@ -38,9 +39,9 @@ bool HitBlock(GameState& g, Machine& machine, int x, int y, int z) {
 
 // Within ballRadius + 9 of the cell's centre, the bound squared as an integer.
 bool ReachesItem(const GameState& g, int x, int y, int z) {
-  const float dx = g.ballPos.x - static_cast<float>(32 * x - 80);
-  const float dy = g.ballPos.y - static_cast<float>(32 * y - 80);
-  const float dz = g.ballPos.z - static_cast<float>(32 * z - 80);
+  const float dx = g.ballPos.x - CellCentre(x);
+  const float dy = g.ballPos.y - CellCentre(y);
+  const float dz = g.ballPos.z - CellCentre(z);
   const int reach = g.ballRadius + 9;
   return dx * dx + dy * dy + dz * dz < static_cast<float>(reach * reach);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The six walls of 6 x 6 tiles and which tile lies in front of which cell.
 #include "room/game_state.h"
+#include "room/room_geometry.h"
 
 namespace qrk {
 
@@ -8,26 +9,27 @@ struct WallTile {
   int row, column;
 };
 
-// The tile of wall w (0 = -x ... 5 = +z) in front of cell (x, y, z).
-constexpr WallTile WallTileInFront(int wall, int x, int y, int z) {
+// The tile of a wall in front of cell (x, y, z).
+constexpr WallTile WallTileInFront(Face wall, int x, int y, int z) {
   switch (wall) {
-    case 0:
+    case kMinusX:
       return {y, 5 - z};
-    case 1:
+    case kPlusX:
       return {y, z};
-    case 2:
+    case kMinusY:
       return {5 - z, x};
-    case 3:
+    case kPlusY:
       return {z, x};
-    case 4:
+    case kMinusZ:
       return {y, x};
-    default:
+    case kPlusZ:
       return {y, 5 - x};
   }
+  return {};
 }
 
 // Whether the tile bounces the ball: always while closedWallsTimer runs;
 // otherwise when it is not an opening and openWallsTimer does not run.
-bool WallTileBlocks(const GameState& g, int wall, int row, int column);
+bool WallTileBlocks(const GameState& g, Face wall, int row, int column);
 
 }  // namespace qrk

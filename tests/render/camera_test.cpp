@@ -64,12 +64,14 @@ TEST_F(Camera, FrontWallsAtTheStartTable) {
   ComputeFaceNormals(g);
   // Only the -z wall has the eye outside it; the eye lies between the two
   // x walls and between the two y walls, so those are all back walls.
-  for (int f = 0; f < 6; ++f) {
-    EXPECT_EQ(FaceTowardViewer(g, f, WallReferencePoint(f)), f == 4) << "wall " << f;
+  for (Face f : kFaces) {
+    EXPECT_EQ(FaceTowardViewer(g, f, WallReferencePoint(f)), f == kMinusZ) << "wall " << int{f};
   }
   // A point on the eye's side of the -z wall's plane lies outside it.
-  EXPECT_GT(Vec3Dot(g.faceNormals[4], Vec3{0, 0, 300}) + FacePlaneConstant(g, 4, 0), 0.0f);
-  EXPECT_LT(Vec3Dot(g.faceNormals[4], Vec3{0, 0, 400}) + FacePlaneConstant(g, 4, 0), 0.0f);
+  EXPECT_GT(Vec3Dot(g.faceNormals[kMinusZ], Vec3{0, 0, 300}) + FacePlaneConstant(g, kMinusZ, 0),
+            0.0f);
+  EXPECT_LT(Vec3Dot(g.faceNormals[kMinusZ], Vec3{0, 0, 400}) + FacePlaneConstant(g, kMinusZ, 0),
+            0.0f);
 }
 
 TEST_F(Camera, LatticeSpansTheCorners) {

@@ -32,8 +32,8 @@ TEST_F(Panel, MiniCubeAtTheStartTable) {
   EXPECT_EQ(mini[0], (ScreenPoint{-9, -7}));
   EXPECT_EQ(mini[6], (ScreenPoint{8, 7}));
   ComputeFaceNormals(g);
-  for (int f = 0; f < 6; ++f) {
-    EXPECT_EQ(MiniFaceTowardViewer(g, f, WallReferencePoint(f)), f == 4) << "face " << f;
+  for (Face f : kFaces) {
+    EXPECT_EQ(MiniFaceTowardViewer(g, f, WallReferencePoint(f)), f == kMinusZ) << "face " << int{f};
   }
 }
 
@@ -66,7 +66,7 @@ TEST_F(Panel, EachPushBoxFillsItsOwnFace) {
   TurnToPlayStart();
   const MiniCorners mini = ProjectMiniCube(g);
   // A rotation box drawn at the same place is the push box without its fill.
-  for (uint8_t i = 0; i < 6; ++i) {
+  for (Face i : kFaces) {
     Clear();
     for (bool pass : {false, true}) DrawMiniCube(unit_, g, mini, 160, 100, i, false, pass);
     const std::vector<uint8_t> outline = Snapshot();

@@ -4,7 +4,6 @@
 // sprites of one colour each, so that what covers what can be read off the
 // pixels.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -15,6 +14,8 @@
 #include "render/projection.h"
 #include "render/room_view.h"
 #include "room/game_state.h"
+#include "room/room_geometry.h"
+#include "sim/step_ball.h"
 #include "tests/display/page_fixture.h"
 #include "tests/display/sheets.h"
 
@@ -79,18 +80,17 @@ class RenderTest : public PageTest {
   void PlaceBall(Vec3 pos, uint8_t radius) {
     g.ballPos = pos;
     g.ballRadius = radius;
-    auto cell = [](float p) { return static_cast<int16_t>(std::trunc((p + 96) / 32)); };
-    g.ballCell = {cell(pos.x), cell(pos.y), cell(pos.z)};
-    g.ballCellLow = {32.0f * g.ballCell.x - 96, 32.0f * g.ballCell.y - 96,
-                     32.0f * g.ballCell.z - 96};
-    g.ballCellHigh = {g.ballCellLow.x + 32, g.ballCellLow.y + 32, g.ballCellLow.z + 32};
+    g.ballCell = {CellCoordinate(pos.x), CellCoordinate(pos.y), CellCoordinate(pos.z)};
+    g.ballCellLow = {CellLow(g.ballCell.x), CellLow(g.ballCell.y), CellLow(g.ballCell.z)};
+    g.ballCellHigh = {CellLow(g.ballCell.x + 1), CellLow(g.ballCell.y + 1),
+                      CellLow(g.ballCell.z + 1)};
     g.ballInRoom = 1;
     UpdateBallView(g);
   }
 
   // The centre of a cell's projection.
   ScreenPoint CellCentreOnScreen(int x, int y, int z) const {
-    return ProjectPoint({32.0f * x - 80, 32.0f * y - 80, 32.0f * z - 80 + kStartRoomDistance});
+    return ProjectPoint({CellCentre(x), CellCentre(y), CellCentre(z) + kStartRoomDistance});
   }
 
   void SetBlock(int x, int y, int z, uint8_t code = 193) { g.cellCodes[CellIndex(x, y, z)] = code; }
