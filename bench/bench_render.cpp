@@ -8,15 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "display/backdrop.h"
 #include "display/vga.h"
 #include "math3d/mat4.h"
-#include "mouse/mouse.h"
-#include "pack/aligned_block.h"
 #include "pack/sprite_archive.h"
 #include "platform/machine.h"
 #include "platform/system_backend.h"
-#include "playtest/play_setup.h"
+#include "playtest/play_scene.h"
 #include "render/ball_view.h"
 #include "render/compose_frame.h"
 #include "render/room_view.h"
@@ -27,29 +24,20 @@ namespace qrk {
 namespace {
 
 // A play-test as it stands at its first frame, on the built sprites.
-struct PlayScene {
+struct FirstFrame {
   SystemBackend backend;
   Machine machine{backend};
-  DisplayUnit unit{};
-  MouseUnit mouse{};
-  SpriteBanks banks;
-  AlignedBlock backdrop, drawPage;
+  PlayScene scene;
   std::unique_ptr<GameState> g = std::make_unique<GameState>();
   std::string error;
 
-  explicit PlayScene(const char* room) {
+  explicit FirstFrame(const char* room) {
     const std::string sprites = std::string(QRK_PLAY_DIR) + "/sprites.csp";
     const std::string roomFile = std::string(QRK_SOURCE_DIR) + "/tests/render/rooms/" + room;
-    if (!TryLoadSprites(banks, sprites.c_str()).ok()) error = "no " + sprites;
+    if (!TryLoadSprites(scene.memory.banks, sprites.c_str()).ok()) error = "no " + sprites;
     if (!ReadRoomFile(*g, roomFile)) error = "cannot read " + roomFile;
-    StartDisplayUnit(unit, machine);
-    StartMouseUnit(mouse, machine);
-    AllocAligned(drawPage, kMaxAlignedBlock);
-    machine.SeedRandom(1);
-    BuildBackdrop(unit, banks, backdrop, drawPage.data());
-    SetUpPlay(machine, *g, mouse);
+    ReadyFirstFrame(machine, *g, scene, 1);
   }
-  FrameResources Frame() { return {unit, banks, mouse, backdrop, drawPage}; }
 };
 
 void BM_PageCopyFloor(benchmark::State& state) {
@@ -64,14 +52,14 @@ void BM_PageCopyFloor(benchmark::State& state) {
 BENCHMARK(BM_PageCopyFloor);
 
 void ComposeRoom(benchmark::State& state, const char* room) {
-  PlayScene s(room);
+  FirstFrame s(room);
   if (!s.error.empty()) {
     state.SkipWithError(s.error.c_str());
     return;
   }
   for (auto _ : state) {
-    ComposeFrame(*s.g, s.Frame());
-    benchmark::DoNotOptimize(s.drawPage.data());
+    ComposeScene(*s.g, s.scene);
+    benchmark::DoNotOptimize(s.scene.memory.drawPage.data());
   }
 }
 void BM_ComposeFrameDense(benchmark::State& state) { ComposeRoom(state, "dense.txt"); }
@@ -81,7 +69,7 @@ BENCHMARK(BM_ComposeFrameSparse);
 
 // A frame's view update while the room turns: transform, lattice, ball.
 void BM_UpdateView(benchmark::State& state) {
-  PlayScene s("mixed.txt");
+  FirstFrame s("mixed.txt");
   Mat4RotY(s.g->stepRotation, 0.01f);
   for (auto _ : state) {
     BuildStepTransform(*s.g);

@@ -2,28 +2,38 @@
 // effects and cells on a full room.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
 #include "bench/still_backend.h"
+#include "mouse/mouse.h"
 #include "platform/machine.h"
+#include "playtest/play_setup.h"
 #include "room/game_state.h"
+#include "room/room_file_reader.h"
 #include "sim/cell_codes.h"
 #include "sim/step_ball.h"
 #include "sim/tick_cells.h"
 #include "sim/tick_effects.h"
+#include "tests/playtest/fixture_room.h"
 
 namespace qrk {
 namespace {
 
-void StartPlay(GameState& g) {
-  g.ballRadius = 8;
-  g.bounceFactor = 1.0f;
-  g.pushStrength = 20.0f;
-  g.pushMode = 1;
-  g.soundOn = 1;
-  g.ballInRoom = 1;
-  g.moverCode = 205;
-  g.roomCentre = Vec3{0, 0, 460};
-  g.ballPos = Vec3{-16, -16, -16};
-  g.ballVel = Vec3{1.3f, 0.9f, -1.1f};
+// The fixture room as -t starts it, its ball flying off diagonally from
+// the middle of the room.
+std::unique_ptr<GameState> StartPlay(Machine& machine) {
+  test::FixtureRoom room;
+  room.bounce = "1";  // the ball keeps its speed, so every step is alike
+  const std::string text = room.Text();
+  auto g = std::make_unique<GameState>();
+  ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  g->pushMode = 1;
+  g->soundOn = 1;
+  MouseUnit mouse{};
+  SetUpPlay(machine, *g, mouse);
+  g->ballVel = Vec3{1.3f, 0.9f, -1.1f};
+  return g;
 }
 
 // The ball flies through a room whose blocks fill every cell but a hollow
@@ -32,8 +42,8 @@ void StartPlay(GameState& g) {
 void BM_StepBall(benchmark::State& state) {
   StillBackend backend;
   Machine machine(backend);
-  GameState g{};
-  StartPlay(g);
+  const std::unique_ptr<GameState> start = StartPlay(machine);
+  GameState& g = *start;
   for (int z = 0; z < 6; ++z)
     for (int y = 0; y < 6; ++y)
       for (int x = 0; x < 6; ++x) {
@@ -58,8 +68,8 @@ BENCHMARK(BM_StepBall);
 void BM_TickEffectsAndCells(benchmark::State& state) {
   StillBackend backend;
   Machine machine(backend);
-  GameState g{};
-  StartPlay(g);
+  const std::unique_ptr<GameState> start = StartPlay(machine);
+  GameState& g = *start;
   for (int i = 0; i < kCells; ++i) g.cellCodes[i] = i % 3 == 0 ? 205 : i % 3 == 1 ? 221 : 207;
   g.blocksLeft = kCells;
   for (int32_t* timer :

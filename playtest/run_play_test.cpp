@@ -2,20 +2,18 @@
 
 #include <string>
 
-#include "display/backdrop.h"
 #include "display/palette.h"
 #include "display/vga.h"
 #include "mouse/mouse.h"
 #include "platform/machine.h"
 #include "playtest/play_loop.h"
+#include "playtest/play_scene.h"
 #include "playtest/tick_handler.h"
 #include "room/game_state.h"
 
 namespace qrk {
 
 namespace {
-
-constexpr size_t kPageBlock = 65535;
 
 std::string Caption(const GameState& g) {
   std::string_view name = g.roomName.View();
@@ -25,44 +23,32 @@ std::string Caption(const GameState& g) {
 
 }  // namespace
 
-void ReleasePlayMemory(PlayMemory& memory) {
-  FreeAligned(memory.drawPage);
-  FreeAligned(memory.backdropPage);
-  FreeSpriteBanks(memory.banks);
-}
-
 void RunPlayTest(Machine& machine, GameState& g) {
-  PlayMemory memory;
-  LoadSprites(machine, memory.banks);
+  PlayScene scene;
+  LoadSprites(machine, scene.memory.banks);
 
-  DisplayUnit unit;
-  StartDisplayUnit(unit, machine);
+  StartDisplayUnit(scene.unit, machine);
   machine.GetBackend().SetCaption(Caption(g));
-  if (!EnterVgaMode(unit)) {
-    FreeSpriteBanks(memory.banks);
+  if (!EnterVgaMode(scene.unit)) {
+    FreeSpriteBanks(scene.memory.banks);
     machine.WriteLine("Sorry, VGA videocard not found (& required)");
     machine.WriteLine("");
     return;
   }
-  SetPalette(unit, GamePalette);
-  AllocAligned(memory.drawPage, kPageBlock);
-  SetDrawTarget(unit, memory.drawPage.data());
+  SetPalette(scene.unit, GamePalette);
+  ReadyDrawPage(machine, scene);
 
-  MouseUnit mouse;
-  StartMouseUnit(mouse, machine);
-  PlayTest play{machine, g, mouse,
-                FrameResources{unit, memory.banks, mouse, memory.backdropPage, memory.drawPage}};
+  PlayTest play{machine, g, scene.mouse, scene.Frame()};
   InstallTickHandler(play);
-  ResetMouse(mouse, g);
+  ResetMouse(scene.mouse, g);
   machine.Randomize();
-  BuildBackdrop(unit, memory.banks, memory.backdropPage, memory.drawPage.data());
-  g.elapsedTime = 0;
+  ReadyBackdrop(scene, g);
 
   PlayLoop(play);
 
   RemoveTickHandler(play);
-  LeaveVgaMode(unit);
-  ReleasePlayMemory(memory);
+  LeaveVgaMode(scene.unit);
+  ReleasePlayMemory(scene.memory);
   machine.WriteLine("");
 }
 

@@ -285,6 +285,14 @@ TEST_F(ScriptedPlay, BadInputIsReportedAndPlaysNothing) {
       RunProgram(PlayProgram("qroomtool"), {"play", "nothere.txt"}, dir().path());
   EXPECT_EQ(missing.exitStatus, 1);
   EXPECT_NE(missing.err.find("nothere.txt not found"), std::string::npos);
+  // An invalid room is explained as the render tool and the checker do.
+  dir().Write("bad.txt", "a name\r\nnot a number\r\n");
+  const ProgramResult invalid =
+      RunProgram(PlayProgram("qroomtool"), {"play", "bad.txt"}, dir().path());
+  EXPECT_EQ(invalid.exitStatus, 1);
+  EXPECT_NE(invalid.err.find("qroomtool play: Invalid roomfile bad.txt\nbad.txt:2:1: "),
+            std::string::npos)
+      << invalid.err;
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "playtest/run_play_test.h"
 #include "playtest/state_json.h"
 #include "room/game_state.h"
-#include "room/room_file_reader.h"
 #include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 
@@ -192,14 +192,7 @@ int ToolPlay(Machine& machine, ToolArgs args) {
   }
 
   GameState g{};
-  if (!std::ifstream(o.room)) {
-    report.Fail(o.room + " not found");
-    return 1;
-  }
-  if (!ReadRoomFile(g, o.room)) {
-    report.Fail("Invalid roomfile " + o.room);
-    return 1;
-  }
+  if (!ReadToolRoomFile(machine, "play", o.room, g)) return 1;
   g.pushMode = o.multiplePushes ? 2 : 1;
   g.soundOn = o.silent ? 0 : 1;
 

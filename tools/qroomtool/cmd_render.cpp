@@ -1,27 +1,18 @@
 // qroomtool render: the first frame of a play-test as a picture, without a
 // window. The same room and seed give the same file, byte for byte.
 #include <charconv>
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include "display/backdrop.h"
 #include "display/palette.h"
-#include "display/vga.h"
-#include "math3d/mat4.h"
-#include "mouse/mouse.h"
-#include "pack/aligned_block.h"
 #include "pack/sprite_archive.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
 #include "platform/run_time_error.h"
-#include "playtest/play_setup.h"
-#include "render/ball_view.h"
-#include "render/compose_frame.h"
-#include "render/room_view.h"
+#include "playtest/play_scene.h"
 #include "room/game_state.h"
-#include "room/room_file_reader.h"
 #include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 
@@ -65,33 +56,6 @@ std::string ParseOptions(ToolArgs args, RenderOptions& o) {
   return {};
 }
 
-// The start of a play-test as qroomkit -t makes it, up to its first frame:
-// the stars, the play set-up with its opening turns, and the first frame's
-// view update, which turns by nothing as no key has been read.
-void ComposeFirstFrame(Machine& machine, GameState& g, const SpriteBanks& banks, uint64_t seed,
-                       AlignedBlock& drawPage) {
-  DisplayUnit unit{};
-  StartDisplayUnit(unit, machine);
-  AllocAligned(drawPage, kMaxAlignedBlock);
-  SetDrawTarget(unit, drawPage.data());
-  MouseUnit mouse{};
-  StartMouseUnit(mouse, machine);
-  g.mousePresent = 0;
-
-  machine.SeedRandom(seed);
-  AlignedBlock backdrop;
-  BuildBackdrop(unit, banks, backdrop, drawPage.data());
-  g.elapsedTime = 0;
-
-  SetUpPlay(machine, g, mouse);
-  g.keyArrow = 0;
-  Mat4RotX(g.stepRotation, g.pendingRotX);
-  BuildStepTransform(g);
-  UpdateRoomView(g);
-  UpdateBallView(g);
-  ComposeFrame(g, {unit, banks, mouse, backdrop, drawPage});
-}
-
 }  // namespace
 
 int ToolRender(Machine& machine, ToolArgs args) {
@@ -102,30 +66,18 @@ int ToolRender(Machine& machine, ToolArgs args) {
     return 2;
   }
   auto g = std::make_unique<GameState>();
-  if (!std::ifstream(o.room)) {
-    machine.WriteErrorLine("qroomtool render: " + o.room + " not found");
-    return 1;
-  }
-  RoomFileReport report;
-  if (!ReadRoomFile(*g, o.room, &report)) {
-    machine.WriteErrorLine("qroomtool render: Invalid roomfile " + o.room);
-    for (const RoomFileProblem& p : report.problems) {
-      machine.WriteErrorLine(o.room + ":" + std::to_string(p.line) + ":" +
-                             std::to_string(p.column) + ": " + p.message);
-    }
-    return 1;
-  }
-  SpriteBanks banks;
-  if (IoStatus s = TryLoadSprites(banks, "sprites.csp"); !s.ok()) {
+  if (!ReadToolRoomFile(machine, "render", o.room, *g)) return 1;
+  PlayScene scene;
+  if (IoStatus s = TryLoadSprites(scene.memory.banks, "sprites.csp"); !s.ok()) {
     machine.WriteErrorLine(s.code == kFileNotFound
                                ? "qroomtool render: sprites.csp not found in the current directory"
                                : "qroomtool render: sprites.csp: " + s.detail);
     return 1;
   }
-  AlignedBlock drawPage;
-  ComposeFirstFrame(machine, *g, banks, o.seed, drawPage);
+  ReadyFirstFrame(machine, *g, scene, o.seed);
+  ComposeScene(*g, scene);
   std::string error;
-  if (!WritePagePng(o.png, drawPage.data(), GamePalette, error)) {
+  if (!WritePagePng(o.png, scene.memory.drawPage.data(), GamePalette, error)) {
     machine.WriteErrorLine("qroomtool render: " + o.png + ": " + error);
     return 1;
   }

@@ -1,0 +1,48 @@
+#include "playtest/play_scene.h"
+
+#include "display/backdrop.h"
+#include "math3d/mat4.h"
+#include "playtest/play_loop.h"
+#include "playtest/play_setup.h"
+#include "render/ball_view.h"
+#include "render/room_view.h"
+
+namespace qrk {
+
+void ReleasePlayMemory(PlayMemory& memory) {
+  FreeAligned(memory.drawPage);
+  FreeAligned(memory.backdropPage);
+  FreeSpriteBanks(memory.banks);
+}
+
+void ReadyDrawPage(Machine& machine, PlayScene& scene) {
+  AllocAligned(scene.memory.drawPage, kMaxAlignedBlock);
+  SetDrawTarget(scene.unit, scene.memory.drawPage.data());
+  StartMouseUnit(scene.mouse, machine);
+}
+
+void ReadyBackdrop(PlayScene& scene, GameState& g) {
+  BuildBackdrop(scene.unit, scene.memory.banks, scene.memory.backdropPage,
+                scene.memory.drawPage.data());
+  g.elapsedTime = 0;
+}
+
+void ReadyFirstFrame(Machine& machine, GameState& g, PlayScene& scene, uint64_t seed) {
+  StartDisplayUnit(scene.unit, machine);
+  ReadyDrawPage(machine, scene);
+  g.mousePresent = 0;
+  machine.SeedRandom(seed);
+  ReadyBackdrop(scene, g);
+  SetUpPlay(machine, g, scene.mouse);
+  // The first frame's view update, with nothing pending.
+  g.stepRotation = Mat4Identity;
+  g.keyArrow = 0;
+  ApplyPendingRotation(g);
+  BuildStepTransform(g);
+  UpdateRoomView(g);
+  UpdateBallView(g);
+}
+
+void ComposeScene(GameState& g, PlayScene& scene) { ComposeFrame(g, scene.Frame()); }
+
+}  // namespace qrk
