@@ -2,9 +2,9 @@
 // Sprite records in the four sheets, the blitters and the sprite choosers.
 #include <cstdint>
 
-#include "display/sprite_offsets.h"
 #include "display/vga.h"
 #include "pack/sprite_archive.h"
+#include "pack/sprite_offsets.h"
 #include "room/game_state.h"
 
 namespace qrk {

@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
-#include "display/sprite_offsets.h"
 #include "pack/packed_block.h"
+#include "pack/sprite_offsets.h"
 #include "platform/dos_file.h"
 #include "platform/run_time_error.h"
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/sprite_offsets.h"
 #include "pack/aligned_block.h"
 #include "pack/sprite_archive.h"
+#include "pack/sprite_offsets.h"
 
 namespace qrk::test {
 

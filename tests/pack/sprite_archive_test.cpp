@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "display/sprite_offsets.h"
 #include "pack/pack_smallest.h"
 #include "pack/packed_block.h"
+#include "pack/sprite_offsets.h"
 #include "platform/machine.h"
 #include "tests/support/recording_backend.h"
 #include "tests/support/temp_dir.h"

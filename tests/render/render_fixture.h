@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "display/sprite_offsets.h"
 #include "math3d/mat4.h"
+#include "pack/sprite_offsets.h"
 #include "render/ball_view.h"
 #include "render/projection.h"
 #include "render/room_view.h"

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "display/sprite_offsets.h"
 #include "pack/pack_smallest.h"
+#include "pack/sprite_offsets.h"
 #include "platform/png/page_png.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"

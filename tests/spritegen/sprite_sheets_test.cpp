@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "display/sprite_offsets.h"
 #include "display/sprites.h"
 #include "pack/packed_block.h"
+#include "pack/sprite_offsets.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tools/spritegen/sprite_sheets.h"

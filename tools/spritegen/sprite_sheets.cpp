@@ -4,9 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "display/sprite_offsets.h"
 #include "pack/pack_smallest.h"
 #include "pack/sprite_archive.h"
+#include "pack/sprite_offsets.h"
 #include "tools/spritegen/art.h"
 
 namespace qrk::art {

@@ -1,6 +1,6 @@
 #pragma once
-// Where each sprite record sits in its sheet. Header-only: the sprite
-// loader checks the records against these tables too.
+// Where each sprite record sits in its sheet: the loader checks the
+// records against these tables, and the blitters find them by them.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,162 @@
+// Includes point down the layers and only the SDL backend sees SDL: every
+// file of the tree is read, and each include that breaks the rule is named
+// with its file and line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace qrk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The layers from the bottom up. A folder includes its own files and those
+// of lower layers, never those of a higher layer or of another folder of
+// its own layer.
+const std::map<std::string, int, std::less<>> kLayerOf = {
+    {"math3d", 0}, {"platform", 0},                //
+    {"room", 1},   {"pack", 1},                    //
+    {"display", 2}, {"mouse", 2},  {"sim", 2},     //
+    {"render", 3},                                 //
+    {"playtest", 4},                               //
+    {"app", 5},    {"editor", 5},  {"solver", 5},  //
+};
+// On top of every layer: they include what they need, and nothing below
+// includes them.
+const std::set<std::string, std::less<>> kTop = {"tools", "tests", "bench", "fuzz"};
+// Where SDL may be included.
+const std::string_view kSdlFolders[] = {"platform/sdl/", "tests/platform/sdl/"};
+
+struct Include {
+  int line;
+  std::string path;
+  bool quoted;
+};
+
+std::vector<Include> IncludesOf(const fs::path& file) {
+  std::vector<Include> includes;
+  std::ifstream in(file);
+  std::string text;
+  for (int line = 1; std::getline(in, text); ++line) {
+    std::string_view s = text;
+    s.remove_prefix(std::min(s.find_first_not_of(" \t"), s.size()));
+    if (!s.starts_with("#")) continue;
+    s.remove_prefix(1);
+    s.remove_prefix(std::min(s.find_first_not_of(" \t"), s.size()));
+    if (!s.starts_with("include")) continue;
+    s.remove_prefix(std::string_view("include").size());
+    s.remove_prefix(std::min(s.find_first_not_of(" \t"), s.size()));
+    if (s.empty() || (s[0] != '"' && s[0] != '<')) continue;
+    const size_t end = s.find(s[0] == '"' ? '"' : '>', 1);
+    if (end == std::string_view::npos) continue;
+    includes.push_back({line, std::string(s.substr(1, end - 1)), s[0] == '"'});
+  }
+  return includes;
+}
+
+std::string FirstFolder(std::string_view path) { return std::string(path.substr(0, path.find('/'))); }
+
+bool IsSourceFile(const fs::path& p) {
+  const std::string ext = p.extension().string();
+  return ext == ".cpp" || ext == ".h";
+}
+
+// A top folder that a build was configured in, or a hidden one, is not
+// part of the source tree.
+bool IsSourceFolder(const fs::directory_entry& e, const fs::path& skip) {
+  const std::string name = e.path().filename().string();
+  return e.is_directory() && !name.starts_with(".") && !fs::exists(e.path() / "CMakeCache.txt") &&
+         !(fs::exists(skip) && fs::equivalent(e.path(), skip));
+}
+
+// Every fault of the tree at root, as "file:line: what", in file order.
+std::vector<std::string> LayeringFaults(const fs::path& root, const fs::path& skip = {}) {
+  std::vector<std::string> files;
+  for (const fs::directory_entry& top : fs::directory_iterator(root)) {
+    if (!IsSourceFolder(top, skip)) continue;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(top.path())) {
+      if (e.is_regular_file() && IsSourceFile(e.path())) {
+        files.push_back(fs::relative(e.path(), root).generic_string());
+      }
+    }
+  }
+  std::sort(files.begin(), files.end());
+
+  std::vector<std::string> faults;
+  for (const std::string& file : files) {
+    const std::string folder = FirstFolder(file);
+    const auto layer = kLayerOf.find(folder);
+    const bool top = kTop.contains(folder);
+    if (layer == kLayerOf.end() && !top) {
+      faults.push_back(file + ": " + folder + "/ is in no layer");
+      continue;
+    }
+    const bool sdlAllowed = std::any_of(std::begin(kSdlFolders), std::end(kSdlFolders),
+                                        [&](std::string_view f) { return file.starts_with(f); });
+    for (const Include& inc : IncludesOf(root / file)) {
+      const std::string where = file + ":" + std::to_string(inc.line) + ": ";
+      if (inc.path.starts_with("SDL") && !sdlAllowed) {
+        faults.push_back(where + "includes SDL outside the SDL backend");
+      }
+      if (!inc.quoted) continue;
+      const std::string included = FirstFolder(inc.path);
+      if (included == folder || top) continue;
+      const auto other = kLayerOf.find(included);
+      if (other == kLayerOf.end()) {
+        faults.push_back(where + "includes " + included + "/, which is in no layer below it");
+      } else if (other->second > layer->second) {
+        faults.push_back(where + "includes " + included + "/, a layer above it");
+      } else if (other->second == layer->second) {
+        faults.push_back(where + "includes " + included + "/, beside it in its layer");
+      }
+    }
+  }
+  return faults;
+}
+
+TEST(Layering, EveryIncludePointsDownAndOnlyTheSdlBackendSeesSdl) {
+  const std::vector<std::string> faults = LayeringFaults(QRK_SOURCE_DIR, QRK_BINARY_DIR);
+  std::string list;
+  for (const std::string& f : faults) list += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << "includes against the layering:" << list;
+}
+
+TEST(Layering, NamesEveryKindOfFault) {
+  test::TempDir dir;
+  const auto write = [&](const std::string& file, const std::string& text) {
+    fs::create_directories((dir / file).parent_path());
+    dir.Write(file, text);
+  };
+  write("pack/archive.cpp", "#include \"pack/archive.h\"\n  #  include \"display/offsets.h\"\n");
+  write("sim/step.cpp", "#include \"math3d/vec3.h\"\n#include \"mouse/mouse.h\"\n");
+  write("render/draw.cpp", "#include <SDL.h>\n#include <vector>\n#include \"render/x.h\"\n");
+  write("room/reader.cpp", "#include \"widgets/w.h\"\n");
+  write("gadget/g.cpp", "\n");
+  write("tools/t.cpp", "#include \"app/a.h\"\n#include \"tests/x.h\"\n#include <SDL.h>\n");
+  write("platform/sdl/window.cpp", "#include <SDL.h>\n#include \"platform/machine.h\"\n");
+  write("tests/platform/sdl/window_test.cpp", "#include <SDL.h>\n#include \"app/a.h\"\n");
+  write("build/CMakeCache.txt", "");
+  write("build/app/generated.cpp", "#include <SDL.h>\n");
+  write("room/notes.txt", "#include \"app/a.h\"\n");
+  EXPECT_EQ(LayeringFaults(dir.path()),
+            (std::vector<std::string>{
+                "gadget/g.cpp: gadget/ is in no layer",
+                "pack/archive.cpp:2: includes display/, a layer above it",
+                "render/draw.cpp:1: includes SDL outside the SDL backend",
+                "room/reader.cpp:1: includes widgets/, which is in no layer below it",
+                "sim/step.cpp:2: includes mouse/, beside it in its layer",
+                "tools/t.cpp:3: includes SDL outside the SDL backend",
+            }));
+}
+
+}  // namespace
+}  // namespace qrk
