@@ -78,33 +78,19 @@ void TeleportBall(GameState& g) {
 }
 
 void ApplyItemEffect(GameState& g, Machine& machine, int x, int y, int z) {
-  switch (GroupAt(g, x, y, z) / 8) {
-    case 4:
-      g.hideBlocksTimer = 113;
-      break;
-    case 5:
-      g.hideBallTimer = 113;
-      break;
-    case 6:
-      g.zoomTimer = 200;
-      break;
-    case 7:
-      g.spinXTimer = 170;
-      break;
+  const int group = GroupAt(g, x, y, z) / 8;
+  for (const TimerItem& item : kTimerItems) {
+    if (item.group == group) {
+      g.*item.timer = item.ticks;
+      return;
+    }
+  }
+  switch (group) {
     case 8:
       StartShrinkOrGrow(g, g.shrinkTimer, g.growTimer);
       break;
-    case 9:
-      g.spinYTimer = 170;
-      break;
-    case 10:
-      g.spinZTimer = 170;
-      break;
     case 11:
       RemoveEveryItem(g);
-      break;
-    case 12:
-      g.openWallsTimer = 106;
       break;
     case 13:
       FillEmptyCells(g);
@@ -124,12 +110,6 @@ void ApplyItemEffect(GameState& g, Machine& machine, int x, int y, int z) {
     case 17:
       PlaceRandomItem(g, machine);
       break;
-    case 18:
-      g.clockStopTimer = 799;
-      break;
-    case 19:
-      g.closedWallsTimer = 212;
-      break;
     case 20:
       StartElasticOrSticky(g, g.stickyTimer, g.elasticTimer, kStickyFactor);
       break;
@@ -139,9 +119,6 @@ void ApplyItemEffect(GameState& g, Machine& machine, int x, int y, int z) {
     case 22:
       g.ballVel = Vec3{0, 0, 0};
       g.pushSet = 0;
-      break;
-    case 23:
-      g.pierceTimer = 188;
       break;
     case 24:
       g.breakSameGroup = 1;
@@ -155,14 +132,8 @@ void ApplyItemEffect(GameState& g, Machine& machine, int x, int y, int z) {
     case 27:
       BreakFirstBlock(g);
       break;
-    case 28:
-      g.reverseTimer = 232;
-      break;
     case 29:
       ReversePushes(g);
-      break;
-    case 30:
-      g.revealTimer = 61;
       break;
     case 31:
       TeleportBall(g);

@@ -1,9 +1,36 @@
 #pragma once
 // The effects of the items, chosen by the item's colour group (4 to 31).
+#include <cstdint>
+#include <string_view>
+
 #include "platform/machine.h"
 #include "room/game_state.h"
 
 namespace qrk {
+
+// An item whose whole effect is to start a timer (the tick carries the
+// effect out); taking it while the timer runs starts it over.
+struct TimerItem {
+  uint8_t group;
+  int32_t GameState::*timer;
+  int32_t ticks;
+  std::string_view effect;
+};
+
+inline constexpr TimerItem kTimerItems[] = {
+    {4, &GameState::hideBlocksTimer, 113, "hide blocks"},
+    {5, &GameState::hideBallTimer, 113, "hide ball"},
+    {6, &GameState::zoomTimer, 200, "zoom"},
+    {7, &GameState::spinXTimer, 170, "spin about x"},
+    {9, &GameState::spinYTimer, 170, "spin about y"},
+    {10, &GameState::spinZTimer, 170, "spin about z"},
+    {12, &GameState::openWallsTimer, 106, "open walls"},
+    {18, &GameState::clockStopTimer, 799, "stop the clock"},
+    {19, &GameState::closedWallsTimer, 212, "close walls"},
+    {23, &GameState::pierceTimer, 188, "pierce"},
+    {28, &GameState::reverseTimer, 232, "reverse controls"},
+    {30, &GameState::revealTimer, 61, "reveal"},
+};
 
 // The effect of the item in cell (x, y, z), taken now. The cell itself is
 // left for the caller to clear.

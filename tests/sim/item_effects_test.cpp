@@ -1,7 +1,12 @@
 #include "sim/item_effects.h"
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "playtest/state_json.h"
+#include "room/room_geometry.h"
 #include "sim/centre_out_order.h"
 #include "sim/tick_effects.h"
 #include "tests/sim/sim_fixture.h"
@@ -18,30 +23,39 @@ class ItemEffectTest : public SimTest {
   }
 };
 
-TEST_F(ItemEffectTest, TimersAndFlags) {
-  struct Case {
-    int group;
-    int32_t GameState::*timer;
-    int32_t duration;
-  };
-  const Case cases[] = {
-      {4, &GameState::hideBlocksTimer, 113},   {5, &GameState::hideBallTimer, 113},
-      {6, &GameState::zoomTimer, 200},         {7, &GameState::spinXTimer, 170},
-      {9, &GameState::spinYTimer, 170},        {10, &GameState::spinZTimer, 170},
-      {12, &GameState::openWallsTimer, 106},   {15, &GameState::fastTimer, 256},
-      {16, &GameState::slowTimer, 256},        {18, &GameState::clockStopTimer, 799},
-      {19, &GameState::closedWallsTimer, 212}, {23, &GameState::pierceTimer, 188},
-      {28, &GameState::reverseTimer, 232},     {30, &GameState::revealTimer, 61},
-  };
-  for (const Case& c : cases) {
-    g.*c.timer = 3;  // taking it again starts it over
-    Take(c.group);
-    EXPECT_EQ(g.*c.timer, c.duration) << c.group;
+TEST_F(ItemEffectTest, ATimerItemStartsItsOwnTimerWhichRunsOutAndStartsOverWhenTakenAgain) {
+  const GameState start = g;
+  std::vector<int32_t GameState::*> timers;
+  for (const TimerItem& item : kTimerItems) {
+    SCOPED_TRACE(std::string(item.effect));
+    EXPECT_EQ(std::count(timers.begin(), timers.end(), item.timer), 0) << "a timer of two items";
+    timers.push_back(item.timer);
+    g = start;
+    Put(5, 5, 5, 128, item.group);
+    const GameState before = g;
+    ApplyItemEffect(g, machine, 5, 5, 5);
+    const int32_t full = g.*item.timer;
+    EXPECT_GT(full, 0);
+    GameState others = g;
+    others.*item.timer = before.*item.timer;
+    EXPECT_EQ(StateToJson(others), StateToJson(before)) << "more changed than the timer";
+
+    TickEffects(g);
+    EXPECT_EQ(g.*item.timer, full - 1);
+    ApplyItemEffect(g, machine, 5, 5, 5);
+    EXPECT_EQ(g.*item.timer, full);
+    for (int i = 0; i < full; ++i) TickEffects(g);
+    EXPECT_EQ(g.*item.timer, 0);
   }
+}
+
+TEST_F(ItemEffectTest, EachArmedBreakHasItsItem) {
   Take(24);
+  EXPECT_EQ(g.breakSameGroup, 1);
   Take(25);
+  EXPECT_EQ(g.breakConnected, 1);
   Take(26);
-  EXPECT_EQ(g.breakSameGroup + g.breakConnected + g.breakNeighbours, 3);
+  EXPECT_EQ(g.breakNeighbours, 1);
 }
 
 TEST_F(ItemEffectTest, FastAndSlowStopEachOther) {

@@ -6,13 +6,11 @@
 
 #include "platform/machine.h"
 #include "room/game_state.h"
+#include "room/room_geometry.h"
 #include "sim/cell_codes.h"
 #include "tests/support/recording_backend.h"
 
 namespace qrk::test {
-
-// The centre of cell coordinate i on any axis.
-constexpr float CellCentre(int i) { return 32.0f * i - 80; }
 
 class SimTest : public ::testing::Test {
  protected:
