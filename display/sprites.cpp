@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pack/transparent_colour.h"
+
 namespace qrk {
 
 namespace {
@@ -53,7 +55,7 @@ void Blit(DisplayUnit& unit, int x, int y, const uint8_t* pixels, int width, int
   for (int row = 0; row < r.rows; ++row, src += width, dst += kScreenWidth) {
     for (int col = 0; col < r.cols; ++col) {
       const uint8_t p = src[col];
-      if (p != 1) dst[col] = write(p);
+      if (p != kTransparentColour) dst[col] = write(p);
     }
   }
 }

@@ -1,19 +1,21 @@
 #include <string_view>
 
 #include "mouse/mouse.h"
+#include "pack/transparent_colour.h"
 
 namespace qrk {
 
 namespace {
 
-// A picture as 16 rows of 16 characters: "." transparent (1), "#" colour 0,
-// a digit d colour 16 + d.
+// A picture as 16 rows of 16 characters: "." transparent, "#" colour 0, a
+// digit d colour 16 + d.
 constexpr CursorRecord Cursor(int16_t hotX, int16_t hotY, const std::string_view (&rows)[16]) {
   CursorRecord c{hotX, hotY, {}};
   for (int r = 0; r < 16; ++r)
     for (int col = 0; col < 16; ++col) {
       const char ch = rows[r][col];
-      c.pixels[16 * r + col] = ch == '.' ? 1 : ch == '#' ? 0 : static_cast<uint8_t>(16 + ch - '0');
+      c.pixels[16 * r + col] =
+          ch == '.' ? kTransparentColour : ch == '#' ? 0 : static_cast<uint8_t>(16 + ch - '0');
     }
   return c;
 }

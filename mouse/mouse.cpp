@@ -1,5 +1,6 @@
 #include "mouse/mouse.h"
 
+#include "pack/transparent_colour.h"
 #include "platform/video_adapter.h"
 
 namespace qrk {
@@ -75,7 +76,7 @@ void DrawMouseCursor(MouseUnit& unit, uint8_t* page) {
   for (int r = 0; r < rows; ++r)
     for (int col = 0; col < cols; ++col) {
       const uint8_t p = c.pixels[16 * (srcRow + r) + srcCol + col];
-      if (p != 1) page[(top + r) * kScreenWidth + left + col] = p;
+      if (p != kTransparentColour) page[(top + r) * kScreenWidth + left + col] = p;
     }
 }
 

@@ -11,7 +11,7 @@ namespace qrk {
 struct CursorRecord {
   int16_t hotX;
   int16_t hotY;
-  std::array<uint8_t, 256> pixels;  // 16 rows of 16; 1 is transparent
+  std::array<uint8_t, 256> pixels;  // 16 rows of 16
 };
 
 extern const CursorRecord PointerCursor;

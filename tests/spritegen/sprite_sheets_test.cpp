@@ -15,6 +15,7 @@
 #include "display/sprites.h"
 #include "pack/packed_block.h"
 #include "pack/sprite_offsets.h"
+#include "pack/transparent_colour.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tools/spritegen/sprite_sheets.h"
@@ -151,7 +152,7 @@ TEST_F(BuiltArchive, EverySpriteShowsAPictureAndEveryFigureFrameItsOwn) {
   for (const SheetView& sheet : Sheets(*banks_)) {
     for (const uint16_t offset : sheet.offsets) {
       const auto px = Pixels(ReadSpriteRecord(sheet.bank, offset));
-      EXPECT_TRUE(std::any_of(px.begin(), px.end(), [](uint8_t p) { return p != 1; }))
+      EXPECT_TRUE(std::any_of(px.begin(), px.end(), [](uint8_t p) { return p != kTransparentColour; }))
           << sheet.name << " record at " << offset << " is all transparent";
     }
   }

@@ -1,15 +1,17 @@
 #pragma once
-// A sprite being drawn: palette indices row by row, colour 1 where nothing
-// is drawn.
+// A sprite being drawn: palette indices row by row, the transparent colour
+// where nothing is drawn.
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "pack/transparent_colour.h"
+
 namespace qrk::art {
 
-inline constexpr uint8_t kClear = 1;
+inline constexpr uint8_t kClear = kTransparentColour;
 
 struct Canvas {
   int width = 0;
