@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "bench/still_backend.h"
 #include "display/backdrop.h"
 #include "display/sprites.h"
 #include "display/vga.h"
 #include "mouse/mouse.h"
-#include "bench/still_backend.h"
 #include "platform/machine.h"
 
 namespace qrk {

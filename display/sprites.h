@@ -26,8 +26,7 @@ void BlitSpriteClipped(DisplayUnit& unit, int16_t x, int16_t y, const uint8_t* p
                        uint16_t width, uint16_t height);
 
 void DrawBallSprite(DisplayUnit& unit, const SpriteBanks& banks, const GameState& g);
-void DrawItemSprite(DisplayUnit& unit, const SpriteBanks& banks, const GameState& g,
-                    uint8_t group);
+void DrawItemSprite(DisplayUnit& unit, const SpriteBanks& banks, const GameState& g, uint8_t group);
 void DrawPanelSprite(DisplayUnit& unit, const SpriteBanks& banks, int16_t x, int16_t y,
                      uint8_t number);
 void DrawPanelSpriteTinted(DisplayUnit& unit, const SpriteBanks& banks, int16_t x, int16_t y,

@@ -38,8 +38,7 @@ std::unique_ptr<qrk::GameState> FixtureState() {
 
 // Only the first 64000 bytes of a page are the picture.
 void PoisonBeyondThePicture(qrk::AlignedBlock& page) {
-  ASAN_POISON_MEMORY_REGION(page.data() + qrk::kPageBytes,
-                            qrk::kMaxAlignedBlock - qrk::kPageBytes);
+  ASAN_POISON_MEMORY_REGION(page.data() + qrk::kPageBytes, qrk::kMaxAlignedBlock - qrk::kPageBytes);
 }
 
 void Draw(qrk::Machine& machine, const qrk::GameState& start, qrk::PlayScene& scene) {

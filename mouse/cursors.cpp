@@ -11,12 +11,14 @@ namespace {
 // digit d colour 16 + d.
 constexpr CursorRecord Cursor(int16_t hotX, int16_t hotY, const std::string_view (&rows)[16]) {
   CursorRecord c{hotX, hotY, {}};
-  for (int r = 0; r < 16; ++r)
+  for (int r = 0; r < 16; ++r) {
     for (int col = 0; col < 16; ++col) {
       const char ch = rows[r][col];
-      c.pixels[16 * r + col] =
-          ch == '.' ? kTransparentColour : ch == '#' ? 0 : static_cast<uint8_t>(16 + ch - '0');
+      c.pixels[16 * r + col] = ch == '.'   ? kTransparentColour
+                               : ch == '#' ? 0
+                                           : static_cast<uint8_t>(16 + ch - '0');
     }
+  }
   return c;
 }
 

@@ -74,8 +74,8 @@ void MouseDriver::SetPosition(int16_t x, int16_t y) {
   Clamp();
 }
 
-void MouseDriver::TakeButtonLog(std::array<ButtonLog, kButtons>& logs, int button,
-                                uint16_t& status, uint16_t& count, int16_t& x, int16_t& y) {
+void MouseDriver::TakeButtonLog(std::array<ButtonLog, kButtons>& logs, int button, uint16_t& status,
+                                uint16_t& count, int16_t& x, int16_t& y) {
   status = buttons_;
   if (button < 0 || button >= kButtons) {
     count = 0;

@@ -26,13 +26,13 @@ class MouseDriver {
   // --- int 33h functions ---
   uint16_t Reset();  // function 0: 0xFFFF when a driver is installed, else 0
   void GetState(uint16_t& buttons, int16_t& x, int16_t& y) const;  // function 3
-  void SetPosition(int16_t x, int16_t y);                           // function 4
+  void SetPosition(int16_t x, int16_t y);                          // function 4
   void GetPressInfo(int button, uint16_t& status, uint16_t& count, int16_t& x,
                     int16_t& y);  // function 5
   void GetReleaseInfo(int button, uint16_t& status, uint16_t& count, int16_t& x,
-                      int16_t& y);                       // function 6
-  void SetHorizontalRange(int16_t min, int16_t max);     // function 7
-  void SetVerticalRange(int16_t min, int16_t max);       // function 8
+                      int16_t& y);                        // function 6
+  void SetHorizontalRange(int16_t min, int16_t max);      // function 7
+  void SetVerticalRange(int16_t min, int16_t max);        // function 8
   void ReadMotion(int16_t& mickeysX, int16_t& mickeysY);  // function 0Bh
 
   int16_t X() const { return x_; }

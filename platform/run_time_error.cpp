@@ -13,13 +13,20 @@ namespace {
 
 const char* Describe(int code) {
   switch (code) {
-    case kFileNotFound: return "file not found";
-    case kPathNotFound: return "path not found";
-    case kAccessDenied: return "access denied";
-    case kDiskReadError: return "disk read error";
-    case kDiskWriteError: return "disk write error";
-    case kHeapOverflow: return "heap overflow error";
-    default: return "run-time error";
+    case kFileNotFound:
+      return "file not found";
+    case kPathNotFound:
+      return "path not found";
+    case kAccessDenied:
+      return "access denied";
+    case kDiskReadError:
+      return "disk read error";
+    case kDiskWriteError:
+      return "disk write error";
+    case kHeapOverflow:
+      return "heap overflow error";
+    default:
+      return "run-time error";
   }
 }
 
@@ -34,17 +41,22 @@ void HeapExhausted() {
 
 int RunTimeErrorFromErrno(int err, bool writing) {
   switch (err) {
-    case ENOENT: return kFileNotFound;
+    case ENOENT:
+      return kFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return kPathNotFound;
+    case ELOOP:
+      return kPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case ETXTBSY: return kAccessDenied;
-    case ENOMEM: return kHeapOverflow;
-    default: return writing ? kDiskWriteError : kDiskReadError;
+    case ETXTBSY:
+      return kAccessDenied;
+    case ENOMEM:
+      return kHeapOverflow;
+    default:
+      return writing ? kDiskWriteError : kDiskReadError;
   }
 }
 

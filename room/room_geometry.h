@@ -31,7 +31,9 @@ inline constexpr Face kFaces[kFaceCount] = {kMinusX, kPlusX, kMinusY, kPlusY, kM
 constexpr int FaceAxis(Face f) { return f / 2; }
 constexpr bool IsPlusFace(Face f) { return f & 1; }
 constexpr Face Opposite(Face f) { return static_cast<Face>(f ^ 1); }
-constexpr Face AxisFace(int axis, bool plus) { return static_cast<Face>(2 * axis + (plus ? 1 : 0)); }
+constexpr Face AxisFace(int axis, bool plus) {
+  return static_cast<Face>(2 * axis + (plus ? 1 : 0));
+}
 constexpr uint8_t FaceBit(Face f) { return static_cast<uint8_t>(1 << f); }
 
 }  // namespace qrk

@@ -37,10 +37,10 @@ constexpr EdgeRule kEdges[12] = {
     {kMinusX, kPlusZ, false},   // along y
 };
 
-constexpr Face kCorners[8][3] = {
-    {kMinusX, kMinusY, kMinusZ}, {kPlusX, kMinusY, kMinusZ}, {kPlusX, kMinusY, kPlusZ},
-    {kMinusX, kMinusY, kPlusZ},  {kMinusX, kPlusY, kMinusZ}, {kPlusX, kPlusY, kMinusZ},
-    {kPlusX, kPlusY, kPlusZ},    {kMinusX, kPlusY, kPlusZ}};
+constexpr Face kCorners[8][3] = {{kMinusX, kMinusY, kMinusZ}, {kPlusX, kMinusY, kMinusZ},
+                                 {kPlusX, kMinusY, kPlusZ},   {kMinusX, kMinusY, kPlusZ},
+                                 {kMinusX, kPlusY, kMinusZ},  {kPlusX, kPlusY, kMinusZ},
+                                 {kPlusX, kPlusY, kPlusZ},    {kMinusX, kPlusY, kPlusZ}};
 
 float& Component(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 float Component(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }

@@ -24,8 +24,8 @@ enum class ScriptEventKind : uint8_t { kKey, kMouse, kPress, kRelease, kShot };
 struct ScriptEvent {
   int64_t frame = 0;
   ScriptEventKind kind = ScriptEventKind::kKey;
-  BiosKey key;         // kKey
-  int16_t x = 0;       // kMouse: screen pixel
+  BiosKey key;    // kKey
+  int16_t x = 0;  // kMouse: screen pixel
   int16_t y = 0;
   uint8_t button = 0;  // kPress, kRelease: 0 left, 1 right
   std::string file;    // kShot

@@ -46,16 +46,11 @@ constexpr KeyEntry kKeys[] = {
 // The number pad without Num Lock is a second cursor block; with Num Lock
 // its digits arrive as text.
 constexpr KeyEntry kPadKeys[] = {
-    {SDLK_KP_8, SpecialKey(ScanCode::kUp)},
-    {SDLK_KP_2, SpecialKey(ScanCode::kDown)},
-    {SDLK_KP_4, SpecialKey(ScanCode::kLeft)},
-    {SDLK_KP_6, SpecialKey(ScanCode::kRight)},
-    {SDLK_KP_7, SpecialKey(ScanCode::kHome)},
-    {SDLK_KP_1, SpecialKey(ScanCode::kEnd)},
-    {SDLK_KP_9, SpecialKey(ScanCode::kPgUp)},
-    {SDLK_KP_3, SpecialKey(ScanCode::kPgDn)},
-    {SDLK_KP_0, SpecialKey(ScanCode::kIns)},
-    {SDLK_KP_PERIOD, SpecialKey(ScanCode::kDel)},
+    {SDLK_KP_8, SpecialKey(ScanCode::kUp)},   {SDLK_KP_2, SpecialKey(ScanCode::kDown)},
+    {SDLK_KP_4, SpecialKey(ScanCode::kLeft)}, {SDLK_KP_6, SpecialKey(ScanCode::kRight)},
+    {SDLK_KP_7, SpecialKey(ScanCode::kHome)}, {SDLK_KP_1, SpecialKey(ScanCode::kEnd)},
+    {SDLK_KP_9, SpecialKey(ScanCode::kPgUp)}, {SDLK_KP_3, SpecialKey(ScanCode::kPgDn)},
+    {SDLK_KP_0, SpecialKey(ScanCode::kIns)},  {SDLK_KP_PERIOD, SpecialKey(ScanCode::kDel)},
 };
 
 std::optional<BiosKey> Find(const auto& table, SDL_Keycode key) {

@@ -69,8 +69,8 @@ TEST(Archive, ACountThatDisagreesWithTheBlocksIsRefused) {
   archive[0] = 35 ^ kRoomCountMask;
   dir.Write("rooms.dat", archive);
   dir.Write("room.txt", RoomText("Room 41"));
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"-a", "room"},
-                                                std::vector<std::string>{"-d", "35"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-a", "room"}, std::vector<std::string>{"-d", "35"}}) {
     const test::ProgramResult r = Qroomkit(dir, args);
     EXPECT_EQ(r.exitStatus, 100);
     EXPECT_EQ(r.err,

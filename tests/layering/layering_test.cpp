@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,13 +21,13 @@ namespace fs = std::filesystem;
 // The layers from the bottom up. A folder includes its own files and those
 // of lower layers, never those of a higher layer or of another folder of
 // its own layer.
-const std::map<std::string, int, std::less<>> kLayerOf = {
-    {"math3d", 0}, {"platform", 0},                //
-    {"room", 1},   {"pack", 1},                    //
-    {"display", 2}, {"mouse", 2},  {"sim", 2},     //
-    {"render", 3},                                 //
-    {"playtest", 4},                               //
-    {"app", 5},    {"editor", 5},  {"solver", 5},  //
+const std::vector<std::vector<std::string_view>> kLayers = {
+    {"math3d", "platform"},
+    {"room", "pack"},
+    {"display", "mouse", "sim"},
+    {"render"},
+    {"playtest"},
+    {"app", "editor", "solver"},
 };
 // On top of every layer: they include what they need, and nothing below
 // includes them.
@@ -63,7 +62,19 @@ std::vector<Include> IncludesOf(const fs::path& file) {
   return includes;
 }
 
-std::string FirstFolder(std::string_view path) { return std::string(path.substr(0, path.find('/'))); }
+std::string FirstFolder(std::string_view path) {
+  return std::string(path.substr(0, path.find('/')));
+}
+
+// The layer of a folder, -1 for none.
+int LayerOf(std::string_view folder) {
+  for (size_t i = 0; i < kLayers.size(); ++i) {
+    for (std::string_view f : kLayers[i]) {
+      if (f == folder) return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
 
 bool IsSourceFile(const fs::path& p) {
   const std::string ext = p.extension().string();
@@ -94,9 +105,9 @@ std::vector<std::string> LayeringFaults(const fs::path& root, const fs::path& sk
   std::vector<std::string> faults;
   for (const std::string& file : files) {
     const std::string folder = FirstFolder(file);
-    const auto layer = kLayerOf.find(folder);
+    const int layer = LayerOf(folder);
     const bool top = kTop.contains(folder);
-    if (layer == kLayerOf.end() && !top) {
+    if (layer < 0 && !top) {
       faults.push_back(file + ": " + folder + "/ is in no layer");
       continue;
     }
@@ -110,12 +121,12 @@ std::vector<std::string> LayeringFaults(const fs::path& root, const fs::path& sk
       if (!inc.quoted) continue;
       const std::string included = FirstFolder(inc.path);
       if (included == folder || top) continue;
-      const auto other = kLayerOf.find(included);
-      if (other == kLayerOf.end()) {
+      const int other = LayerOf(included);
+      if (other < 0) {
         faults.push_back(where + "includes " + included + "/, which is in no layer below it");
-      } else if (other->second > layer->second) {
+      } else if (other > layer) {
         faults.push_back(where + "includes " + included + "/, a layer above it");
-      } else if (other->second == layer->second) {
+      } else if (other == layer) {
         faults.push_back(where + "includes " + included + "/, beside it in its layer");
       }
     }

@@ -82,7 +82,9 @@ std::vector<uint8_t> Expected(const CursorRecord& c, int x, int y, uint8_t backg
   for (int r = 0; r < 16; ++r)
     for (int col = 0; col < 16; ++col) {
       const uint8_t p = c.pixels[16 * r + col];
-      if (p != kTransparentColour) canvas[(y - c.hotY + r + kMargin) * kW + x - c.hotX + col + kMargin] = p;
+      if (p != kTransparentColour) {
+        canvas[(y - c.hotY + r + kMargin) * kW + x - c.hotX + col + kMargin] = p;
+      }
     }
   std::vector<uint8_t> page;
   for (int row = 0; row < 200; ++row)

@@ -31,7 +31,7 @@ TEST(Machine, TicksRunAtSafePointsAtTheTimerRate) {
   Counter counter{&machine};
   const TickVector bios = machine.GetTickVector();
   machine.SetTickVector(TickVector{&Counter::Tick, &counter});
-  backend.micros = 1'000'000;  // one second: 18 ticks have fallen due
+  backend.micros = 1'000'000;   // one second: 18 ticks have fallen due
   EXPECT_EQ(counter.calls, 0);  // nothing runs until the foreground calls in
   machine.GetTime();
   EXPECT_EQ(counter.calls, 18);

@@ -1,7 +1,7 @@
 // The sprite archive the build writes: the game's loader takes it, every
 // record fills its slot with the size the game draws it at, and only the
 // colours the game can show each sheet in are used.
-#include "pack/sprite_archive.h"
+#include "tools/spritegen/sprite_sheets.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@
 
 #include "display/sprites.h"
 #include "pack/packed_block.h"
+#include "pack/sprite_archive.h"
 #include "pack/sprite_offsets.h"
 #include "pack/transparent_colour.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
-#include "tools/spritegen/sprite_sheets.h"
 
 namespace qrk {
 namespace {
@@ -152,7 +152,8 @@ TEST_F(BuiltArchive, EverySpriteShowsAPictureAndEveryFigureFrameItsOwn) {
   for (const SheetView& sheet : Sheets(*banks_)) {
     for (const uint16_t offset : sheet.offsets) {
       const auto px = Pixels(ReadSpriteRecord(sheet.bank, offset));
-      EXPECT_TRUE(std::any_of(px.begin(), px.end(), [](uint8_t p) { return p != kTransparentColour; }))
+      EXPECT_TRUE(
+          std::any_of(px.begin(), px.end(), [](uint8_t p) { return p != kTransparentColour; }))
           << sheet.name << " record at " << offset << " is all transparent";
     }
   }

@@ -29,7 +29,9 @@ void TempDir::Write(std::string_view name, const std::vector<uint8_t>& bytes) co
   Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::vector<uint8_t> TempDir::Read(std::string_view name) const { return ReadFileBytes(path_ / name); }
+std::vector<uint8_t> TempDir::Read(std::string_view name) const {
+  return ReadFileBytes(path_ / name);
+}
 
 bool TempDir::Exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
 

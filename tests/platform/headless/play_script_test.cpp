@@ -39,16 +39,11 @@ TEST(PlayScript, NamedKeysAreTheSpecialKeysOfTheBios) {
   const struct {
     const char* name;
     BiosKey key;
-  } cases[] = {{"Esc", {27, ScanCode::kEsc}},
-               {"Up", {0, ScanCode::kUp}},
-               {"Down", {0, ScanCode::kDown}},
-               {"Left", {0, ScanCode::kLeft}},
-               {"Right", {0, ScanCode::kRight}},
-               {"Home", {0, ScanCode::kHome}},
-               {"PgDn", {0, ScanCode::kPgDn}},
-               {"Ins", {0, ScanCode::kIns}},
-               {"p", {'p', ScanCode::kNone}},
-               {"P", {'P', ScanCode::kNone}},
+  } cases[] = {{"Esc", {27, ScanCode::kEsc}},    {"Up", {0, ScanCode::kUp}},
+               {"Down", {0, ScanCode::kDown}},   {"Left", {0, ScanCode::kLeft}},
+               {"Right", {0, ScanCode::kRight}}, {"Home", {0, ScanCode::kHome}},
+               {"PgDn", {0, ScanCode::kPgDn}},   {"Ins", {0, ScanCode::kIns}},
+               {"p", {'p', ScanCode::kNone}},    {"P", {'P', ScanCode::kNone}},
                {"~", {'~', ScanCode::kNone}}};
   for (const auto& c : cases) {
     const PlayScript s = ParsePlayScript(std::string("1 key ") + c.name);
