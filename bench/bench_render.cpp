@@ -15,7 +15,6 @@
 #include "platform/system_backend.h"
 #include "playtest/play_scene.h"
 #include "render/ball_view.h"
-#include "render/compose_frame.h"
 #include "render/room_view.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"

@@ -88,6 +88,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (qrk::TryLoadSprites(scene.memory.banks, file.Path().c_str()).ok()) {
     Draw(machine, *start, scene);
   }
-  qrk::FreeSpriteBanks(scene.memory.banks);
   return 0;
 }
