@@ -88,7 +88,8 @@ void DeleteRoomFromArchive(Machine& machine, int16_t n, std::string_view typed,
   const ArchiveBlock& gone = scan.blocks[static_cast<size_t>(n - 1)];
   const size_t goneEnd = gone.offset + kPackedHeaderSize + gone.header.storedSize;
   const uint8_t newCount = ScrambledCount(count - 1);
-  Check(machine, writer.Commit({{&newCount, 1}, std::span(bytes).subspan(1, gone.offset - 1),
+  Check(machine, writer.Commit({{&newCount, 1},
+                                std::span(bytes).subspan(1, gone.offset - 1),
                                 std::span(bytes).subspan(goneEnd)}));
   machine.WriteLine("OK, room " + std::string(typed) + " deleted");
 }

@@ -58,8 +58,7 @@ IoStatus DosFile::Open(std::string_view name, Mode mode) {
   name_ = Text(name);
   // Without O_NONBLOCK a FIFO with no writer would block the open; on a
   // regular file it changes nothing.
-  const int flags =
-      (mode == Mode::kRead ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int flags = (mode == Mode::kRead ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   const int fd = ::open(name_.c_str(), flags);
   if (fd < 0) {
     const int err = errno;

@@ -45,8 +45,8 @@ void Prepare(const test::TempDir& dir, const Command& c) {
 }
 
 test::Invocation Invocation(const Command& c) {
-  return {test::PlayProgram(c.args[0]), std::vector<std::string>(c.args.begin() + 1, c.args.end()),
-          {}};
+  return {
+      test::PlayProgram(c.args[0]), std::vector<std::string>(c.args.begin() + 1, c.args.end()), {}};
 }
 
 test::ProgramResult RunCommand(const test::TempDir& dir, const Command& c) {

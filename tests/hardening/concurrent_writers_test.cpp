@@ -190,8 +190,7 @@ TEST(ConcurrentWriters, AddsAndDeletesTakeTurns) {
   };
   for (int round = 0; round < 5; ++round) {
     for (const std::vector<Args>& mix : mixes) {
-      SCOPED_TRACE("round " + std::to_string(round) + " of a mix of " +
-                   std::to_string(mix.size()));
+      SCOPED_TRACE("round " + std::to_string(round) + " of a mix of " + std::to_string(mix.size()));
       Race(mix);
     }
   }

@@ -109,10 +109,9 @@ TEST(FaultInjection, EveryCallOnTheNewArchiveFailingInTurn) {
     test::TempDir dir;
     const std::string log = (dir / "strace.log").string();
     Prepare(dir, c.before);
-    ASSERT_EQ(
-        test::Qroomkit(dir, c.args, Strace(dir, log, {"-e", std::string("trace=") + kCalls}))
-            .exitStatus,
-        0);
+    ASSERT_EQ(test::Qroomkit(dir, c.args, Strace(dir, log, {"-e", std::string("trace=") + kCalls}))
+                  .exitStatus,
+              0);
     const std::map<std::string, int> calls = CallsIn(log);
     // The rewrite must have been seen, or the loop below proves nothing.
     for (const char* needed : {"openat", "flock", "unlink", "write", "fsync", "close", "rename"}) {
@@ -124,11 +123,11 @@ TEST(FaultInjection, EveryCallOnTheNewArchiveFailingInTurn) {
       for (int when = 1; when <= times; ++when) {
         SCOPED_TRACE(c.args[0] + " with " + call + " number " + std::to_string(when) + " failing");
         Prepare(dir, c.before);
-        const test::ProgramResult r = test::Qroomkit(
-            dir, c.args,
-            Strace(dir, "/dev/null",
-                   {"-e", "trace=" + call, "-e",
-                    "inject=" + call + ":error=EIO:when=" + std::to_string(when)}));
+        const test::ProgramResult r =
+            test::Qroomkit(dir, c.args,
+                           Strace(dir, "/dev/null",
+                                  {"-e", "trace=" + call, "-e",
+                                   "inject=" + call + ":error=EIO:when=" + std::to_string(when)}));
         ExpectWholeOrNothing(dir, r, c);
         if (r.exitStatus != 0) ++failures;
       }

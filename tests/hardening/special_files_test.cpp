@@ -43,7 +43,9 @@ TEST(SpecialFiles, ARoomFileThatIsNotAFileIsRefusedAtOnce) {
          std::filesystem::create_symlink("fifo", dir / "f.txt");
        }},
       {"a link to /dev/zero",
-       [](const test::TempDir& dir) { std::filesystem::create_symlink("/dev/zero", dir / "f.txt"); }},
+       [](const test::TempDir& dir) {
+         std::filesystem::create_symlink("/dev/zero", dir / "f.txt");
+       }},
       {"a socket", [](const test::TempDir& dir) { MakeSocket(dir / "f.txt"); }},
       {"a directory",
        [](const test::TempDir& dir) { std::filesystem::create_directory(dir / "f.txt"); }},

@@ -114,9 +114,9 @@ std::vector<ProgramResult> RunTogether(const std::vector<Invocation>& runs,
 
 std::vector<std::string> Strace(const std::string& log, const std::vector<std::string>& options) {
   const char* asan = std::getenv("ASAN_OPTIONS");
-  std::vector<std::string> strace{
-      "strace", "-f", "-o", log, "-E",
-      std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"};
+  const std::string noLeakCheck =
+      std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+  std::vector<std::string> strace{"strace", "-f", "-o", log, "-E", noLeakCheck};
   strace.insert(strace.end(), options.begin(), options.end());
   strace.push_back("--");
   return strace;

@@ -13,6 +13,6 @@ struct GameState;
 // 0 when the room was read; else, having said why on standard error, the
 // exit status: 2 for a file that is not a regular file, 1 otherwise.
 int ReadToolRoomFile(Machine& machine, std::string_view command, const std::string& name,
-                      GameState& g);
+                     GameState& g);
 
 }  // namespace qrk
