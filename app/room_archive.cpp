@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/archive_writer.h"
 #include "pack/pack_smallest.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
@@ -13,66 +14,9 @@ namespace qrk {
 
 namespace {
 
-// The archive that is really rewritten (the end of a symbolic link), and
-// the temporary file beside it.
-struct ArchivePaths {
-  std::string archive;
-  std::string temp;
-};
-
-ArchivePaths PathsFor(std::string_view name) {
-  ArchivePaths paths{ResolveLinks(name), ""};
-  const size_t slash = paths.archive.rfind('/');
-  paths.temp = (slash == std::string::npos ? std::string() : paths.archive.substr(0, slash + 1)) +
-               kArchiveTempName;
-  return paths;
-}
-
-// The new archive: written as the temporary file beside the old one, with
-// its permissions, and put in its place in one step once it is on disk.
-// Any failure erases the temporary file and ends the program with the run
-// time's error report; the old archive is then untouched.
-class ArchiveRewrite {
- public:
-  ArchiveRewrite(Machine& machine, const DosFile& archive, std::string temp)
-      : machine_(machine), temp_(std::move(temp)) {
-    Check(file_.Create(temp_));
-    created_ = true;
-    Check(file_.CopyModeFrom(archive));
-  }
-
-  void Write(std::span<const uint8_t> bytes) { Check(file_.Write(bytes.data(), bytes.size())); }
-
-  void Commit(DosFile& archive) {
-    Check(file_.FlushToDisk());
-    Check(file_.Close());
-    archive.Close();  // it was only read from
-    Check(RenameFile(temp_, archive.Name()));
-    FlushDirectoryOf(archive.Name());
-  }
-
- private:
-  void Check(const IoStatus& status) {
-    if (status.ok()) return;
-    file_.Close();
-    if (created_) EraseFile(temp_);
-    RunTimeError(machine_, status.code, temp_, status.detail);
-  }
-
-  Machine& machine_;
-  std::string temp_;
-  DosFile file_;
-  bool created_ = false;
-};
-
-// Opens the archive for reading and writing, as the original did (so a
-// read-only archive is refused), and reads its count byte.
-int OpenArchive(Machine& machine, DosFile& archive, const ArchivePaths& paths,
-                std::string_view name) {
-  CheckIo(machine, archive.Open(paths.archive, DosFile::Mode::kReadWrite), name);
-  uint8_t countByte = 0;
-  CheckIo(machine, archive.Read(&countByte, 1), name);
-  return countByte ^ kRoomCountMask;
+// The run time's error report for a failure of the writer.
+void Check(Machine& machine, const ArchiveStatus& status) {
+  if (!status.ok()) RunTimeError(machine, status.io.code, status.file, status.io.detail);
 }
 
 uint8_t ScrambledCount(int count) { return static_cast<uint8_t>(count ^ kRoomCountMask); }
@@ -97,15 +41,14 @@ uint8_t AddRoomToArchive(Machine& machine, GameState& g, std::string_view name) 
   const RoomRecord record = BuildRoomRecord(g);
   const PackedData packed = PackSmallest(record.data(), record.size());
 
-  const ArchivePaths paths = PathsFor(name);
-  DosFile archive;
-  const int count = OpenArchive(machine, archive, paths, name);
+  ArchiveWriter writer(machine, name);
+  std::vector<uint8_t> bytes;
+  Check(machine, writer.Read(bytes));
+  const int count = bytes[0] ^ kRoomCountMask;
   if (count == kMaxRooms) {
     machine.WriteLine("Sorry, roomfile is full (255 rooms)");
     return 0;
   }
-  std::vector<uint8_t> bytes{ScrambledCount(count)};
-  CheckIo(machine, archive.ReadToEnd(bytes), name);
   CheckArchiveFraming(machine, ScanArchive(bytes), count, name);
 
   uint8_t header[kPackedHeaderSize];
@@ -113,27 +56,21 @@ uint8_t AddRoomToArchive(Machine& machine, GameState& g, std::string_view name) 
                       static_cast<uint16_t>(packed.stored.size()), packed.method},
                      header);
   const uint8_t newCount = ScrambledCount(count + 1);
-  ArchiveRewrite out(machine, archive, paths.temp);
-  out.Write({&newCount, 1});
-  out.Write(std::span(bytes).subspan(1));
-  out.Write(header);
-  out.Write(packed.stored);
-  out.Commit(archive);
+  Check(machine,
+        writer.Commit({{&newCount, 1}, std::span(bytes).subspan(1), header, packed.stored}));
   return static_cast<uint8_t>(count + 1);
 }
 
 void DeleteRoomFromArchive(Machine& machine, int16_t n, std::string_view typed,
                            std::string_view name) {
-  const ArchivePaths paths = PathsFor(name);
-  DosFile archive;
-  const int count = OpenArchive(machine, archive, paths, name);
+  ArchiveWriter writer(machine, name);
+  std::vector<uint8_t> bytes;
+  Check(machine, writer.Read(bytes));
+  const int count = bytes[0] ^ kRoomCountMask;
   if (n <= kProtectedRooms || n > count) {
-    archive.Close();
     machine.WriteLine("Cannot delete room " + std::to_string(n));
     return;
   }
-  std::vector<uint8_t> bytes{ScrambledCount(count)};
-  CheckIo(machine, archive.ReadToEnd(bytes), name);
 
   // Every block goes through the copy area: one too large for it means a
   // damaged archive, and nothing is written.
@@ -151,11 +88,9 @@ void DeleteRoomFromArchive(Machine& machine, int16_t n, std::string_view typed,
   const ArchiveBlock& gone = scan.blocks[static_cast<size_t>(n - 1)];
   const size_t goneEnd = gone.offset + kPackedHeaderSize + gone.header.storedSize;
   const uint8_t newCount = ScrambledCount(count - 1);
-  ArchiveRewrite out(machine, archive, paths.temp);
-  out.Write({&newCount, 1});
-  out.Write(std::span(bytes).subspan(1, gone.offset - 1));
-  out.Write(std::span(bytes).subspan(goneEnd));
-  out.Commit(archive);
+  Check(machine, writer.Commit({{&newCount, 1},
+                                std::span(bytes).subspan(1, gone.offset - 1),
+                                std::span(bytes).subspan(goneEnd)}));
   machine.WriteLine("OK, room " + std::string(typed) + " deleted");
 }
 

@@ -1,6 +1,7 @@
 #include "platform/dos_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "platform/run_time_error.h"
@@ -26,6 +28,8 @@ IoStatus FromErrno(int err, bool writing, std::string_view what) {
   return status;
 }
 
+IoStatus NotRegular() { return IoStatus{kAccessDenied, kNotRegularFile}; }
+
 }  // namespace
 
 DosFile::~DosFile() {
@@ -33,13 +37,18 @@ DosFile::~DosFile() {
 }
 
 DosFile::DosFile(DosFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      name_(std::move(other.name_)),
+      device_(other.device_),
+      inode_(std::exchange(other.inode_, 0)) {}
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     name_ = std::move(other.name_);
+    device_ = other.device_;
+    inode_ = std::exchange(other.inode_, 0);
   }
   return *this;
 }
@@ -47,21 +56,28 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 IoStatus DosFile::Open(std::string_view name, Mode mode) {
   if (fd_ >= 0) Close();
   name_ = Text(name);
-  const int flags = (mode == Mode::kRead ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  // Without O_NONBLOCK a FIFO with no writer would block the open; on a
+  // regular file it changes nothing.
+  const int flags = (mode == Mode::kRead ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   const int fd = ::open(name_.c_str(), flags);
-  if (fd < 0) return FromErrno(errno, false, "open");
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return IoStatus{kAccessDenied, "open: is a directory"};
+  if (fd < 0) {
+    const int err = errno;
+    // A socket cannot be opened at all, a directory not for writing.
+    struct stat st {};
+    if (::stat(name_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return NotRegular();
+    return FromErrno(err, false, "open");
   }
-  fd_ = fd;
-  return {};
+  return Adopt(fd, true);
 }
 
 IoStatus DosFile::Create(std::string_view name) { return CreateWith(name, O_TRUNC); }
 
-IoStatus DosFile::CreateNew(std::string_view name) { return CreateWith(name, O_EXCL); }
+IoStatus DosFile::CreateFresh(std::string_view name) {
+  if (::unlink(Text(name).c_str()) != 0 && errno != ENOENT) {
+    return FromErrno(errno, true, "erase the old file");
+  }
+  return CreateWith(name, O_EXCL | O_NOFOLLOW);
+}
 
 IoStatus DosFile::CreateWith(std::string_view name, int flags) {
   if (fd_ >= 0) Close();
@@ -69,7 +85,24 @@ IoStatus DosFile::CreateWith(std::string_view name, int flags) {
   const int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0666);
   if (fd < 0 && errno == EEXIST) return IoStatus{kFileExists, "create: the file exists"};
   if (fd < 0) return FromErrno(errno, true, "create");
+  return Adopt(fd, false);
+}
+
+// Takes fd over once it is known what it is.
+IoStatus DosFile::Adopt(int fd, bool regularOnly) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return FromErrno(err, false, "status");
+  }
+  if (regularOnly && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return NotRegular();
+  }
   fd_ = fd;
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
   return {};
 }
 
@@ -164,6 +197,13 @@ IoStatus DosFile::CopyModeFrom(const DosFile& other) {
   return {};
 }
 
+IoStatus DosFile::EraseOwn() {
+  struct stat st {};
+  if (inode_ == 0 || ::lstat(name_.c_str(), &st) != 0) return {};
+  if (st.st_dev != device_ || st.st_ino != inode_) return {};  // someone else's by now
+  return EraseFile(name_);
+}
+
 IoStatus ReadWholeFile(std::string_view name, std::vector<uint8_t>& bytes) {
   DosFile file;
   IoStatus status = file.Open(name, DosFile::Mode::kRead);
@@ -183,13 +223,40 @@ IoStatus RenameFile(std::string_view from, std::string_view to) {
   return {};
 }
 
-void FlushDirectoryOf(std::string_view name) {
-  const size_t slash = name.rfind('/');
-  const std::string dir = slash == std::string_view::npos ? "." : Text(name.substr(0, slash + 1));
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+DirectoryLock::~DirectoryLock() { Unlock(); }
+
+IoStatus DirectoryLock::Lock(std::string_view dir, std::chrono::milliseconds noticeAfter,
+                             const std::function<void()>& notice) {
+  Unlock();
+  const int fd = ::open(Text(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return FromErrno(errno, true, "lock");
+  // Asked without waiting until it is time for the notice, then waited for.
+  const auto start = std::chrono::steady_clock::now();
+  bool noticed = false;
+  while (::flock(fd, LOCK_EX | (noticed ? 0 : LOCK_NB)) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
+      const int err = errno;
+      ::close(fd);
+      return FromErrno(err, true, "lock");
+    }
+    if (std::chrono::steady_clock::now() - start >= noticeAfter) {
+      notice();
+      noticed = true;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  fd_ = fd;
+  return {};
+}
+
+void DirectoryLock::Unlock() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+}
+
+void DirectoryLock::FlushToDisk() {
+  if (fd_ >= 0) ::fsync(fd_);
 }
 
 std::string ResolveLinks(std::string_view name) {
@@ -201,6 +268,15 @@ std::string ResolveLinks(std::string_view name) {
   path = real;
   std::free(real);
   return path;
+}
+
+bool IsNotRegularFile(const IoStatus& status) {
+  return status.code == kAccessDenied && status.detail == kNotRegularFile;
+}
+
+bool NameTaken(std::string_view name) {
+  struct stat st {};
+  return ::lstat(Text(name).c_str(), &st) == 0;
 }
 
 bool FileInCurrentDirectory(std::string_view name) {

@@ -5,8 +5,12 @@
 // found, 3 path not found, 5 access denied, 100 disk read error, 101 disk
 // write error) together with what went wrong, so that the caller either
 // handles it or ends the program through the run time's error report.
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +21,8 @@ class Machine;
 
 // DOS's "file exists", for a create that must not replace anything.
 inline constexpr int kFileExists = 80;
+// Why a FIFO, a device, a socket or a directory is not opened as a file.
+inline constexpr char kNotRegularFile[] = "not a regular file";
 
 struct IoStatus {
   int code = 0;        // 0, or the run time's error number
@@ -35,13 +41,15 @@ class DosFile {
   DosFile(const DosFile&) = delete;
   DosFile& operator=(const DosFile&) = delete;
 
-  // An existing file; a directory cannot be opened.
+  // An existing regular file, directly or through links. Anything else
+  // (FIFO, device, socket, directory) is refused at once with access denied
+  // and kNotRegularFile, before a byte is read: it could block or never end.
   IoStatus Open(std::string_view name, Mode mode);
   // A new empty file for reading and writing; an existing one is emptied.
   IoStatus Create(std::string_view name);
-  // The same, but an existing file (or anything else of that name) is left
-  // alone and reported as kFileExists.
-  IoStatus CreateNew(std::string_view name);
+  // A file of our own: whatever has the name now (a stale file, a link) is
+  // removed first, and the new one is made without following a link.
+  IoStatus CreateFresh(std::string_view name);
 
   // Exactly n bytes; fewer (the end of the file) is a disk read error.
   IoStatus Read(void* data, size_t n);
@@ -61,12 +69,19 @@ class DosFile {
   IoStatus CopyModeFrom(const DosFile& other);
 
   const std::string& Name() const { return name_; }
+  bool IsOpen() const { return fd_ >= 0; }
+  // Erases the file by its name, open or closed, but only while the name
+  // still stands for the file this object opened or created.
+  IoStatus EraseOwn();
 
  private:
   IoStatus CreateWith(std::string_view name, int flags);
+  IoStatus Adopt(int fd, bool regularOnly);
 
   int fd_ = -1;
   std::string name_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
 };
 
 // The whole content of a file.
@@ -74,12 +89,14 @@ IoStatus ReadWholeFile(std::string_view name, std::vector<uint8_t>& bytes);
 IoStatus EraseFile(std::string_view name);
 // Puts from in the place of to in one step, replacing to if it exists.
 IoStatus RenameFile(std::string_view from, std::string_view to);
-// Flushes the directory that holds name, so that a rename in it survives a
-// crash; best effort.
-void FlushDirectoryOf(std::string_view name);
+// Whether anything (a file, a directory, a link, even a dangling one) has
+// that name.
+bool NameTaken(std::string_view name);
 // The file that name stands for when it is a symbolic link (followed to
 // the end), else name itself.
 std::string ResolveLinks(std::string_view name);
+// Whether the status says that a name is not a regular file.
+bool IsNotRegularFile(const IoStatus& status);
 // Whether a file (not a directory) of that name is in the current directory.
 bool FileInCurrentDirectory(std::string_view name);
 
@@ -87,6 +104,30 @@ bool FileInCurrentDirectory(std::string_view name);
 // error like a full disk, instead of the signal ending the program before
 // it can report it and erase its temporary file. For the programs' start.
 void ReportFileSizeLimitAsWriteError();
+
+// An exclusive lock on a directory, held until Unlock or the object goes.
+// The system releases it however the process ends, so a killed holder never
+// leaves it taken; and a directory, unlike a file renamed over, stays the
+// one that was locked.
+class DirectoryLock {
+ public:
+  DirectoryLock() = default;
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  // Waits for the lock of dir as long as it takes; once it has waited for
+  // noticeAfter, calls notice, once.
+  IoStatus Lock(std::string_view dir, std::chrono::milliseconds noticeAfter,
+                const std::function<void()>& notice);
+  void Unlock();
+  // Makes the renames in the locked directory survive a crash of the
+  // system; best effort.
+  void FlushToDisk();
+
+ private:
+  int fd_ = -1;
+};
 
 // Ends the program through the run time's error report when status is a
 // failure on file.

@@ -189,7 +189,11 @@ bool ReadRoomFile(GameState& g, std::string_view name, RoomFileReport* report) {
   DosFile file;
   const IoStatus opened = file.Open(name, DosFile::Mode::kRead);
   if (!opened.ok()) {
-    if (report) report->problems.push_back({0, 0, "cannot be read: " + opened.detail});
+    if (report) {
+      report->notRegularFile = IsNotRegularFile(opened);
+      report->problems.push_back(
+          {0, 0, report->notRegularFile ? kNotRegularFile : "cannot be read: " + opened.detail});
+    }
     return false;
   }
   TextInput in(file);

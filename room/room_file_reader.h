@@ -27,6 +27,7 @@ struct RoomFileProblem {
 // designer's explanation of a room file.
 struct RoomFileReport {
   std::vector<RoomFileProblem> problems;
+  bool notRegularFile = false;  // a FIFO, device, socket or directory: nothing was read
   int startLine = 0;
   int radiusLine = 0;
   int bounceLine = 0;

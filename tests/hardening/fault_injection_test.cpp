@@ -1,5 +1,6 @@
-// -a and -d with the disk failing under them: every call that creates,
-// writes, flushes, closes or renames the new archive made to fail in turn,
+// -a and -d with the disk failing under them: every call that locks the
+// archive's directory, clears the way for the new archive or creates,
+// writes, flushes, closes or renames it made to fail in turn,
 // then a full disk and a file size limit. After each failure rooms.dat
 // must be byte for byte as it was before the command or as it is after a
 // clean run, never anything else; the exit status is the disk write
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -72,23 +72,20 @@ bool Works(const std::string& program, const std::vector<std::string>& args) {
   return test::RunProgram(program, args, dir.path()).exitStatus == 0;
 }
 
-// The calls that can fail while the new archive is made and put in place.
+// The calls that can fail while the lock is taken and the new archive is
+// made and put in place.
 constexpr char kCalls[] =
-    "openat,write,pwrite64,writev,fchown,fchmod,fsync,"
+    "openat,flock,unlink,unlinkat,write,pwrite64,writev,fchown,fchmod,fsync,"
     "fdatasync,close,rename,renameat,renameat2";
 
 // strace, watching only the calls on the new archive and its directory.
-// The leak checker of a sanitizer build cannot run under a tracer.
-std::vector<std::string> Strace(const test::TempDir& dir, const std::string& log) {
-  std::vector<std::string> strace{"strace", "-f", "-o", log};
+std::vector<std::string> Strace(const test::TempDir& dir, const std::string& log,
+                                std::vector<std::string> options) {
   for (const std::string& path : {std::string("rooms.tmp"), (dir / "rooms.tmp").string(),
                                   std::string("."), dir.path().string()}) {
-    strace.insert(strace.end(), {"-P", path});
+    options.insert(options.begin(), {"-P", path});
   }
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  strace.insert(strace.end(), {"-E", std::string("ASAN_OPTIONS=") +
-                                         (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"});
-  return strace;
+  return test::Strace(log, options);
 }
 
 // How often each call of kCalls was made, from strace's log.
@@ -112,12 +109,12 @@ TEST(FaultInjection, EveryCallOnTheNewArchiveFailingInTurn) {
     test::TempDir dir;
     const std::string log = (dir / "strace.log").string();
     Prepare(dir, c.before);
-    std::vector<std::string> trace = Strace(dir, log);
-    trace.insert(trace.end(), {"-e", std::string("trace=") + kCalls, "--"});
-    ASSERT_EQ(test::Qroomkit(dir, c.args, trace).exitStatus, 0);
+    ASSERT_EQ(test::Qroomkit(dir, c.args, Strace(dir, log, {"-e", std::string("trace=") + kCalls}))
+                  .exitStatus,
+              0);
     const std::map<std::string, int> calls = CallsIn(log);
     // The rewrite must have been seen, or the loop below proves nothing.
-    for (const char* needed : {"openat", "write", "fsync", "close", "rename"}) {
+    for (const char* needed : {"openat", "flock", "unlink", "write", "fsync", "close", "rename"}) {
       ASSERT_GT(calls.count(needed), 0u) << c.args[0] << " made no " << needed;
     }
 
@@ -126,11 +123,11 @@ TEST(FaultInjection, EveryCallOnTheNewArchiveFailingInTurn) {
       for (int when = 1; when <= times; ++when) {
         SCOPED_TRACE(c.args[0] + " with " + call + " number " + std::to_string(when) + " failing");
         Prepare(dir, c.before);
-        std::vector<std::string> inject = Strace(dir, "/dev/null");
-        inject.insert(inject.end(),
-                      {"-e", "trace=" + call, "-e",
-                       "inject=" + call + ":error=EIO:when=" + std::to_string(when), "--"});
-        const test::ProgramResult r = test::Qroomkit(dir, c.args, inject);
+        const test::ProgramResult r =
+            test::Qroomkit(dir, c.args,
+                           Strace(dir, "/dev/null",
+                                  {"-e", "trace=" + call, "-e",
+                                   "inject=" + call + ":error=EIO:when=" + std::to_string(when)}));
         ExpectWholeOrNothing(dir, r, c);
         if (r.exitStatus != 0) ++failures;
       }

@@ -195,7 +195,10 @@ TEST(ReadRoomFile, FromAFile) {
   RoomFileReport report;
   EXPECT_FALSE(ReadRoomFile(*g, (dir / "missing.txt").string(), &report));
   EXPECT_EQ(report.problems.size(), 1u);
-  EXPECT_FALSE(ReadRoomFile(*g, dir.path().string())) << "a directory";
+  EXPECT_FALSE(report.notRegularFile);
+  RoomFileReport directory;
+  EXPECT_FALSE(ReadRoomFile(*g, dir.path().string(), &directory));
+  EXPECT_TRUE(directory.notRegularFile);
 }
 
 }  // namespace

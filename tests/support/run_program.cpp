@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "tests/support/temp_dir.h"
 
@@ -25,19 +28,36 @@ std::vector<std::string> ProgramResult::OutLines() const {
   return lines;
 }
 
-ProgramResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& workingDir,
-                         const std::vector<std::string>& wrapper) {
-  TempDir capture;
-  const std::string outPath = (capture / "out").string();
-  const std::string errPath = (capture / "err").string();
-  std::vector<std::string> argv = wrapper;
-  argv.push_back(program.string());
-  argv.insert(argv.end(), args.begin(), args.end());
+namespace {
 
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+StartedProgram::StartedProgram(const Invocation& run, const std::filesystem::path& workingDir,
+                               const int* barrier)
+    : capture_(std::make_unique<TempDir>()) {
+  const std::string outPath = (*capture_ / "out").string();
+  const std::string errPath = (*capture_ / "err").string();
+  std::vector<std::string> argv = run.wrapper;
+  argv.push_back(run.program.string());
+  argv.insert(argv.end(), run.args.begin(), run.args.end());
+
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    if (barrier) {
+      close(barrier[1]);
+      char c;
+      ssize_t r;
+      do {
+        r = read(barrier[0], &c, 1);
+      } while (r < 0 && errno == EINTR);
+      close(barrier[0]);
+    }
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int in = open("/dev/null", O_RDONLY);
@@ -51,17 +71,55 @@ ProgramResult RunProgram(const std::filesystem::path& program, const std::vector
     execvp(cargv[0], cargv.data());
     _exit(127);
   }
+}
+
+StartedProgram::~StartedProgram() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+}
+
+std::string StartedProgram::ErrSoFar() const { return Slurp(*capture_ / "err"); }
+
+ProgramResult StartedProgram::Wait() {
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(std::exchange(pid_, -1), &status, 0);
   ProgramResult result;
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  auto slurp = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  result.out = slurp(outPath);
-  result.err = slurp(errPath);
+  result.out = Slurp(*capture_ / "out");
+  result.err = Slurp(*capture_ / "err");
   return result;
+}
+
+ProgramResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& workingDir,
+                         const std::vector<std::string>& wrapper) {
+  return StartedProgram({program, args, wrapper}, workingDir).Wait();
+}
+
+std::vector<ProgramResult> RunTogether(const std::vector<Invocation>& runs,
+                                       const std::filesystem::path& workingDir) {
+  int barrier[2];
+  if (pipe(barrier) != 0) throw std::runtime_error("pipe failed");
+  std::vector<std::unique_ptr<StartedProgram>> started;
+  for (const Invocation& run : runs) {
+    started.push_back(std::make_unique<StartedProgram>(run, workingDir, barrier));
+  }
+  close(barrier[0]);
+  close(barrier[1]);  // and they are off
+  std::vector<ProgramResult> results;
+  for (auto& program : started) results.push_back(program->Wait());
+  return results;
+}
+
+std::vector<std::string> Strace(const std::string& log, const std::vector<std::string>& options) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string noLeakCheck =
+      std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+  std::vector<std::string> strace{"strace", "-f", "-o", log, "-E", noLeakCheck};
+  strace.insert(strace.end(), options.begin(), options.end());
+  strace.push_back("--");
+  return strace;
 }
 
 std::filesystem::path PlayProgram(const std::string& name) {

@@ -55,12 +55,14 @@ int ToolCheck(Machine& machine, ToolArgs args) {
     return 2;
   }
   bool allValid = true;
+  bool allFiles = true;
   for (std::string_view arg : args) {
     const std::string file(arg);
     auto g = std::make_unique<GameState>();
     RoomFileReport report;
     const bool ok = ReadRoomFile(*g, file, &report);
     allValid = allValid && ok;
+    allFiles = allFiles && !report.notRegularFile;
     if (ok) machine.WriteLine(file + ": ok, " + std::to_string(g->blocksLeft) + " blocks");
     for (const RoomFileProblem& p : report.problems) {
       const std::string where = p.line == 0 ? ""
@@ -72,7 +74,7 @@ int ToolCheck(Machine& machine, ToolArgs args) {
     if (!ok && report.problems.empty()) machine.WriteLine(file + ": invalid");
     if (ok) Warnings(machine, file, *g, report);
   }
-  return allValid ? 0 : 1;
+  return !allFiles ? 2 : allValid ? 0 : 1;
 }
 
 }  // namespace qrk

@@ -2,8 +2,8 @@
 // one is never replaced.
 #include <string>
 
+#include "app/archive_writer.h"
 #include "app/room_archive.h"
-#include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "tools/qroomtool/commands.h"
 
@@ -15,21 +15,16 @@ int ToolInit(Machine& machine, ToolArgs args) {
     return 2;
   }
   const std::string archive = kArchiveName;
-  DosFile file;
-  IoStatus status = file.CreateNew(archive);
-  if (status.code == kFileExists) {
+  ArchiveWriter writer(machine, archive);
+  ArchiveStatus status = writer.LockNew();
+  if (status.io.code == kFileExists) {
     machine.WriteErrorLine("qroomtool init: " + archive + " already exists; it is left as it is");
     return 1;
   }
-  const bool created = status.ok();
   const uint8_t count = 0 ^ kRoomCountMask;
-  if (status.ok()) status = file.Write(&count, 1);
-  if (status.ok()) status = file.FlushToDisk();
-  if (status.ok()) status = file.Close();
+  if (status.ok()) status = writer.Commit({{&count, 1}});
   if (!status.ok()) {
-    file.Close();
-    if (created) EraseFile(archive);
-    machine.WriteErrorLine("qroomtool init: " + archive + ": " + status.detail);
+    machine.WriteErrorLine("qroomtool init: " + status.file + ": " + status.io.detail);
     return 1;
   }
   machine.WriteLine(archive + " created, with no rooms");

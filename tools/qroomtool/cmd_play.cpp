@@ -192,7 +192,7 @@ int ToolPlay(Machine& machine, ToolArgs args) {
   }
 
   GameState g{};
-  if (!ReadToolRoomFile(machine, "play", o.room, g)) return 1;
+  if (const int status = ReadToolRoomFile(machine, "play", o.room, g); status != 0) return status;
   g.pushMode = o.multiplePushes ? 2 : 1;
   g.soundOn = o.silent ? 0 : 1;
 

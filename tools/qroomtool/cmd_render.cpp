@@ -66,7 +66,9 @@ int ToolRender(Machine& machine, ToolArgs args) {
     return 2;
   }
   auto g = std::make_unique<GameState>();
-  if (!ReadToolRoomFile(machine, "render", o.room, *g)) return 1;
+  if (const int status = ReadToolRoomFile(machine, "render", o.room, *g); status != 0) {
+    return status;
+  }
   PlayScene scene;
   if (IoStatus s = TryLoadSprites(scene.memory.banks, "sprites.csp"); !s.ok()) {
     machine.WriteErrorLine(s.code == kFileNotFound

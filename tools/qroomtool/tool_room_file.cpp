@@ -1,28 +1,33 @@
 #include "tools/qroomtool/tool_room_file.h"
 
-#include <fstream>
-
+#include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
 
 namespace qrk {
 
-bool ReadToolRoomFile(Machine& machine, std::string_view command, const std::string& name,
-                      GameState& g) {
+int ReadToolRoomFile(Machine& machine, std::string_view command, const std::string& name,
+                     GameState& g) {
   const std::string prefix = "qroomtool " + std::string(command) + ": ";
-  if (!std::ifstream(name)) {
+  DosFile probe;
+  if (const IoStatus opened = probe.Open(name, DosFile::Mode::kRead); !opened.ok()) {
+    if (IsNotRegularFile(opened)) {
+      machine.WriteErrorLine(prefix + name + ": " + kNotRegularFile);
+      return 2;
+    }
     machine.WriteErrorLine(prefix + name + " not found");
-    return false;
+    return 1;
   }
+  probe.Close();
   RoomFileReport report;
-  if (ReadRoomFile(g, name, &report)) return true;
+  if (ReadRoomFile(g, name, &report)) return 0;
   machine.WriteErrorLine(prefix + "Invalid roomfile " + name);
   for (const RoomFileProblem& p : report.problems) {
     machine.WriteErrorLine(name + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) +
                            ": " + p.message);
   }
-  return false;
+  return 1;
 }
 
 }  // namespace qrk

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the room file a subcommand is given, with its complaints as
-// qroomtool says them: the file missing, or invalid with every problem at
-// its line and column.
+// qroomtool says them: the file missing or not a regular file, or invalid
+// with every problem at its line and column.
 #include <string>
 #include <string_view>
 
@@ -10,8 +10,9 @@ namespace qrk {
 class Machine;
 struct GameState;
 
-// False, having said why on standard error, when the room cannot be played.
-bool ReadToolRoomFile(Machine& machine, std::string_view command, const std::string& name,
-                      GameState& g);
+// 0 when the room was read; else, having said why on standard error, the
+// exit status: 2 for a file that is not a regular file, 1 otherwise.
+int ReadToolRoomFile(Machine& machine, std::string_view command, const std::string& name,
+                     GameState& g);
 
 }  // namespace qrk
