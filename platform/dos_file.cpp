@@ -235,6 +235,11 @@ IoStatus DirectoryLock::Lock(std::string_view dir, std::chrono::milliseconds not
   bool noticed = false;
   while (::flock(fd, LOCK_EX | (noticed ? 0 : LOCK_NB)) != 0) {
     if (errno == EINTR) continue;
+    // A file system that cannot lock a directory (an NFS client emulates
+    // flock with byte-range locks, which a directory opened for reading
+    // cannot take) must not stop the archive commands that worked there
+    // before the lock: they go on unlocked, as they always did.
+    if (errno == EBADF || errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) break;
     if (errno != EWOULDBLOCK) {
       const int err = errno;
       ::close(fd);
