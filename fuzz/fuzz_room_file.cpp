@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto g = std::make_unique<qrk::GameState>();
   qrk::RoomFileReport report;
   const bool ok = qrk::ReadRoomBytes(*g, {data, size}, &report);
-  if (ok != report.problems.empty()) std::abort();
+  if (ok != (report.Count(qrk::Severity::kError) == 0)) std::abort();
   if (!ok) return 0;
   const qrk::RoomRecord record = qrk::BuildRoomRecord(*g);
   std::string text, problem;

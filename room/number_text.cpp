@@ -26,41 +26,47 @@ size_t Digits(std::string_view text, size_t i) {
   return n;
 }
 
+NumberText Fail(NumberText result, size_t at, size_t* fault) {
+  if (fault) *fault = at;
+  return result;
+}
+
 }  // namespace
 
-NumberText ParseNumberText(std::string_view text, int32_t& value) {
+NumberText ParseNumberText(std::string_view text, int32_t& value, size_t* fault) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
+  const size_t start = i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   if (i < text.size() && text[i] == '$') {
     ++i;
-    if (i == text.size()) return NumberText::kNotANumber;
+    if (i == text.size()) return Fail(NumberText::kNotANumber, i, fault);
     uint64_t v = 0;
     for (; i < text.size(); ++i) {
       const int d = HexDigit(text[i]);
-      if (d < 0) return NumberText::kNotANumber;
+      if (d < 0) return Fail(NumberText::kNotANumber, i, fault);
       v = v * 16 + static_cast<uint64_t>(d);
-      if (v > 0xFFFFFFFFu) return NumberText::kOutOfRange;
+      if (v > 0xFFFFFFFFu) return Fail(NumberText::kOutOfRange, start, fault);
     }
     const uint32_t bits = negative ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
     value = static_cast<int32_t>(bits);
     return NumberText::kOk;
   }
-  if (i == text.size()) return NumberText::kNotANumber;
+  if (i == text.size()) return Fail(NumberText::kNotANumber, i, fault);
   int64_t v = 0;
   for (; i < text.size(); ++i) {
-    if (!IsDigit(text[i])) return NumberText::kNotANumber;
+    if (!IsDigit(text[i])) return Fail(NumberText::kNotANumber, i, fault);
     v = v * 10 + (text[i] - '0');
-    if (v > int64_t{1} << 31) return NumberText::kOutOfRange;
+    if (v > int64_t{1} << 31) return Fail(NumberText::kOutOfRange, start, fault);
   }
   if (negative) v = -v;
-  if (v > INT32_MAX) return NumberText::kOutOfRange;
+  if (v > INT32_MAX) return Fail(NumberText::kOutOfRange, start, fault);
   value = static_cast<int32_t>(v);
   return NumberText::kOk;
 }
 
-NumberText ParseRealText(std::string_view text, float& value) {
+NumberText ParseRealText(std::string_view text, float& value, size_t* fault) {
   size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -69,15 +75,15 @@ NumberText ParseRealText(std::string_view text, float& value) {
   i += whole;
   size_t fraction = 0;
   if (i < text.size() && text[i] == '.') fraction = Digits(text, ++i), i += fraction;
-  if (whole + fraction == 0) return NumberText::kNotANumber;
+  if (whole + fraction == 0) return Fail(NumberText::kNotANumber, body + whole, fault);
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     const size_t exponent = Digits(text, i);
-    if (exponent == 0) return NumberText::kNotANumber;
+    if (exponent == 0) return Fail(NumberText::kNotANumber, i, fault);
     i += exponent;
   }
-  if (i != text.size()) return NumberText::kNotANumber;
+  if (i != text.size()) return Fail(NumberText::kNotANumber, i, fault);
 
   const std::string_view digits = text.substr(body);
   float v = 0;
@@ -85,11 +91,11 @@ NumberText ParseRealText(std::string_view text, float& value) {
   if (ec == std::errc::result_out_of_range) {
     // Too small (it becomes zero) or too large: strtod tells which.
     if (std::fabs(std::strtod(std::string(digits).c_str(), nullptr)) >= 1.0) {
-      return NumberText::kOutOfRange;
+      return Fail(NumberText::kOutOfRange, 0, fault);
     }
     v = 0;
   } else if (ec != std::errc() || end != digits.data() + digits.size()) {
-    return NumberText::kNotANumber;
+    return Fail(NumberText::kNotANumber, body, fault);
   }
   value = negative ? -v : v;
   return NumberText::kOk;

@@ -64,6 +64,14 @@ std::string TextInput::ReadLine() {
 
 void TextInput::SkipLine() { ReadLine(); }
 
+bool TextInput::BlankToLineEnd() {
+  for (int c = Peek(); c >= 0 && c <= ' '; c = Peek()) {
+    if (c == '\r' || c == '\n') return true;
+    Advance();
+  }
+  return false;
+}
+
 std::string TextInput::ReadNumber() {
   while (Peek() >= 0 && Peek() <= ' ') Advance();
   numberLine_ = line_;

@@ -28,6 +28,10 @@ class TextInput {
   // A text-file number: every character of code 32 or less is passed over,
   // then the run of characters above 32 is taken, at most 32 of them.
   std::string ReadNumber();
+  // Passes over the characters of code 32 or less that stand before the
+  // end of the current line; true when the line ends there (and the file
+  // does not), so that a number read now would come from a later line.
+  bool BlankToLineEnd();
 
   bool AtEnd();
   bool ReadFailed() const { return failed_; }

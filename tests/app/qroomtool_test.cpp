@@ -14,54 +14,46 @@ test::ProgramResult Tool(const test::TempDir& dir, const std::vector<std::string
   return test::Run(dir, "qroomtool", args);
 }
 
-TEST(QroomtoolCheck, ExplainsProblemsAndWarnings) {
+// check prints what the reader says of each file; the messages themselves
+// are the reader's (tests/room).
+TEST(QroomtoolCheck, PrintsEveryFindingAndExitsByTheWorstFile) {
   test::TempDir dir;
   dir.Write("good.txt", RoomText("Good"));
   std::vector<std::string> lines = test::RoomLines();
-  lines[11] = "  . . . . . .    00 5  00 00 00 00";  // group "5 " at column 21
-  lines[12] = "  . . . . . .    00 00";              // too short
-  dir.Write("bad.txt", test::Join(lines));
-  lines = test::RoomLines();
-  lines[4] = "twelve";
-  dir.Write("header.txt", test::Join(lines));
-  lines = test::RoomLines();
   lines[3] = "0 0 5";  // the start cell holds a block
-  lines[4] = "40";     // wider than a cell
-  lines[5] = "-0.5";   // negative bounce
+  lines[5] = "-0.5";
   dir.Write("warn.txt", test::Join(lines));
   lines = test::RoomLines();
-  lines[10] = "  . . . . . .    04 05 06 31 31 10";
-  lines[3] = "6 0 0";
-  lines[4] = "0";
-  dir.Write("empty.txt", test::Join(lines));
+  lines[4] = "";
+  lines[11] = "  X . . . . .    00 5  00 00 00 00";
+  dir.Write("bad.txt", test::Join(lines));
+  dir.Write("nameless.", RoomText(""));  // a name ending in a dot is opened as it stands
 
-  test::ProgramResult r = Tool(dir, {"check", "good.txt", "warn.txt"});
+  test::ProgramResult r = Tool(dir, {"check", "good", "warn.txt", "nameless."});
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.OutLines(), (std::vector<std::string>{
                               "good.txt: ok, 4 blocks",
-                              "warn.txt: ok, 4 blocks",
-                              "warn.txt:11: warning: the start cell (0, 0, 5) holds a block",
-                              "warn.txt:5: warning: the ball radius 40 is a cell or more",
-                              "warn.txt:6: warning: the bounce factor -0.5 is negative",
+                              "warn.txt: ok, 4 blocks, 2 warnings",
+                              "warn.txt:6:1: warning: the bounce factor -0.5 is negative",
+                              "warn.txt:11:3: warning: the start cell (0, 0, 5) holds a block",
+                              "nameless.: ok, 4 blocks",
                           }));
-  r = Tool(dir, {"check", "empty.txt"});
+  r = Tool(dir, {"check", "good.txt", "bad.txt"});
+  EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(r.OutLines(),
             (std::vector<std::string>{
-                "empty.txt: ok, 0 blocks",
-                "empty.txt:4: warning: the start cell (6, 0, 0) lies outside the room (0 to 5)",
-                "empty.txt:5: warning: the ball radius is 0",
-                "empty.txt:11: warning: the room has no blocks: it is cleared at once"}));
-  r = Tool(dir, {"check", "bad.txt", "header.txt", "missing.txt", "good.txt"});
-  EXPECT_EQ(r.exitStatus, 1);
-  const std::vector<std::string> out = r.OutLines();
-  ASSERT_EQ(out.size(), 5u) << r.out;
-  EXPECT_EQ(out[0], "bad.txt:12:21: group \"5 \" of cell x=1, y=0, z=4 is not a number");
-  EXPECT_EQ(out[1],
-            "bad.txt:13:23: the row line of y=0, z=3 ends after 22 characters; its group "
-            "numbers need 33");
-  EXPECT_EQ(out[2], "header.txt:5:1: ball radius \"twelve\" is not a number");
-  EXPECT_EQ(out[3].rfind("missing.txt: cannot be read: ", 0), 0u) << out[3];
-  EXPECT_EQ(out[4], "good.txt: ok, 4 blocks");
+                "good.txt: ok, 4 blocks",
+                "bad.txt: invalid, 2 errors, 1 warning",
+                "bad.txt:5:1: line 5 holds no number (the ball radius)",
+                "bad.txt:12:3: warning: cell x=0, y=0, z=4 is empty: \"X\" is not a block (blocks "
+                "are 1 to 9 and A to F)",
+                "bad.txt:12:22: group \"5 \" of cell x=1, y=0, z=4 is not a number",
+            }));
+  r = Tool(dir, {"check", "missing", "bad.txt"});
+  EXPECT_EQ(r.exitStatus, 2) << "a file that cannot be read is trouble";
+  ASSERT_FALSE(r.OutLines().empty());
+  EXPECT_EQ(r.OutLines()[0].rfind("missing.txt: cannot be read: ", 0), 0u) << r.out;
+  EXPECT_EQ(Tool(dir, {"check"}).exitStatus, 2);
 }
 
 TEST(QroomtoolInitListExtract, ArchiveRoundTrip) {

@@ -95,5 +95,34 @@ TEST(ParseRealText, Table) {
   EXPECT_TRUE(std::signbit(negativeZero));
 }
 
+// Where a text goes wrong: the first character that cannot belong, the end
+// when a digit is missing, the number's start when it is too large.
+TEST(NumberTextFault, PointsAtTheCharacterAtFault) {
+  struct Case {
+    const char* text;
+    bool real;
+    size_t fault;
+  };
+  const Case cases[] = {
+      {"5 ", false, 1},          {"1F", false, 1},      {"10.5", false, 2}, {"  ", false, 2},
+      {"+", false, 1},           {"$", false, 1},       {"$1G", false, 2},  {"x1", false, 0},
+      {" 2147483648", false, 1}, {"-$100000000", false, 0},
+      {"0,8", true, 1},          {"1e", true, 2},       {"1e+x", true, 3},  {"--1", true, 1},
+      {".", true, 0},            {"inf", true, 0},      {"1e40", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    size_t fault = 99;
+    int32_t whole = 0;
+    float real = 0;
+    if (c.real) {
+      EXPECT_NE(ParseRealText(c.text, real, &fault), NumberText::kOk);
+    } else {
+      EXPECT_NE(ParseNumberText(c.text, whole, &fault), NumberText::kOk);
+    }
+    EXPECT_EQ(fault, c.fault);
+  }
+}
+
 }  // namespace
 }  // namespace qrk

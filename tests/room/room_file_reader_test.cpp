@@ -31,6 +31,14 @@ Read ReadText(const std::string& text) {
 
 Read ReadLines(const std::vector<std::string>& lines) { return ReadText(Join(lines)); }
 
+std::vector<RoomDiagnostic> Errors(const RoomFileReport& report) {
+  std::vector<RoomDiagnostic> errors;
+  for (const RoomDiagnostic& d : report.diagnostics) {
+    if (d.severity == Severity::kError) errors.push_back(d);
+  }
+  return errors;
+}
+
 TEST(ReadRoomFile, ReadsEveryField) {
   const Read r = ReadLines(RoomLines());
   ASSERT_TRUE(r.ok);
@@ -55,8 +63,7 @@ TEST(ReadRoomFile, ReadsEveryField) {
   EXPECT_EQ(marks, 2);
   EXPECT_EQ(g.wallMarks[WallTileIndex(0, 0, 0)], 1);
   EXPECT_EQ(g.wallMarks[WallTileIndex(1, 0, 4)], 1);
-  EXPECT_EQ(r.report.rowLines[0 * 6 + 5], 11);
-  EXPECT_EQ(r.report.rowLines[5 * 6 + 0], 51);
+  EXPECT_TRUE(r.report.diagnostics.empty());
 }
 
 TEST(ReadRoomFile, EveryLineEndReadsTheSame) {
@@ -103,7 +110,7 @@ TEST(ReadRoomFile, RowAndGroupEdgeCases) {
     lines[v.line - 1] = v.text;
     const Read r = ReadLines(lines);
     EXPECT_EQ(r.ok, v.ok);
-    EXPECT_EQ(r.report.problems.empty(), v.ok);
+    EXPECT_EQ(Errors(r.report).empty(), v.ok);
   }
   std::vector<std::string> lines = RoomLines();
   lines[10] = row + "$F";
@@ -118,9 +125,9 @@ TEST(ReadRoomFile, RowAndGroupEdgeCases) {
   const Read bad = ReadLines(lines);
   EXPECT_FALSE(bad.ok);
   EXPECT_EQ(bad.g->cellCodes[CellIndex(0, 0, 5)], 193) << "fields are written all the same";
-  ASSERT_EQ(bad.report.problems.size(), 1u);
-  EXPECT_EQ(bad.report.problems[0].line, 11);
-  EXPECT_EQ(bad.report.problems[0].column, 33);
+  ASSERT_EQ(Errors(bad.report).size(), 1u);
+  EXPECT_EQ(Errors(bad.report)[0].line, 11);
+  EXPECT_EQ(Errors(bad.report)[0].column, 34) << "the space after the 5";
 }
 
 TEST(ReadRoomFile, HeaderEdgeCases) {
@@ -148,9 +155,9 @@ TEST(ReadRoomFile, HeaderEdgeCases) {
     lines[line - 1] = "x1";
     const Read r = ReadLines(lines);
     EXPECT_FALSE(r.ok) << line;
-    ASSERT_EQ(r.report.problems.size(), 1u) << "nothing more is read";
-    EXPECT_EQ(r.report.problems[0].line, line);
-    EXPECT_EQ(r.report.problems[0].column, 1);
+    ASSERT_EQ(Errors(r.report).size(), 1u) << line;
+    EXPECT_EQ(Errors(r.report)[0].line, line);
+    EXPECT_EQ(Errors(r.report)[0].column, 1);
   }
   lines = RoomLines();
   lines[3] = "2 -1 700";  // a start outside the room reads as it stands
@@ -175,10 +182,153 @@ TEST(ReadRoomFile, ShortFiles) {
   // A missing row line: invalid, explained once at the end of the file.
   const Read missing = ReadLines(std::vector<std::string>(all.begin(), all.begin() + 30));
   EXPECT_FALSE(missing.ok);
-  ASSERT_EQ(missing.report.problems.size(), 1u);
-  EXPECT_EQ(missing.report.problems[0].line, 32);
+  ASSERT_EQ(Errors(missing.report).size(), 1u);
+  EXPECT_EQ(Errors(missing.report)[0].line, 32);
   // An empty file reads zeros, and fails on its row lines.
   EXPECT_FALSE(ReadText("").ok);
+}
+
+// What the report says of a file: (line, column, severity, text) in order.
+struct Said {
+  int line;
+  int column;
+  Severity severity;
+  std::string text;
+  bool operator==(const Said&) const = default;
+};
+constexpr Severity kE = Severity::kError;
+constexpr Severity kW = Severity::kWarning;
+
+std::vector<Said> SaidOf(const Read& r) {
+  std::vector<Said> said;
+  for (const RoomDiagnostic& d : r.report.diagnostics) {
+    said.push_back({d.line, d.column, d.severity, d.text});
+  }
+  return said;
+}
+
+void PrintTo(const Said& s, std::ostream* os) {
+  *os << s.line << ":" << s.column << (s.severity == kE ? " error " : " warning ") << s.text;
+}
+
+TEST(RoomDiagnostics, EveryErrorAtOnceAtTheCharacterAtFault) {
+  std::vector<std::string> lines = RoomLines();
+  lines[1] = "x3";
+  lines[3] = "2 0 9999999999";
+  lines[4] = "10.5";
+  lines[5] = "0,8";
+  lines[7] = "+";
+  lines[11] = "  . . . . . .    00 5  00 00 00 1F";
+  lines[12] = "  . . . . . .    00 00";
+  const Read r = ReadLines(lines);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(SaidOf(r),
+            (std::vector<Said>{
+                {2, 1, kE, "name colour \"x3\" is not a number"},
+                {4, 5, kE, "start z \"9999999999\" is out of range"},
+                {5, 3, kE, "ball radius \"10.5\" is not a whole number"},
+                {6, 2, kE, "bounce factor \"0,8\" is not a number"},
+                {8, 1, kE, "push strength \"+\" is not a number"},
+                {12, 22, kE, "group \"5 \" of cell x=1, y=0, z=4 is not a number"},
+                {12, 34, kE, "group \"1F\" of cell x=5, y=0, z=4 is not a number"},
+                {13, 23, kE,
+                 "the row line of y=0, z=3 ends after 22 characters; its group numbers need 33"},
+            }));
+}
+
+// A header line without its number: the reader takes the number from a
+// later line, and the report names the line that lacks it, not what the
+// slide did to the lines after it.
+TEST(RoomDiagnostics, AHeaderLineWithoutItsNumber) {
+  struct Case {
+    const char* what;
+    int line;  // made blank, or given the text
+    const char* text;
+    std::vector<Said> said;
+  };
+  const Case cases[] = {
+      {"radius", 5, "", {{5, 1, kE, "line 5 holds no number (the ball radius)"}}},
+      {"colour, then a note", 2, "  ", {{2, 3, kE, "line 2 holds no number (the name colour)"}}},
+      {"start cell", 4, "", {{4, 1, kE, "line 4 holds no number (the start x)"}}},
+      {"start y and z", 4, "2", {{4, 2, kE, "line 4 ends before the start y"}}},
+      {"push strength, then a heading",
+       8,
+       "",
+       {{8, 1, kE, "line 8 holds no number (the push strength)"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = RoomLines();
+    lines[c.line - 1] = c.text;
+    const Read r = ReadLines(lines);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(SaidOf(r), c.said);
+  }
+  // When the slide happens to read, the file is valid and the slide a warning.
+  std::vector<std::string> lines = RoomLines();
+  lines[7] = "";
+  lines.insert(lines.begin() + 8, "0.05");
+  const Read slid = ReadLines(lines);
+  EXPECT_TRUE(slid.ok);
+  EXPECT_EQ(slid.g->blocksLeft, 4);
+  EXPECT_EQ(SaidOf(slid), (std::vector<Said>{{8, 1, kW,
+                                              "line 8 holds no number: the push strength is taken "
+                                              "from line 9, and every later line is read 1 line "
+                                              "further down"}}));
+}
+
+TEST(RoomDiagnostics, WarningsLeaveTheFileValid) {
+  std::vector<std::string> lines = RoomLines();
+  lines[0] = "Caf\xC3\xA9 au lait, in a room with a long name";
+  lines[1] = "256";
+  lines[3] = "1 0 5";
+  lines[4] = "32";
+  lines[5] = "-0.5";
+  lines[11] = "  X . b . 0 .\t   00 00 00 00 00 00";
+  lines[55] = " . .\t# .";
+  const Read r = ReadLines(lines);
+  EXPECT_TRUE(r.ok);
+  const std::string tab =
+      "a tab where a space is expected: it counts as one character, so the positions after it "
+      "are not where an editor shows them";
+  // The name as the game shows it: each byte a PC character.
+  const std::string shown = "Caf\u251C\u2310 au lait, in a room with a long nam";
+  EXPECT_EQ(
+      SaidOf(r),
+      (std::vector<Said>{
+          {1, 4, kW,
+           "the name is written in UTF-8, but the game shows each byte as a PC character: "
+           "\"" +
+               shown + "\""},
+          {1, 41, kW, "the name is longer than 40 characters; the game keeps \"" + shown + "\""},
+          {2, 1, kW, "the name colour is 0, black: the name cannot be seen"},
+          {5, 1, kW, "the ball radius 32 is a cell or more"},
+          {6, 1, kW, "the bounce factor -0.5 is negative"},
+          {11, 5, kW, "the start cell (1, 0, 5) holds a block"},
+          {12, 3, kW,
+           "cell x=0, y=0, z=4 is empty: \"X\" is not a block (blocks are 1 to 9 and A to F)"},
+          {12, 7, kW,
+           "cell x=2, y=0, z=4 is empty: \"b\" is not a block (blocks are 1 to 9 and A to F)"},
+          {12, 11, kW,
+           "cell x=4, y=0, z=4 is empty: \"0\" is not a block (blocks are 1 to 9 and A to F)"},
+          {12, 14, kW, tab},
+          {56, 5, kW, tab},
+      }));
+
+  lines = RoomLines();
+  lines[3] = "2 -1 5";
+  lines[4] = "0";
+  lines[10] = "  . . . . . .    00 00 00 00 00 00";
+  EXPECT_EQ(SaidOf(ReadLines(lines)),
+            (std::vector<Said>{
+                {4, 3, kW, "the start cell (2, -1, 5) lies outside the room (0 to 5)"},
+                {5, 1, kW, "the ball radius is 0"},
+                {11, 0, kW, "the room has no blocks: it is cleared at once"},
+            }));
+  // A name in the PC's own characters (0x82 is the PC's e acute) is no UTF-8.
+  lines = RoomLines();
+  lines[0] = "Caf\x82";
+  EXPECT_TRUE(ReadLines(lines).report.diagnostics.empty());
 }
 
 TEST(ReadRoomFile, FromAFile) {
@@ -194,10 +344,12 @@ TEST(ReadRoomFile, FromAFile) {
   EXPECT_EQ(g->wallMarks[WallTileIndex(1, 0, 4)], 1);
   RoomFileReport report;
   EXPECT_FALSE(ReadRoomFile(*g, (dir / "missing.txt").string(), &report));
-  EXPECT_EQ(report.problems.size(), 1u);
+  EXPECT_TRUE(report.unreadable);
+  EXPECT_EQ(report.diagnostics.size(), 1u);
   EXPECT_FALSE(report.notRegularFile);
   RoomFileReport directory;
   EXPECT_FALSE(ReadRoomFile(*g, dir.path().string(), &directory));
+  EXPECT_TRUE(directory.unreadable);
   EXPECT_TRUE(directory.notRegularFile);
 }
 

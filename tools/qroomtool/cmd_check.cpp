@@ -1,10 +1,12 @@
-// qroomtool check: reads room files as qroomkit does and explains, by line
-// and column, what keeps one from reading, then what reads but cannot play
-// well.
-#include <charconv>
+// qroomtool check: reads room files as qroomkit does and prints what the
+// reader says of each: every error with its line and column, and the
+// warnings about what reads but will not play as it looks. The exit status
+// is 0 when every file reads, 1 when one does not, 2 when one cannot be read.
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "app/room_file_name.h"
 #include "platform/machine.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
@@ -14,37 +16,37 @@ namespace qrk {
 
 namespace {
 
-std::string Real(float v) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, ec == std::errc() ? end : buffer);
+std::string Counted(int n, const std::string& thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
-bool InRoom(int16_t c) { return c >= 0 && c <= 5; }
+std::string Location(const std::string& file, const RoomDiagnostic& d) {
+  std::string where = file + ":";
+  if (d.line > 0) where += std::to_string(d.line) + ":";
+  if (d.line > 0 && d.column > 0) where += std::to_string(d.column) + ":";
+  return where;
+}
 
-void Warnings(Machine& machine, const std::string& file, const GameState& g,
-              const RoomFileReport& report) {
-  auto warn = [&](int line, const std::string& what) {
-    machine.WriteLine(file + ":" + std::to_string(line) + ": warning: " + what);
-  };
-  const CellCoord& s = g.ballCell;
-  const std::string start =
-      "(" + std::to_string(s.x) + ", " + std::to_string(s.y) + ", " + std::to_string(s.z) + ")";
-  if (!InRoom(s.x) || !InRoom(s.y) || !InRoom(s.z)) {
-    warn(report.startLine, "the start cell " + start + " lies outside the room (0 to 5)");
-  } else if (g.cellCodes[CellIndex(s.x, s.y, s.z)] >= 128) {
-    warn(report.rowLines[s.y * 6 + s.z], "the start cell " + start + " holds a block");
+// Prints the file's findings; returns its exit status.
+int CheckFile(Machine& machine, const std::string& file) {
+  auto g = std::make_unique<GameState>();
+  RoomFileReport report;
+  const bool ok = ReadRoomFile(*g, file, &report);
+  const int warnings = report.Count(Severity::kWarning);
+  if (ok) {
+    std::string summary = file + ": ok, " + Counted(g->blocksLeft, "block");
+    if (warnings > 0) summary += ", " + Counted(warnings, "warning");
+    machine.WriteLine(summary);
+  } else if (!report.unreadable) {
+    std::string summary = file + ": invalid, " + Counted(report.Count(Severity::kError), "error");
+    if (warnings > 0) summary += ", " + Counted(warnings, "warning");
+    machine.WriteLine(summary);
   }
-  if (g.ballRadius == 0) {
-    warn(report.radiusLine, "the ball radius is 0");
-  } else if (g.ballRadius >= 32) {
-    warn(report.radiusLine,
-         "the ball radius " + std::to_string(g.ballRadius) + " is a cell or more");
+  for (const RoomDiagnostic& d : report.diagnostics) {
+    machine.WriteLine(Location(file, d) + " " +
+                      (d.severity == Severity::kWarning ? "warning: " : "") + d.text);
   }
-  if (g.bounceFactor < 0) {
-    warn(report.bounceLine, "the bounce factor " + Real(g.bounceFactor) + " is negative");
-  }
-  if (g.blocksLeft == 0) warn(report.rowLines[5], "the room has no blocks: it is cleared at once");
+  return ok ? 0 : report.unreadable ? 2 : 1;
 }
 
 }  // namespace
@@ -54,27 +56,11 @@ int ToolCheck(Machine& machine, ToolArgs args) {
     machine.WriteErrorLine("Usage: qroomtool check ROOMFILE...");
     return 2;
   }
-  bool allValid = true;
-  bool allFiles = true;
+  int status = 0;
   for (std::string_view arg : args) {
-    const std::string file(arg);
-    auto g = std::make_unique<GameState>();
-    RoomFileReport report;
-    const bool ok = ReadRoomFile(*g, file, &report);
-    allValid = allValid && ok;
-    allFiles = allFiles && !report.notRegularFile;
-    if (ok) machine.WriteLine(file + ": ok, " + std::to_string(g->blocksLeft) + " blocks");
-    for (const RoomFileProblem& p : report.problems) {
-      const std::string where = p.line == 0 ? ""
-                                : p.column == 0
-                                    ? std::to_string(p.line) + ":"
-                                    : std::to_string(p.line) + ":" + std::to_string(p.column) + ":";
-      machine.WriteLine(file + ":" + where + " " + p.message);
-    }
-    if (!ok && report.problems.empty()) machine.WriteLine(file + ": invalid");
-    if (ok) Warnings(machine, file, *g, report);
+    status = std::max(status, CheckFile(machine, CompleteRoomFileName(arg)));
   }
-  return !allFiles ? 2 : allValid ? 0 : 1;
+  return status;
 }
 
 }  // namespace qrk

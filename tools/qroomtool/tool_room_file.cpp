@@ -23,9 +23,11 @@ int ReadToolRoomFile(Machine& machine, std::string_view command, const std::stri
   RoomFileReport report;
   if (ReadRoomFile(g, name, &report)) return 0;
   machine.WriteErrorLine(prefix + "Invalid roomfile " + name);
-  for (const RoomFileProblem& p : report.problems) {
-    machine.WriteErrorLine(name + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) +
-                           ": " + p.message);
+  for (const RoomDiagnostic& d : report.diagnostics) {
+    if (d.severity == Severity::kError) {
+      machine.WriteErrorLine(name + ":" + std::to_string(d.line) + ":" +
+                             std::to_string(d.column) + ": " + d.text);
+    }
   }
   return 1;
 }
