@@ -35,11 +35,26 @@ void CheckArchiveFraming(Machine& machine, const ArchiveScan& scan, int count,
   }
 }
 
+// The room in g as the block the archive stores: its header and its bytes
+// packed the smallest way.
+struct RoomBlock {
+  uint8_t header[kPackedHeaderSize];
+  PackedData packed;
+};
+
+RoomBlock PackRoom(GameState& g) {
+  const RoomRecord record = BuildRoomRecord(g);
+  RoomBlock block{{}, PackSmallest(record.data(), record.size())};
+  EncodePackedHeader({static_cast<uint16_t>(record.size()),
+                      static_cast<uint16_t>(block.packed.stored.size()), block.packed.method},
+                     block.header);
+  return block;
+}
+
 }  // namespace
 
 uint8_t AddRoomToArchive(Machine& machine, GameState& g, std::string_view name) {
-  const RoomRecord record = BuildRoomRecord(g);
-  const PackedData packed = PackSmallest(record.data(), record.size());
+  const RoomBlock block = PackRoom(g);
 
   ArchiveWriter writer(machine, name);
   std::vector<uint8_t> bytes;
@@ -51,14 +66,32 @@ uint8_t AddRoomToArchive(Machine& machine, GameState& g, std::string_view name) 
   }
   CheckArchiveFraming(machine, ScanArchive(bytes), count, name);
 
-  uint8_t header[kPackedHeaderSize];
-  EncodePackedHeader({static_cast<uint16_t>(record.size()),
-                      static_cast<uint16_t>(packed.stored.size()), packed.method},
-                     header);
   const uint8_t newCount = ScrambledCount(count + 1);
-  Check(machine,
-        writer.Commit({{&newCount, 1}, std::span(bytes).subspan(1), header, packed.stored}));
+  Check(machine, writer.Commit({{&newCount, 1},
+                                std::span(bytes).subspan(1),
+                                block.header,
+                                block.packed.stored}));
   return static_cast<uint8_t>(count + 1);
+}
+
+ReplaceOutcome ReplaceRoomInArchive(Machine& machine, int n, GameState& g, int& count,
+                                    std::string_view name) {
+  const RoomBlock block = PackRoom(g);
+  ArchiveWriter writer(machine, name);
+  std::vector<uint8_t> bytes;
+  Check(machine, writer.Read(bytes));
+  count = bytes[0] ^ kRoomCountMask;
+  if (n <= kProtectedRooms) return ReplaceOutcome::kProtected;
+  if (n > count) return ReplaceOutcome::kNoSuchRoom;
+  const ArchiveScan scan = ScanArchive(bytes);
+  CheckArchiveFraming(machine, scan, count, name);
+
+  // Every other block is carried over unread, as it stands.
+  const ArchiveBlock& old = scan.blocks[static_cast<size_t>(n - 1)];
+  const size_t oldEnd = old.offset + kPackedHeaderSize + old.header.storedSize;
+  Check(machine, writer.Commit({std::span(bytes).first(old.offset), block.header,
+                                block.packed.stored, std::span(bytes).subspan(oldEnd)}));
+  return ReplaceOutcome::kReplaced;
 }
 
 void DeleteRoomFromArchive(Machine& machine, int16_t n, std::string_view typed,

@@ -40,6 +40,15 @@ uint8_t AddRoomToArchive(Machine& machine, GameState& g, std::string_view archiv
 void DeleteRoomFromArchive(Machine& machine, int16_t n, std::string_view typed,
                            std::string_view archive = kArchiveName);
 
+enum class ReplaceOutcome { kReplaced, kProtected, kNoSuchRoom };
+
+// Puts the room held in g in the place of room n, under the same number,
+// with the same safety as AddRoomToArchive. Rooms 1 to 33 and numbers
+// beyond the count are refused and nothing changes; count receives the
+// number of rooms.
+ReplaceOutcome ReplaceRoomInArchive(Machine& machine, int n, GameState& g, int& count,
+                                    std::string_view archive = kArchiveName);
+
 // The layout of an archive's bytes, for the tools that read it.
 struct ArchiveBlock {
   size_t offset = 0;  // of the block's header

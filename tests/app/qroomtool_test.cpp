@@ -1,6 +1,8 @@
 // qroomtool's archive and room-file commands, through the built program.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/app/app_fixture.h"
 
 namespace qrk {
@@ -119,6 +121,72 @@ TEST(QroomtoolInitListExtract, ArchiveRoundTrip) {
   }
   EXPECT_EQ(Tool(dir, {"extract", "36"}).exitStatus, 1);
   EXPECT_EQ(Tool(dir, {"extract", "x"}).exitStatus, 2);
+}
+
+// An archive of rooms "Room 1" to "Room N" with the blocks of some rooms
+// replaced by those of other room texts.
+Bytes ArchiveWith(int rooms, const std::map<int, std::string>& texts) {
+  Bytes archive{static_cast<uint8_t>(rooms ^ kRoomCountMask)};
+  for (int i = 1; i <= rooms; ++i) {
+    const auto text = texts.find(i);
+    const Bytes block =
+        test::BlockOf(text != texts.end() ? text->second : RoomText("Room " + std::to_string(i)));
+    archive.insert(archive.end(), block.begin(), block.end());
+  }
+  return archive;
+}
+
+TEST(QroomtoolReplace, PutsTheRoomUnderTheSameNumberAndListMarksRepeatedNames) {
+  test::TempDir dir;
+  // Room 35 repeats the name of room 34.
+  dir.Write("rooms.dat", ArchiveWith(36, {{35, RoomText("Room 34")}}));
+  dir.Write("first.txt", RoomText("Room 1"));
+
+  test::ProgramResult r = Tool(dir, {"replace", "36", "first"});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.OutLines(), (std::vector<std::string>{"room 36 of rooms.dat replaced by first.txt"}));
+  EXPECT_EQ(dir.Read("rooms.dat"),
+            ArchiveWith(36, {{35, RoomText("Room 34")}, {36, RoomText("Room 1")}}));
+  EXPECT_FALSE(dir.Exists(kArchiveTempName));
+
+  const std::vector<std::string> list = Tool(dir, {"list"}).OutLines();
+  ASSERT_EQ(list.size(), 38u);
+  EXPECT_TRUE(list[1].ends_with("  Room 1  (name also in 36)")) << list[1];
+  EXPECT_TRUE(list[2].ends_with("  Room 2")) << list[2];
+  EXPECT_TRUE(list[34].ends_with("  Room 34  (name also in 35)")) << list[34];
+  EXPECT_TRUE(list[35].ends_with("  Room 34  (name also in 34)")) << list[35];
+  EXPECT_TRUE(list[36].ends_with("  Room 1  (name also in 1)")) << list[36];
+
+  // Refusals change nothing.
+  const Bytes before = dir.Read("rooms.dat");
+  dir.Write("bad.txt", "Bad room\r\nx\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"replace", "33", "first.txt"}, 1, "room 33 is one of the game's own rooms 1 to 33"},
+      {{"replace", "37", "first.txt"}, 1, "there is no room 37 in rooms.dat (it holds 36)"},
+      {{"replace", "35", "bad.txt"}, 1, "Invalid roomfile bad.txt"},
+      {{"replace", "35", "none.txt"}, 1, "none.txt: cannot be read"},
+      {{"replace", "x", "first.txt"}, 2, "Usage: qroomtool replace N ROOMFILE"},
+  };
+  for (const Case& c : cases) {
+    r = Tool(dir, c.args);
+    EXPECT_EQ(r.exitStatus, c.status) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(dir.Read("rooms.dat"), before) << c.says;
+  }
+  // A count byte that disagrees with the blocks: the archive writer's
+  // check refuses it before anything is written.
+  Bytes miscounted = before;
+  miscounted[0] = 40 ^ kRoomCountMask;
+  dir.Write("rooms.dat", miscounted);
+  r = Tool(dir, {"replace", "36", "first.txt"});
+  EXPECT_EQ(r.exitStatus, 100);
+  EXPECT_EQ(dir.Read("rooms.dat"), miscounted);
+  EXPECT_FALSE(dir.Exists(kArchiveTempName));
 }
 
 TEST(QroomtoolList, DescribesADamagedArchive) {

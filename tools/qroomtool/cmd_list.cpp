@@ -1,6 +1,7 @@
 // qroomtool list: the rooms of rooms.dat, one line each; a damaged archive
 // is described, as far as it can be read.
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,30 @@ std::string MethodName(uint16_t method) {
   }
 }
 
-// The name without its padding, control characters shown as "?".
-std::string PrintableName(const RoomRecord& record) {
+// The name without its padding.
+std::string NameOf(const RoomRecord& record) {
   std::string name(record.begin() + RoomRecordLayout::kName,
                    record.begin() + RoomRecordLayout::kName + RoomRecordLayout::kNameLength);
   name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+// Control characters shown as "?".
+std::string Printable(std::string name) {
   for (char& c : name) {
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
   }
   return name;
+}
+
+// "  (name also in 35, 40)" after a name that other rooms share, two
+// spaces apart, so that a reader can strip it.
+std::string AlsoIn(const std::vector<int>& rooms, int room) {
+  std::string others;
+  for (int r : rooms) {
+    if (r != room) others += (others.empty() ? "" : ", ") + std::to_string(r);
+  }
+  return others.empty() ? "" : "  (name also in " + others + ")";
 }
 
 }  // namespace
@@ -53,23 +69,32 @@ int ToolList(Machine& machine, ToolArgs args) {
   }
   const ArchiveScan scan = ScanArchive(bytes);
   bool damaged = !scan.problem.empty();
+  // Each room's name, or why it has none.
+  std::vector<std::string> names(scan.blocks.size()), problems(scan.blocks.size());
+  std::map<std::string, std::vector<int>> roomsNamed;
+  for (size_t i = 0; i < scan.blocks.size(); ++i) {
+    RoomRecord record{};
+    if (UnpackRoom(bytes, scan.blocks[i], record, problems[i])) {
+      names[i] = NameOf(record);
+      roomsNamed[names[i]].push_back(static_cast<int>(i) + 1);
+    }
+  }
   if (!scan.blocks.empty()) machine.WriteLine("room  packing     stored  name");
   for (size_t i = 0; i < scan.blocks.size(); ++i) {
     const ArchiveBlock& block = scan.blocks[i];
     char number[16];
     const int room = static_cast<int>(i) + 1;
     std::snprintf(number, sizeof number, "%4d%c ", room, room <= kProtectedRooms ? '*' : ' ');
-    RoomRecord record{};
-    std::string problem;
-    if (!UnpackRoom(bytes, block, record, problem)) {
+    if (!problems[i].empty()) {
       damaged = true;
-      machine.WriteLine(number + std::string("damaged: ") + problem);
+      machine.WriteLine(number + std::string("damaged: ") + problems[i]);
       continue;
     }
     char columns[32];
     std::snprintf(columns, sizeof columns, "%-10s %7u  ", MethodName(block.header.method).c_str(),
                   block.header.storedSize);
-    machine.WriteLine(number + std::string(columns) + PrintableName(record));
+    machine.WriteLine(number + std::string(columns) + Printable(names[i]) +
+                      AlsoIn(roomsNamed[names[i]], room));
   }
   const std::string archive = kArchiveName;
   if (!scan.problem.empty()) machine.WriteLine(archive + ": damaged: " + scan.problem);

@@ -14,6 +14,7 @@ int ToolCheck(Machine& machine, ToolArgs args);
 int ToolList(Machine& machine, ToolArgs args);
 int ToolExtract(Machine& machine, ToolArgs args);
 int ToolInit(Machine& machine, ToolArgs args);
+int ToolReplace(Machine& machine, ToolArgs args);
 int ToolSprites(Machine& machine, ToolArgs args);
 int ToolRender(Machine& machine, ToolArgs args);
 int ToolPlay(Machine& machine, ToolArgs args);

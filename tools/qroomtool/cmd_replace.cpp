@@ -1,0 +1,48 @@
+// qroomtool replace N ROOMFILE: room N of rooms.dat becomes the room in the
+// file, under the same number, so that the rooms after it keep theirs.
+#include <memory>
+#include <string>
+
+#include "app/room_archive.h"
+#include "app/room_file_name.h"
+#include "platform/machine.h"
+#include "room/game_state.h"
+#include "room/number_text.h"
+#include "room/room_file_reader.h"
+#include "tools/qroomtool/commands.h"
+
+namespace qrk {
+
+int ToolReplace(Machine& machine, ToolArgs args) {
+  int32_t n = 0;
+  if (args.size() != 2 || ParseNumberText(args[0], n) != NumberText::kOk) {
+    machine.WriteErrorLine("Usage: qroomtool replace N ROOMFILE");
+    return 2;
+  }
+  auto fail = [&](const std::string& why) {
+    machine.WriteErrorLine("qroomtool replace: " + why);
+    return 1;
+  };
+  const std::string room = CompleteRoomFileName(args[1]);
+  auto g = std::make_unique<GameState>();
+  RoomFileReport report;
+  if (!ReadRoomFile(*g, room, &report)) {
+    if (report.unreadable) return fail(room + ": " + report.diagnostics[0].text);
+    return fail("Invalid roomfile " + room + " (qroomtool check " + room + " says why)");
+  }
+  int count = 0;
+  switch (ReplaceRoomInArchive(machine, n, *g, count)) {
+    case ReplaceOutcome::kProtected:
+      return fail("room " + std::to_string(n) + " is one of the game's own rooms 1 to " +
+                  std::to_string(kProtectedRooms) + ", which stay as they are");
+    case ReplaceOutcome::kNoSuchRoom:
+      return fail("there is no room " + std::to_string(n) + " in " + kArchiveName + " (it holds " +
+                  std::to_string(count) + ")");
+    case ReplaceOutcome::kReplaced:
+      break;
+  }
+  machine.WriteLine("room " + std::to_string(n) + " of " + kArchiveName + " replaced by " + room);
+  return 0;
+}
+
+}  // namespace qrk
