@@ -11,6 +11,7 @@
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
 #include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 
@@ -18,13 +19,6 @@ namespace {
 
 std::string Counted(int n, const std::string& thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
-std::string Location(const std::string& file, const RoomDiagnostic& d) {
-  std::string where = file + ":";
-  if (d.line > 0) where += std::to_string(d.line) + ":";
-  if (d.line > 0 && d.column > 0) where += std::to_string(d.column) + ":";
-  return where;
 }
 
 // Prints the file's findings; returns its exit status.
@@ -42,10 +36,7 @@ int CheckFile(Machine& machine, const std::string& file) {
     if (warnings > 0) summary += ", " + Counted(warnings, "warning");
     machine.WriteLine(summary);
   }
-  for (const RoomDiagnostic& d : report.diagnostics) {
-    machine.WriteLine(Location(file, d) + " " +
-                      (d.severity == Severity::kWarning ? "warning: " : "") + d.text);
-  }
+  for (const RoomDiagnostic& d : report.diagnostics) machine.WriteLine(DiagnosticLine(file, d));
   return ok ? 0 : report.unreadable ? 2 : 1;
 }
 

@@ -8,8 +8,8 @@
 #include "platform/machine.h"
 #include "room/game_state.h"
 #include "room/number_text.h"
-#include "room/room_file_reader.h"
 #include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 
@@ -25,10 +25,8 @@ int ToolReplace(Machine& machine, ToolArgs args) {
   };
   const std::string room = CompleteRoomFileName(args[1]);
   auto g = std::make_unique<GameState>();
-  RoomFileReport report;
-  if (!ReadRoomFile(*g, room, &report)) {
-    if (report.unreadable) return fail(room + ": " + report.diagnostics[0].text);
-    return fail("Invalid roomfile " + room + " (qroomtool check " + room + " says why)");
+  if (const int status = ReadToolRoomFile(machine, "replace", room, *g); status != 0) {
+    return status;
   }
   int count = 0;
   switch (ReplaceRoomInArchive(machine, n, *g, count)) {

@@ -7,6 +7,13 @@
 
 namespace qrk {
 
+std::string DiagnosticLine(const std::string& file, const RoomDiagnostic& d) {
+  std::string line = file + ":";
+  if (d.line > 0) line += std::to_string(d.line) + ":";
+  if (d.line > 0 && d.column > 0) line += std::to_string(d.column) + ":";
+  return line + " " + (d.severity == Severity::kWarning ? "warning: " : "") + d.text;
+}
+
 int ReadToolRoomFile(Machine& machine, std::string_view command, const std::string& name,
                      GameState& g) {
   const std::string prefix = "qroomtool " + std::string(command) + ": ";
@@ -24,10 +31,7 @@ int ReadToolRoomFile(Machine& machine, std::string_view command, const std::stri
   if (ReadRoomFile(g, name, &report)) return 0;
   machine.WriteErrorLine(prefix + "Invalid roomfile " + name);
   for (const RoomDiagnostic& d : report.diagnostics) {
-    if (d.severity == Severity::kError) {
-      machine.WriteErrorLine(name + ":" + std::to_string(d.line) + ":" +
-                             std::to_string(d.column) + ": " + d.text);
-    }
+    if (d.severity == Severity::kError) machine.WriteErrorLine(DiagnosticLine(name, d));
   }
   return 1;
 }

@@ -9,6 +9,11 @@ namespace qrk {
 
 class Machine;
 struct GameState;
+struct RoomDiagnostic;
+
+// "room.txt:12:22: what", "room.txt:6:1: warning: what": the place as far
+// as it is known, and the severity of a warning.
+std::string DiagnosticLine(const std::string& file, const RoomDiagnostic& d);
 
 // 0 when the room was read; else, having said why on standard error, the
 // exit status: 2 for a file that is not a regular file, 1 otherwise.
