@@ -66,19 +66,6 @@ void Pause(Loop& loop) {
   loop.lastClock = ReadClock(play.machine);
 }
 
-void HandleSpecialKey(GameState& g, ScanCode scan) {
-  if (scan == ScanCode::kIns) {
-    AddRotation(g.pendingRotY, kHalfTurn);
-    return;
-  }
-  const bool reversed = g.reverseTimer != 0;
-  for (const RotationKey& k : kRotationKeys) {
-    if (k.scan != scan) continue;
-    AddRotation(g.*k.pending, (reversed ? -k.sign : k.sign) * kRotationStep);
-    g.keyArrow = reversed ? k.reversedCode : k.code;
-  }
-}
-
 void HandleCharacter(Loop& loop, uint8_t key) {
   GameState& g = loop.play.g;
   if (key >= '1' && key <= '6') {
@@ -138,6 +125,19 @@ void FlushInput(PlayTest& play) {
     }
   }
   while (play.machine.KeyPressed()) play.machine.ReadKey();
+}
+
+void HandleSpecialKey(GameState& g, ScanCode scan) {
+  if (scan == ScanCode::kIns) {
+    AddRotation(g.pendingRotY, kHalfTurn);
+    return;
+  }
+  const bool reversed = g.reverseTimer != 0;
+  for (const RotationKey& k : kRotationKeys) {
+    if (k.scan != scan) continue;
+    AddRotation(g.*k.pending, (reversed ? -k.sign : k.sign) * kRotationStep);
+    g.keyArrow = reversed ? k.reversedCode : k.code;
+  }
 }
 
 void ApplyPendingRotation(GameState& g) {

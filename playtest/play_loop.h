@@ -5,6 +5,7 @@
 // second the clock has moved on, and composes and shows the picture.
 #include <cstdint>
 
+#include "platform/keyboard_buffer.h"
 #include "platform/machine.h"
 #include "playtest/play_test.h"
 
@@ -24,6 +25,11 @@ void FlushInput(PlayTest& play);
 // (ties to x, then y, then z) and its pending value is taken; the others
 // wait for later frames.
 void ApplyPendingRotation(GameState& g);
+
+// A special key read in a frame: a rotation key adds to its pending
+// rotation and shows its arrow, Ins adds a half turn about y; any other
+// scan code does nothing.
+void HandleSpecialKey(GameState& g, ScanCode scan);
 
 void PlayLoop(PlayTest& play);
 

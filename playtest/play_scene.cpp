@@ -9,6 +9,22 @@
 
 namespace qrk {
 
+namespace {
+
+// A frame's view when no time passes: its keys (none or one special key),
+// its rotation, the room and the ball placed.
+void ViewFrame(GameState& g, ScanCode key) {
+  g.stepRotation = Mat4Identity;
+  g.keyArrow = 0;
+  HandleSpecialKey(g, key);
+  ApplyPendingRotation(g);
+  BuildStepTransform(g);
+  UpdateRoomView(g);
+  UpdateBallView(g);
+}
+
+}  // namespace
+
 void ReleasePlayMemory(PlayMemory& memory) {
   FreeAligned(memory.drawPage);
   FreeAligned(memory.backdropPage);
@@ -34,13 +50,11 @@ void ReadyFirstFrame(Machine& machine, GameState& g, PlayScene& scene, uint64_t 
   machine.SeedRandom(seed);
   ReadyBackdrop(scene, g);
   SetUpPlay(machine, g, scene.mouse);
-  // The first frame's view update, with nothing pending.
-  g.stepRotation = Mat4Identity;
-  g.keyArrow = 0;
-  ApplyPendingRotation(g);
-  BuildStepTransform(g);
-  UpdateRoomView(g);
-  UpdateBallView(g);
+  ViewFrame(g, ScanCode::kNone);  // no key read
+}
+
+void ReadyFramesAfter(GameState& g, std::span<const ScanCode> keys) {
+  for (ScanCode key : keys) ViewFrame(g, key);
 }
 
 void ComposeScene(GameState& g, PlayScene& scene) { ComposeFrame(g, scene.Frame()); }

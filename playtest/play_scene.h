@@ -5,6 +5,7 @@
 // there; the render tool, the sprite fuzzer and the benchmarks compose the
 // first frame without a window.
 #include <cstdint>
+#include <span>
 
 #include "display/vga.h"
 #include "mouse/mouse.h"
@@ -47,6 +48,10 @@ void ReadyBackdrop(PlayScene& scene, GameState& g);
 // the view of its first frame, in which no key has been read and no time
 // has passed.
 void ReadyFirstFrame(Machine& machine, GameState& g, PlayScene& scene, uint64_t seed);
+// The views of the frames that follow, one special key read in each and no
+// time passing: the room as the play-test shows it in the frame that reads
+// the last of the keys.
+void ReadyFramesAfter(GameState& g, std::span<const ScanCode> keys);
 // The frame composed in the draw page.
 void ComposeScene(GameState& g, PlayScene& scene);
 

@@ -7,13 +7,14 @@ namespace qrk {
 
 namespace {
 
-struct NamedKey {
+struct KeyName {
   std::string_view name;
   BiosKey key;
 };
 
-constexpr std::array<NamedKey, 8> kNamedKeys = {{
+constexpr std::array<KeyName, 9> kKeyNames = {{
     {"Esc", kEscKey},
+    {"Escape", kEscKey},
     {"Up", SpecialKey(ScanCode::kUp)},
     {"Down", SpecialKey(ScanCode::kDown)},
     {"Left", SpecialKey(ScanCode::kLeft)},
@@ -84,11 +85,9 @@ std::string ParseEvent(const std::vector<std::string_view>& words, ScriptEvent& 
         event.key.ascii = static_cast<uint8_t>(arg[0]);
         return {};
       }
-      for (const NamedKey& k : kNamedKeys) {
-        if (EqualsIgnoringCase(arg, k.name)) {
-          event.key = k.key;
-          return {};
-        }
+      if (const std::optional<BiosKey> key = NamedKey(arg)) {
+        event.key = *key;
+        return {};
       }
       return "unknown key " + Quoted(arg) +
              " (one character, or Esc, Up, Down, Left, Right, Home, PgDn, Ins)";
@@ -120,6 +119,13 @@ std::string ParseEvent(const std::vector<std::string_view>& words, ScriptEvent& 
 
 }  // namespace
 
+std::optional<BiosKey> NamedKey(std::string_view name) {
+  for (const KeyName& k : kKeyNames) {
+    if (EqualsIgnoringCase(name, k.name)) return k.key;
+  }
+  return std::nullopt;
+}
+
 PlayScript ParsePlayScript(std::string_view text) {
   PlayScript script;
   int lineNumber = 0;
@@ -135,6 +141,10 @@ PlayScript ParsePlayScript(std::string_view text) {
     ScriptEvent event;
     event.line = lineNumber;
     std::string error = ParseEvent(words, event);
+    if (error.empty() && !script.events.empty() && event.frame < script.events.back().frame) {
+      error = "frame " + std::to_string(event.frame) + " comes after frame " +
+              std::to_string(script.events.back().frame) + ": frames must not go backwards";
+    }
     if (!error.empty()) {
       script.events.clear();
       script.errorLine = lineNumber;
@@ -143,8 +153,6 @@ PlayScript ParsePlayScript(std::string_view text) {
     }
     script.events.push_back(std::move(event));
   }
-  std::stable_sort(script.events.begin(), script.events.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   return script;
 }
 

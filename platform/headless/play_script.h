@@ -1,13 +1,15 @@
 #pragma once
 // The input script of a headless play-test: one event a line,
-//   F key K           K: one printable character, or Esc, Up, Down, Left,
-//                     Right, Home, PgDn, Ins
+//   F key K           K: one printable character, or Esc (Escape), Up, Down,
+//                     Left, Right, Home, PgDn, Ins
 //   F mouse X Y       the pointer moves to screen pixel (X, Y)
 //   F press BUTTON    BUTTON: left or right
 //   F release BUTTON
 //   F shot FILE       frame F as shown, to a picture file
-// where F is the frame, counted from 1 by the pages shown. A "#" that
-// starts a line, or a word after a complete event, starts a comment.
+// where F is the frame, counted from 1 by the pages shown; frames never go
+// backwards from one line to the next. A "#" that starts a line, or a word
+// after a complete event, starts a comment. Key names may be written in
+// any case; a single character is the key as typed ("P" and "p" differ).
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -34,7 +36,7 @@ struct ScriptEvent {
 };
 
 struct PlayScript {
-  // Ordered by frame; the events of one frame in the order written.
+  // In the order written, which is the order of the frames.
   std::vector<ScriptEvent> events;
   // When the text is malformed: the first bad line (from 1) and why.
   int errorLine = 0;
@@ -43,6 +45,10 @@ struct PlayScript {
 };
 
 PlayScript ParsePlayScript(std::string_view text);
+
+// A special key by its name, in upper or lower case: Esc (or Escape), Up,
+// Down, Left, Right, Home, PgDn, Ins.
+std::optional<BiosKey> NamedKey(std::string_view name);
 
 // A whole number in decimal digits from min to max, with nothing around it.
 template <typename T>

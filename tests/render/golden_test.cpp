@@ -101,6 +101,40 @@ TEST(RenderToolRuns, SameAsThePlayTestsFirstFrame) {
   EXPECT_EQ(ReadPicture(dir / "render.png").pixels, ReadPicture(dir / "play.png").pixels);
 }
 
+// --turn KEYS: the frame in which a play-test reads the last of the keys,
+// one a frame; with no time passing (frame time 0) nothing but the keys
+// changes the picture.
+TEST(RenderToolRuns, TurnKeysShowTheFrameThatReadsTheLast) {
+  test::TempDir dir;
+  const std::string room = (kRooms / "mixed.txt").string();
+  ASSERT_EQ(Render({room, (dir / "still.png").string()}).exitStatus, 0);
+  for (const std::vector<std::string>& keys :
+       {std::vector<std::string>{"Ins", "Left", "Left"},
+        std::vector<std::string>{"up", "Right", "HOME", "PgDn", "Down"}}) {
+    std::string turn, script;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      turn += (i ? " " : "") + keys[i];
+      script += std::to_string(i + 1) + " key " + keys[i] + "\n";
+    }
+    SCOPED_TRACE(turn);
+    script += std::to_string(keys.size()) + " shot " + (dir / "play.png").string() + "\n";
+    dir.Write("script.txt", script);
+    const test::ProgramResult play =
+        test::RunProgram(test::PlayProgram("qroomtool"),
+                         {"play", room, "--no-mouse", "--frame-time", "0", "--max-frames",
+                          std::to_string(keys.size() + 1), "--script",
+                          (dir / "script.txt").string()},
+                         QRK_PLAY_DIR);
+    ASSERT_TRUE(dir.Exists("play.png")) << play.err;
+    const test::ProgramResult r = Render({room, (dir / "turned.png").string(), "--turn", turn});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const IndexedImage turned = ReadPicture(dir / "turned.png");
+    EXPECT_EQ(turned.pixels, ReadPicture(dir / "play.png").pixels);
+    EXPECT_NE(turned.pixels, ReadPicture(dir / "still.png").pixels);
+    std::filesystem::remove(dir / "play.png");
+  }
+}
+
 TEST(RenderToolRuns, BadInputIsReportedAndWritesNothing) {
   test::TempDir dir;
   dir.Write("bad.txt", "a name\r\nnot a number\r\n");
@@ -117,6 +151,9 @@ TEST(RenderToolRuns, BadInputIsReportedAndWritesNothing) {
       {{room, out, "--seed"}, true, 2, "qroomtool render: --seed needs a value"},
       {{room, out, "--seed", "-3"}, true, 2, "qroomtool render: --seed takes a whole number"},
       {{room, out, "--fast"}, true, 2, "qroomtool render: unknown option --fast"},
+      {{room, out, "--turn"}, true, 2, "qroomtool render: --turn needs its keys"},
+      {{room, out, "--turn", "Left Esc"}, true, 2, "qroomtool render: --turn takes the turn keys"},
+      {{room, out, "--turn", "Left 2"}, true, 2, "qroomtool render: --turn takes the turn keys"},
       {{room, out, "extra"}, true, 2, "qroomtool render: one room file and one picture"},
       {{(dir / "none.txt").string(), out},
        true,

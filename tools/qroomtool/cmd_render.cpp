@@ -1,11 +1,14 @@
 // qroomtool render: the first frame of a play-test as a picture, without a
-// window. The same room and seed give the same file, byte for byte.
+// window, or the frame after some turn keys. The same room, seed and keys
+// give the same file, byte for byte.
 #include <charconv>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/palette.h"
 #include "pack/sprite_archive.h"
+#include "platform/headless/play_script.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
 #include "platform/run_time_error.h"
@@ -19,14 +22,36 @@ namespace qrk {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: qroomtool render ROOMFILE OUT.png [--seed N]\n"
-    "Draws the first frame of the room's play-test, over the stars of seed N (default 1).\n"
+    "Usage: qroomtool render ROOMFILE OUT.png [--seed N] [--turn KEYS]\n"
+    "Draws the first frame of the room's play-test, over the stars of seed N (default 1);\n"
+    "with --turn, the frame that reads the last of the turn keys (Up, Down, Left, Right,\n"
+    "Home, PgDn, Ins), one key a frame, as in \"Ins Left Left\".\n"
     "Run it in a directory that holds sprites.csp.";
 
 struct RenderOptions {
   std::string room, png;
   uint64_t seed = 1;
+  std::vector<ScanCode> turn;
 };
+
+// The turn keys, separated by spaces; returns the complaint, empty when
+// they are good.
+std::string ParseTurnKeys(std::string_view text, std::vector<ScanCode>& keys) {
+  while (!text.empty()) {
+    const size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    const size_t end = std::min(text.find(' ', start), text.size());
+    const std::string_view name = text.substr(start, end - start);
+    const std::optional<BiosKey> key = NamedKey(name);
+    if (!key || key->ascii != 0) {
+      return "--turn takes the turn keys Up, Down, Left, Right, Home, PgDn and Ins, not " +
+             std::string(name);
+    }
+    keys.push_back(key->scan);
+    text.remove_prefix(end);
+  }
+  return {};
+}
 
 // Returns the complaint, empty when the command line is good.
 std::string ParseOptions(ToolArgs args, RenderOptions& o) {
@@ -40,6 +65,9 @@ std::string ParseOptions(ToolArgs args, RenderOptions& o) {
       if (ec != std::errc() || end != v.data() + v.size()) {
         return "--seed takes a whole number, not " + std::string(v);
       }
+    } else if (a == "--turn") {
+      if (i + 1 >= args.size()) return "--turn needs its keys";
+      if (std::string bad = ParseTurnKeys(args[++i], o.turn); !bad.empty()) return bad;
     } else if (a.starts_with("--")) {
       return "unknown option " + std::string(a);
     } else if (positional == 0) {
@@ -77,6 +105,7 @@ int ToolRender(Machine& machine, ToolArgs args) {
     return 1;
   }
   ReadyFirstFrame(machine, *g, scene, o.seed);
+  ReadyFramesAfter(*g, o.turn);
   ComposeScene(*g, scene);
   std::string error;
   if (!WritePagePng(o.png, scene.memory.drawPage.data(), GamePalette, error)) {

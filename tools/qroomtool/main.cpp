@@ -23,7 +23,7 @@ constexpr Command kCommands[] = {
     {"init", qrk::ToolInit, "init                       create an empty rooms.dat"},
     {"replace", qrk::ToolReplace, "replace N ROOMFILE         put a room file in the place of room N"},
     {"sprites", qrk::ToolSprites, "sprites OUT.png            contact sheet of sprites.csp"},
-    {"render", qrk::ToolRender, "render ROOMFILE OUT.png    the first frame of a play-test"},
+    {"render", qrk::ToolRender, "render ROOMFILE OUT.png    a play-test's first frame, or one after --turn KEYS"},
     {"play", qrk::ToolPlay, "play ROOMFILE [options]    a scripted play-test without a window"},
 };
 

@@ -39,11 +39,21 @@ TEST(PlayScript, NamedKeysAreTheSpecialKeysOfTheBios) {
   const struct {
     const char* name;
     BiosKey key;
-  } cases[] = {{"Esc", {27, ScanCode::kEsc}},    {"Up", {0, ScanCode::kUp}},
-               {"Down", {0, ScanCode::kDown}},   {"Left", {0, ScanCode::kLeft}},
-               {"Right", {0, ScanCode::kRight}}, {"Home", {0, ScanCode::kHome}},
-               {"PgDn", {0, ScanCode::kPgDn}},   {"Ins", {0, ScanCode::kIns}},
-               {"p", {'p', ScanCode::kNone}},    {"P", {'P', ScanCode::kNone}},
+  } cases[] = {{"Esc", {27, ScanCode::kEsc}},
+               {"Escape", {27, ScanCode::kEsc}},
+               {"eScApE", {27, ScanCode::kEsc}},
+               {"ESC", {27, ScanCode::kEsc}},
+               {"ins", {0, ScanCode::kIns}},
+               {"pgdn", {0, ScanCode::kPgDn}},
+               {"Up", {0, ScanCode::kUp}},
+               {"Down", {0, ScanCode::kDown}},
+               {"Left", {0, ScanCode::kLeft}},
+               {"Right", {0, ScanCode::kRight}},
+               {"Home", {0, ScanCode::kHome}},
+               {"PgDn", {0, ScanCode::kPgDn}},
+               {"Ins", {0, ScanCode::kIns}},
+               {"p", {'p', ScanCode::kNone}},
+               {"P", {'P', ScanCode::kNone}},
                {"~", {'~', ScanCode::kNone}}};
   for (const auto& c : cases) {
     const PlayScript s = ParsePlayScript(std::string("1 key ") + c.name);
@@ -52,12 +62,12 @@ TEST(PlayScript, NamedKeysAreTheSpecialKeysOfTheBios) {
   }
 }
 
-TEST(PlayScript, EventsOfAFrameKeepTheirOrderWhateverTheLinesOrder) {
-  const PlayScript s = ParsePlayScript("5 key a\n2 key b\n5 key c\n2 key d\n");
+TEST(PlayScript, EventsKeepTheOrderWritten) {
+  const PlayScript s = ParsePlayScript("2 key b\n2 key a\n5 shot x.png\n5 key c\n");
   ASSERT_TRUE(s.ok());
   std::string order;
-  for (const ScriptEvent& e : s.events) order += static_cast<char>(e.key.ascii);
-  EXPECT_EQ(order, "bdac");
+  for (const ScriptEvent& e : s.events) order += static_cast<char>(e.key.ascii ? e.key.ascii : '.');
+  EXPECT_EQ(order, "ba.c");
 }
 
 TEST(PlayScript, AMalformedLineIsReportedWithItsNumber) {
@@ -67,6 +77,8 @@ TEST(PlayScript, AMalformedLineIsReportedWithItsNumber) {
     const char* says;
   } cases[] = {
       {"1 key a\n0 key a\n", 2, "frame"},
+      {"2 key a\n# note\n5 key b\n3 key c\n9 key d\n", 4,
+       "frame 3 comes after frame 5: frames must not go backwards"},
       {"-1 key a", 1, "frame"},
       {"x key a", 1, "frame"},
       {"99999999999999999999 key a", 1, "frame"},
