@@ -21,9 +21,11 @@ constexpr Command kCommands[] = {
     {"list", qrk::ToolList, "list                       the rooms of rooms.dat"},
     {"extract", qrk::ToolExtract, "extract N [OUT]            room N of rooms.dat as a room file"},
     {"init", qrk::ToolInit, "init                       create an empty rooms.dat"},
-    {"replace", qrk::ToolReplace, "replace N ROOMFILE         put a room file in the place of room N"},
+    {"replace", qrk::ToolReplace,
+     "replace N ROOMFILE         put a room file in the place of room N"},
     {"sprites", qrk::ToolSprites, "sprites OUT.png            contact sheet of sprites.csp"},
-    {"render", qrk::ToolRender, "render ROOMFILE OUT.png    a play-test's first frame, or one after --turn KEYS"},
+    {"render", qrk::ToolRender,
+     "render ROOMFILE OUT.png    a play-test's first frame, or one after --turn KEYS"},
     {"play", qrk::ToolPlay, "play ROOMFILE [options]    a scripted play-test without a window"},
 };
 
