@@ -55,6 +55,14 @@ class Backend {
   virtual void Wait(uint32_t milliseconds) = 0;
   // The foreground is waiting for something a tick will change.
   virtual void Idle() = 0;
+
+  // What a scripted backend knows of its run, which the play loop asks at
+  // the end of each frame: whether its frame limit has been reached, and
+  // whether its script still holds input to deliver or pictures of later
+  // frames to take. A user at a window can always press a key.
+  virtual bool FrameLimitReached() { return false; }
+  virtual bool InputToCome() { return true; }
+  virtual bool PicturesToCome() { return false; }
 };
 
 }  // namespace qrk

@@ -94,6 +94,13 @@ void MouseDriver::GetPressInfo(int button, uint16_t& status, uint16_t& count, in
   TakeButtonLog(presses_, button, status, count, x, y);
 }
 
+bool MouseDriver::ReleasesWaiting() const {
+  for (const ButtonLog& log : releases_) {
+    if (log.count != 0) return true;
+  }
+  return false;
+}
+
 void MouseDriver::GetReleaseInfo(int button, uint16_t& status, uint16_t& count, int16_t& x,
                                  int16_t& y) {
   TakeButtonLog(releases_, button, status, count, x, y);

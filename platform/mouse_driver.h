@@ -38,6 +38,8 @@ class MouseDriver {
   int16_t X() const { return x_; }
   int16_t Y() const { return y_; }
   uint16_t Buttons() const { return buttons_; }
+  // Releases that function 6 has not yet been asked about.
+  bool ReleasesWaiting() const;
 
  private:
   struct ButtonLog {

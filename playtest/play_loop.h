@@ -1,8 +1,9 @@
 #pragma once
 // The foreground of a play-test: frames until the room is cleared or Esc
-// is pressed. Each frame reads the keys, turns the room by the largest
-// pending rotation, runs one simulation step for every hundredth of a
-// second the clock has moved on, and composes and shows the picture.
+// is pressed, or a scripted run ends (see PlayEnd). Each frame reads the
+// keys, turns the room by the largest pending rotation, runs one simulation
+// step for every hundredth of a second the clock has moved on, and composes
+// and shows the picture.
 #include <cstdint>
 
 #include "platform/keyboard_buffer.h"
@@ -18,8 +19,9 @@ int32_t ReadClock(Machine& machine);
 
 // Waits for the mouse buttons to come up and forgets their presses and
 // releases, then throws away every waiting key: the key or click that
-// ended a pause does nothing else. Called while still paused.
-void FlushInput(PlayTest& play);
+// ended a pause does nothing else. Called while still paused. False when
+// the buttons are held and no input is to come that could raise them.
+bool FlushInput(PlayTest& play);
 
 // The frame's rotation: the axis with the largest pending magnitude turns
 // (ties to x, then y, then z) and its pending value is taken; the others
@@ -31,6 +33,8 @@ void ApplyPendingRotation(GameState& g);
 // scan code does nothing.
 void HandleSpecialKey(GameState& g, ScanCode scan);
 
-void PlayLoop(PlayTest& play);
+// Returns what ended the play-test; the observer, if any, has been told
+// every event up to its end.
+PlayEnd PlayLoop(PlayTest& play);
 
 }  // namespace qrk

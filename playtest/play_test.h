@@ -4,6 +4,7 @@
 #include "mouse/mouse.h"
 #include "platform/machine.h"
 #include "playtest/mouse_tick.h"
+#include "playtest/play_events.h"
 #include "render/compose_frame.h"
 #include "room/game_state.h"
 
@@ -17,6 +18,7 @@ struct PlayTest {
   MouseControl mouseControl{};
   // The tick's routine before InstallTickHandler, called after ours.
   TickVector previousTickHandler{};
+  PlayEvents events;
 };
 
 }  // namespace qrk

@@ -23,7 +23,7 @@ std::string Caption(const GameState& g) {
 
 }  // namespace
 
-void RunPlayTest(Machine& machine, GameState& g) {
+PlayEnd RunPlayTest(Machine& machine, GameState& g, PlayObserver* observer) {
   PlayScene scene;
   LoadSprites(machine, scene.memory.banks);
 
@@ -33,23 +33,25 @@ void RunPlayTest(Machine& machine, GameState& g) {
     FreeSpriteBanks(scene.memory.banks);
     machine.WriteLine("Sorry, VGA videocard not found (& required)");
     machine.WriteLine("");
-    return;
+    return PlayEnd::kNoGraphics;
   }
   SetPalette(scene.unit, GamePalette);
   ReadyDrawPage(machine, scene);
 
   PlayTest play{machine, g, scene.mouse, scene.Frame()};
+  play.events.Listen(observer);
   InstallTickHandler(play);
   ResetMouse(scene.mouse, g);
   machine.Randomize();
   ReadyBackdrop(scene, g);
 
-  PlayLoop(play);
+  const PlayEnd end = PlayLoop(play);
 
   RemoveTickHandler(play);
   LeaveVgaMode(scene.unit);
   ReleasePlayMemory(scene.memory);
   machine.WriteLine("");
+  return end;
 }
 
 }  // namespace qrk

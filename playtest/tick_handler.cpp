@@ -16,6 +16,7 @@ void TickHandler(void* playTest) {
     if (g.mousePresent == 1) MouseTick(g, play.mouse, play.mouseControl);
     TickEffects(g);
     TickCells(g, play.machine);
+    play.events.Report(g);
   }
   TickFigure(g, play.machine);
   const TickVector previous = play.previousTickHandler;

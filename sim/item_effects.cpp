@@ -1,5 +1,8 @@
 #include "sim/item_effects.h"
 
+#include <array>
+#include <iterator>
+
 #include "room/room_geometry.h"
 #include "sim/breaks.h"
 #include "sim/cell_codes.h"
@@ -61,7 +64,46 @@ void BreakFirstBlock(GameState& g) {
   if (const CellCoord* c = FirstInCentreOutOrder(g, IsBlock)) BreakBlock(g, c->x, c->y, c->z);
 }
 
+constexpr auto BuildItemEffects() {
+  // The items started by code of their own below, then the timer items.
+  constexpr ItemEffect kOthers[] = {
+      {8, &GameState::shrinkTimer, "shrink the ball"},
+      {11, nullptr, "remove every item"},
+      {13, nullptr, "fill the room"},
+      {14, &GameState::elasticTimer, "elastic bounces"},
+      {15, &GameState::fastTimer, "speed up"},
+      {16, &GameState::slowTimer, "slow down"},
+      {17, nullptr, "place a new item"},
+      {20, &GameState::stickyTimer, "sticky bounces"},
+      {21, &GameState::growTimer, "grow the ball"},
+      {22, nullptr, "stop the ball"},
+      {24, nullptr, "arm the colour break"},
+      {25, nullptr, "arm the flood"},
+      {26, nullptr, "arm the neighbourhood break"},
+      {27, nullptr, "break the middle block"},
+      {29, nullptr, "turn the push round"},
+      {31, nullptr, "jump to the middle"},
+  };
+  std::array<ItemEffect, std::size(kOthers) + std::size(kTimerItems)> all{};
+  size_t n = 0;
+  for (const ItemEffect& e : kOthers) all[n++] = e;
+  for (const TimerItem& t : kTimerItems) all[n++] = {t.group, t.timer, t.effect};
+  return all;
+}
+
+constexpr auto kItemEffects = BuildItemEffects();
+static_assert(kItemEffects.size() == kItemGroupCount, "one effect for each group 4 to 31");
+
 }  // namespace
+
+std::span<const ItemEffect> ItemEffects() { return kItemEffects; }
+
+std::string_view ItemEffectName(int group) {
+  for (const ItemEffect& e : kItemEffects) {
+    if (e.group == group) return e.effect;
+  }
+  return {};
+}
 
 void PlaceRandomItem(GameState& g, Machine& machine) {
   const CellCoord* c = FirstInCentreOutOrder(g, IsEmpty);

@@ -1,6 +1,7 @@
 #pragma once
 // The effects of the items, chosen by the item's colour group (4 to 31).
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -31,6 +32,20 @@ inline constexpr TimerItem kTimerItems[] = {
     {28, &GameState::reverseTimer, 232, "reverse controls"},
     {30, &GameState::revealTimer, 61, "reveal"},
 };
+
+// What the item of each group does, in a few words, and the timer that
+// carries it out (none for an effect that is over at once), for those who
+// tell a designer what happened.
+inline constexpr int kItemGroupCount = 28;  // groups 4 to 31
+
+struct ItemEffect {
+  uint8_t group;
+  int32_t GameState::*timer;
+  std::string_view effect;
+};
+std::span<const ItemEffect> ItemEffects();
+// The effect of group g's item; an empty text for a group no item has.
+std::string_view ItemEffectName(int group);
 
 // The effect of the item in cell (x, y, z), taken now. The cell itself is
 // left for the caller to clear.

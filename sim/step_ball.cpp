@@ -1,5 +1,6 @@
 #include "sim/step_ball.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <numbers>
 
@@ -8,6 +9,7 @@
 #include "sim/cell_codes.h"
 #include "sim/push_directions.h"
 #include "sim/sound_cues.h"
+#include "sim/tick_effects.h"
 #include "sim/touch_cell.h"
 #include "sim/wall_tiles.h"
 
@@ -94,13 +96,6 @@ void MoveBall(GameState& g) {
   if (g.fastTimer > 0) Vec3AddTo(g.ballPos, g.ballVel);
 }
 
-bool BeyondTheRoom(const GameState& g) {
-  const float r = g.ballRadius;
-  for (float p : {g.ballPos.x, g.ballPos.y, g.ballPos.z}) {
-    if (p < -kRoomHalfSize - r || p > kRoomHalfSize + r) return true;
-  }
-  return false;
-}
 
 uint8_t NearFaces(const GameState& g) {
   const float r = g.ballRadius;
@@ -198,6 +193,29 @@ bool BlocksBall(GameState& g, Machine& machine, int x, int y, int z) {
   }
   const WallTile tile = WallTileInFront(wall, x, y, z);
   return WallTileBlocks(g, wall, tile.row, tile.column);
+}
+
+bool BeyondTheRoom(const GameState& g) {
+  const float r = g.ballRadius;
+  for (float p : {g.ballPos.x, g.ballPos.y, g.ballPos.z}) {
+    if (p < -kRoomHalfSize - r || p > kRoomHalfSize + r) return true;
+  }
+  return false;
+}
+
+bool BallLostForGood(const GameState& g) {
+  const float reach =
+      kRoomHalfSize + std::max({static_cast<int>(g.ballRadius), static_cast<int>(g.baseRadius),
+                                kLargestGrownRadius});
+  for (int axis = 0; axis < 3; ++axis) {
+    const float p = Component(g.ballPos, axis), v = Component(g.ballVel, axis);
+    if ((p > reach && v > 0) || (p < -reach && v < 0)) return true;
+  }
+  return false;
+}
+
+bool BallAtRest(const GameState& g) {
+  return g.ballVel.x == 0 && g.ballVel.y == 0 && g.ballVel.z == 0 && g.pushSet == 0;
 }
 
 void StepBall(GameState& g, Machine& machine) {

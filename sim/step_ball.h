@@ -23,4 +23,17 @@ bool BlocksBall(GameState& g, Machine& machine, int x, int y, int z);
 // positions give the nearest 16-bit value.
 int16_t CellCoordinate(float p);
 
+// The ball's centre lies beyond a wall plane by more than its radius: a
+// step only moves it, neither pushing nor bouncing it.
+bool BeyondTheRoom(const GameState& g);
+
+// The ball has left the room for good: beyond a wall plane by more than
+// any radius it can come to have, and moving away from it. Such a ball is
+// neither pushed nor bounced again, so its velocity never changes.
+bool BallLostForGood(const GameState& g);
+
+// The ball stands still with no push set: a step does nothing to it, and
+// only a push (a key or a click) can set it moving again.
+bool BallAtRest(const GameState& g);
+
 }  // namespace qrk

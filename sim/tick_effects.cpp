@@ -11,7 +11,6 @@ namespace {
 constexpr float kZoomStep = 7.0f;
 constexpr double kSpinStep = 0.1;  // the same increment as a rotation key
 constexpr int kSmallestRadius = 1;
-constexpr int kLargestRadius = 16;
 
 void CountDown(int32_t& timer) {
   if (timer > 0) --timer;
@@ -62,7 +61,7 @@ void Shrink(GameState& g) {
 
 void Grow(GameState& g) {
   if (g.growTimer > 1) {
-    if (g.ballRadius < kLargestRadius && ClearOfWalls(g, g.ballRadius + 1)) ++g.ballRadius;
+    if (g.ballRadius < kLargestGrownRadius && ClearOfWalls(g, g.ballRadius + 1)) ++g.ballRadius;
     --g.growTimer;
   }
   if (g.growTimer != 1) return;

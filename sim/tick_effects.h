@@ -6,6 +6,10 @@
 
 namespace qrk {
 
+// The growing ball grows up to this radius (and the shrunk one back to
+// baseRadius).
+inline constexpr int kLargestGrownRadius = 16;
+
 void TickEffects(GameState& g);
 
 }  // namespace qrk

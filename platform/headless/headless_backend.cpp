@@ -45,24 +45,15 @@ void HeadlessBackend::PageShown(const VideoAdapter& video) {
 
 void HeadlessBackend::PlayStarted() { DeliverThrough(1); }
 
-void HeadlessBackend::DeliverThrough(int64_t frame) {
-  dueThrough_ = std::max(dueThrough_, frame);
-  if (frame >= options_.maxFrames) stopping_ = true;
-  if (stopping_) escDue_ = true;
-}
-
-void HeadlessBackend::Stop() {
-  stopping_ = true;
-  escDue_ = true;
-}
+void HeadlessBackend::DeliverThrough(int64_t frame) { dueThrough_ = std::max(dueThrough_, frame); }
 
 void HeadlessBackend::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
   mouse.SetInstalled(options_.mouseInstalled);
   for (; nextInput_ < input_.size() && input_[nextInput_].frame <= dueThrough_; ++nextInput_) {
     Deliver(input_[nextInput_], keyboard, mouse);
   }
-  if (escDue_) {
-    escDue_ = false;
+  if (closeDue_) {
+    closeDue_ = false;
     DeliverCloseRequest(keyboard, mouse);
   }
 }
@@ -100,7 +91,7 @@ void HeadlessBackend::Idle() {
   if (!input_.empty() && input_.back().frame > dueThrough_) {
     DeliverThrough(dueThrough_ + 1);
   } else {
-    Stop();
+    closeDue_ = true;
   }
 }
 

@@ -10,14 +10,15 @@
 // Script frames are counted by the pages shown, from 1. The events of
 // frame 1 are delivered when the play loop begins its first frame, those of
 // frame F right after page F - 1 has been shown. A busy wait shows no
-// pages, so while the program waits (for a key, or for the buttons to come
-// up) each frame time of waiting delivers the next frame's events early; if
-// the script has nothing left, nothing can end the wait and the run is
-// stopped.
+// pages, so while the program waits (for the buttons to come up) each frame
+// time of waiting delivers the next frame's events early.
 //
-// Stopping (after --max-frames pages, or from a wait that cannot end)
-// works as closing a window does: the buttons come up and an Esc arrives
-// after each page shown, as the last key, until the play loop ends.
+// The run ends where the play loop finds, at the end of a frame, that the
+// frame limit has been reached; nothing is delivered to make it end, so the
+// state and the picture are those of that frame in any longer run. A wait
+// that nothing left in the script can end (the play loop sees to its own)
+// is ended as closing a window ends it: the buttons come up and an Esc
+// arrives.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -71,9 +72,11 @@ class HeadlessBackend : public Backend {
   void Tone(uint32_t hz) override;
   void Wait(uint32_t milliseconds) override;
   void Idle() override;
+  bool FrameLimitReached() override { return pages_ >= options_.maxFrames; }
+  bool InputToCome() override { return nextInput_ < input_.size(); }
+  bool PicturesToCome() override { return nextShot_ < shots_.size(); }
 
   int64_t PagesShown() const { return pages_; }
-  bool Stopped() const { return stopping_; }
   bool HasFrame() const { return pages_ > 0; }
   const CapturedFrame& LastFrame() const { return lastFrame_; }
   const std::vector<ToneRecord>& Tones() const { return tones_; }
@@ -83,7 +86,6 @@ class HeadlessBackend : public Backend {
  private:
   void DeliverThrough(int64_t frame);
   void Deliver(const ScriptEvent& event, KeyboardBuffer& keyboard, MouseDriver& mouse);
-  void Stop();
 
   HeadlessOptions options_;
   std::vector<ScriptEvent> input_;  // the script without its shots, in order
@@ -95,8 +97,7 @@ class HeadlessBackend : public Backend {
   int64_t micros_ = 0;
   int64_t pages_ = 0;
   int64_t idleMicros_ = 0;  // busy waiting since the last page or early delivery
-  bool stopping_ = false;
-  bool escDue_ = false;
+  bool closeDue_ = false;  // a wait that the script cannot end
   CapturedFrame lastFrame_;
   std::vector<ToneRecord> tones_;
 };

@@ -117,14 +117,15 @@ void ExpectSoundState(const std::string& json, const GameState& room) {
 // sound state. shown: the frames it showed.
 void ExpectCleanRun(const test::ProgramResult& play, int64_t frames, const std::string& state,
                     const GameState& room, int64_t& shown) {
-  ASSERT_EQ(play.exitStatus, 0) << play.err;
   EXPECT_EQ(play.err, "");
   std::smatch m;
-  ASSERT_TRUE(
-      std::regex_match(play.out, m, std::regex("(cleared|stopped) after ([0-9]+) frames\n")))
+  ASSERT_TRUE(std::regex_match(
+      play.out, m,
+      std::regex("(cleared|stopped|ball lost|ball at rest|button held) after ([0-9]+) frames\n")))
       << play.out;
+  EXPECT_EQ(play.exitStatus, m[1] == "cleared" ? 0 : 1) << play.err;
   shown = std::stoll(m[2]);
-  EXPECT_LE(shown, frames + 1);  // the page that shows the stop
+  EXPECT_LE(shown, frames);
   ExpectSoundState(state, room);
 }
 

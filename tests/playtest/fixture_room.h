@@ -1,6 +1,7 @@
 #pragma once
-// Small rooms for play-tests, written as room text files: closed walls,
-// every cell of group 4 unless a block says otherwise.
+// Small rooms for play-tests, written as room text files: closed walls
+// unless wall lines are given, every cell of group 4 unless a block says
+// otherwise.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct FixtureRoom {
   std::string bounce = "0.9";
   std::string push = "20";
   std::vector<FixtureBlock> blocks;
+  std::vector<std::string> walls;  // wall lines for tile rows 0 to 5, as in the file
 
   std::string Text() const {
     std::string t = name + "\r\n21\r\n\r\n" + std::to_string(startX) + " " +
@@ -49,7 +51,7 @@ struct FixtureRoom {
       t += "\r\n";
     }
     t += "\r\n";
-    for (int r = 0; r < 6; ++r) t += "\r\n";
+    for (size_t r = 0; r < 6; ++r) t += (r < walls.size() ? walls[r] : "") + "\r\n";
     return t;
   }
 };

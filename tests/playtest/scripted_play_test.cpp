@@ -230,11 +230,101 @@ TEST_F(ScriptedPlay, WithoutAMouseClicksDoNothing) {
   EXPECT_EQ(Field(o.state, "pushSet"), "0");
 }
 
-TEST_F(ScriptedPlay, MaxFramesStopsTheRunEvenInAPause) {
-  EXPECT_EQ(Play(RoomWithFarBlock(), "", {"--max-frames", "30"}).Line(),
-            "stopped after 30 frames\n");
-  const Outcome paused = Play(RoomWithFarBlock(), "5 key p\n", {"--max-frames", "10"});
-  EXPECT_EQ(paused.Line(), "stopped after 11 frames\n");
+// A room whose +x wall is all openings.
+FixtureRoom RoomOpenToPlusX() {
+  FixtureRoom room = RoomWithFarBlock();
+  room.walls.assign(6, " . . . . . .  # # # # # #");
+  return room;
+}
+
+// What a run says at its end, and its exit status: 0 only for a cleared
+// room. Once the script is spent, a run ends as soon as nothing can change
+// its outcome.
+TEST_F(ScriptedPlay, TheEndIsNamedByWhatEndedIt) {
+  FixtureRoom nextToBlock;
+  nextToBlock.blocks = {{3, 2, 2}};
+  struct Case {
+    const char* what;
+    FixtureRoom room;
+    const char* script;
+    std::vector<std::string> extra;
+    const char* line;
+    int status;
+  };
+  const Case cases[] = {
+      {"cleared", nextToBlock, "1 key 2\n", {}, "cleared after 22 frames\n", 0},
+      {"Esc before the limit",
+       RoomWithFarBlock(),
+       "5 key Esc\n",
+       {"--max-frames", "6"},
+       "ended by Esc after 5 frames\n",
+       1},
+      {"Esc at the limit",
+       RoomWithFarBlock(),
+       "6 key Esc\n",
+       {"--max-frames", "6"},
+       "ended by Esc after 6 frames\n",
+       1},
+      {"the frame limit",
+       RoomWithFarBlock(),
+       "1 key 2\n",
+       {"--max-frames", "30"},
+       "stopped after 30 frames\n",
+       1},
+      {"a spent script, the ball still",
+       RoomWithFarBlock(),
+       "",
+       {},
+       "ball at rest after 1 frames\n",
+       1},
+      {"a shot still to take",
+       RoomWithFarBlock(),
+       "40 shot later.png\n",
+       {},
+       "ball at rest after 40 frames\n",
+       1},
+      {"the ball flown out", RoomOpenToPlusX(), "1 key 2\n", {}, "ball lost after 82 frames\n", 1},
+      {"a click that ends a pause, never released",
+       RoomWithFarBlock(),
+       "3 key P\n6 press left\n",
+       {},
+       "button held after 5 frames\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome o = Play(c.room, c.script, c.extra);
+    EXPECT_EQ(o.Line(), c.line);
+    EXPECT_EQ(o.result.exitStatus, c.status) << o.result.err;
+  }
+}
+
+// The faults of the old stop, each on its smallest case: a run cut at
+// frame N ends as any longer run stands at frame N.
+TEST_F(ScriptedPlay, ACutRunEndsAsALongerRunStandsAtThatFrame) {
+  FixtureRoom room;
+  room.blocks = {{0, 0, 5}};
+  // A button held at the cut is no click.
+  for (const char* pointer : {"160 93", "170 180"}) {
+    const Outcome held =
+        Play(room, std::string("1 mouse ") + pointer + "\n4 press left\n9 key Esc\n",
+             {"--max-frames", "3"});
+    EXPECT_EQ(held.Line(), "stopped after 3 frames\n");
+    EXPECT_EQ(Field(held.state, "pushSet"), "0") << pointer;
+  }
+  // A cut during a drag shows the frame of the longer run.
+  const std::string drag =
+      "3 press left\n4 mouse 166 100\n5 mouse 172 100\n6 mouse 178 100\n7 shot at7.png\n"
+      "12 release left\n20 key Esc\n";
+  Play(room, drag, {"--png", "long.png"});
+  Play(room, drag, {"--max-frames", "7", "--png", "cut.png"});
+  EXPECT_EQ(dir().Read("cut.png"), dir().Read("at7.png"));
+  // A cut in a pause stays paused, and counts the frames shown.
+  const Outcome paused =
+      Play(room, "3 key P\n", {"--no-mouse", "--max-frames", "6", "--png", "p.png"});
+  EXPECT_EQ(paused.Line(), "stopped after 6 frames\n");
+  EXPECT_EQ(Field(paused.state, "paused"), "1");
+  EXPECT_EQ(Field(paused.state, "elapsedTime"), "2");
 }
 
 TEST_F(ScriptedPlay, TheSameRunGivesTheSameFilesByteForByte) {
@@ -246,10 +336,11 @@ TEST_F(ScriptedPlay, TheSameRunGivesTheSameFilesByteForByte) {
   std::vector<std::vector<uint8_t>> first;
   for (int run = 0; run < 2; ++run) {
     const Outcome o =
-        Play(room, script, {"--png", "last.png", "--tones", "tones.txt", "--seed", "7"});
-    ASSERT_EQ(o.result.exitStatus, 0) << o.result.err;
+        Play(room, script,
+             {"--png", "last.png", "--tones", "tones.txt", "--trace", "trace.txt", "--seed", "7"});
+    ASSERT_EQ(o.result.exitStatus, 1) << o.result.err;
     std::vector<std::vector<uint8_t>> files;
-    for (const char* f : {"state.json", "last.png", "mid.png", "tones.txt"}) {
+    for (const char* f : {"state.json", "last.png", "mid.png", "tones.txt", "trace.txt"}) {
       files.push_back(dir().Read(f));
       EXPECT_FALSE(files.back().empty()) << f;
     }
@@ -269,7 +360,8 @@ TEST_F(ScriptedPlay, BadInputIsReportedAndPlaysNothing) {
     const char* says;
   };
   const Case cases[] = {
-      {"1 key 2\n2 jump\n", {}, 1, "play.script:2: unknown event 'jump'"},
+      {"1 key 2\n2 jump\n", {}, 2, "play.script:2: unknown event 'jump'"},
+      {"5 key 2\n2 key 1\n", {}, 2, "play.script:2: frame 2 comes after frame 5"},
       {"", {"--frame-time", "x"}, 2, "--frame-time"},
       {"", {"--clock", "25:00:00.00"}, 2, "--clock"},
       {"", {"--bogus", "1"}, 2, "unknown option --bogus"},
@@ -283,13 +375,13 @@ TEST_F(ScriptedPlay, BadInputIsReportedAndPlaysNothing) {
   }
   const ProgramResult missing =
       RunProgram(PlayProgram("qroomtool"), {"play", "nothere.txt"}, dir().path());
-  EXPECT_EQ(missing.exitStatus, 1);
+  EXPECT_EQ(missing.exitStatus, 2);
   EXPECT_NE(missing.err.find("nothere.txt not found"), std::string::npos);
   // An invalid room is explained as the render tool and the checker do.
   dir().Write("bad.txt", "a name\r\nnot a number\r\n");
   const ProgramResult invalid =
       RunProgram(PlayProgram("qroomtool"), {"play", "bad.txt"}, dir().path());
-  EXPECT_EQ(invalid.exitStatus, 1);
+  EXPECT_EQ(invalid.exitStatus, 2);
   EXPECT_NE(invalid.err.find("qroomtool play: Invalid roomfile bad.txt\nbad.txt:2:1: "),
             std::string::npos)
       << invalid.err;

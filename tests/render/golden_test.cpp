@@ -96,7 +96,7 @@ TEST(RenderToolRuns, SameAsThePlayTestsFirstFrame) {
   const test::ProgramResult play = test::RunProgram(
       test::PlayProgram("qroomtool"),
       {"play", room, "--no-mouse", "--script", (dir / "script.txt").string()}, QRK_PLAY_DIR);
-  ASSERT_EQ(play.exitStatus, 0) << play.err;
+  ASSERT_EQ(play.exitStatus, 1) << play.err;  // ended by Esc
   ASSERT_EQ(Render({room, (dir / "render.png").string()}).exitStatus, 0);
   EXPECT_EQ(ReadPicture(dir / "render.png").pixels, ReadPicture(dir / "play.png").pixels);
 }

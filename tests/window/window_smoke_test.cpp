@@ -176,7 +176,7 @@ TEST(Window, PlaysARoomWithKeysUntilEsc) {
         {"play", "room.txt", "--script", "s.script", "--png", png, "--seed", seed}, dir.path());
     IndexedImage image;
     std::string error;
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.exitStatus, 1) << r.err;  // ended by Esc, not cleared
     EXPECT_TRUE(ReadIndexedPng((dir / png).string(), image, error)) << error;
     return image;
   };

@@ -1,6 +1,8 @@
 // qroomtool play: the play-test of qroomkit -t on the headless machine,
 // driven by a script, as fast as it can run. The same room, options and
-// script give the same output files, byte for byte.
+// script give the same output files, byte for byte. Like diff it exits 0
+// when the room was cleared, 1 when the run ended without clearing it, 2
+// for trouble.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
+#include "playtest/play_trace.h"
 #include "playtest/run_play_test.h"
 #include "playtest/state_json.h"
 #include "room/game_state.h"
@@ -23,10 +26,12 @@ namespace qrk {
 
 namespace {
 
+constexpr int kTrouble = 2;
+
 constexpr std::string_view kUsage =
     "Usage: qroomtool play ROOMFILE [-me] [-ns] [--seed N] [--script FILE] [--frame-time H]\n"
     "         [--clock HH:MM:SS.hh] [--max-frames N] [--no-mouse] [--png FILE] [--state FILE]\n"
-    "         [--tones FILE]\n"
+    "         [--tones FILE] [--trace FILE]\n"
     "Plays the room without a window and prints how the play-test ended.\n"
     "  --seed N           the random seed (default 1)\n"
     "  --script FILE      input events, one a line: F key K | F mouse X Y | F press BUTTON |\n"
@@ -37,13 +42,14 @@ constexpr std::string_view kUsage =
     "  --no-mouse         no mouse driver answers\n"
     "  --png FILE         the last frame shown, as a picture\n"
     "  --state FILE       the final game state as JSON\n"
-    "  --tones FILE       the speaker's tones: microseconds and hertz, one change a line";
+    "  --tones FILE       the speaker's tones: microseconds and hertz, one change a line\n"
+    "  --trace FILE       the game's events, one a line, with their frame and clock";
 
 struct PlayOptions {
   std::string room;
   bool multiplePushes = false;
   bool silent = false;
-  std::string script, png, state, tones;
+  std::string script, png, state, tones, trace;
   HeadlessOptions headless;
 };
 
@@ -106,6 +112,8 @@ std::string ParseOptions(ToolArgs args, PlayOptions& o) {
       o.state = std::string(v);
     } else if (a == "--tones") {
       o.tones = std::string(v);
+    } else if (a == "--trace") {
+      o.trace = std::string(v);
     } else {
       return "unknown option " + std::string(a);
     }
@@ -172,7 +180,7 @@ int ToolPlay(Machine& machine, ToolArgs args) {
   if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool play: " + complaint);
     machine.WriteErrorLine(kUsage);
-    return 2;
+    return kTrouble;
   }
   Reporter report(machine);
 
@@ -180,19 +188,19 @@ int ToolPlay(Machine& machine, ToolArgs args) {
     std::string text;
     if (!ReadWholeFile(o.script, text)) {
       report.Fail("cannot read the script " + o.script);
-      return 1;
+      return kTrouble;
     }
     PlayScript script = ParsePlayScript(text);
     if (!script.ok()) {
       machine.WriteErrorLine(o.script + ":" + std::to_string(script.errorLine) + ": " +
                              script.error);
-      return 1;
+      return kTrouble;
     }
     o.headless.events = std::move(script.events);
   }
 
   GameState g{};
-  if (const int status = ReadToolRoomFile(machine, "play", o.room, g); status != 0) return status;
+  if (ReadToolRoomFile(machine, "play", o.room, g) != 0) return kTrouble;
   g.pushMode = o.multiplePushes ? 2 : 1;
   g.soundOn = o.silent ? 0 : 1;
 
@@ -203,13 +211,10 @@ int ToolPlay(Machine& machine, ToolArgs args) {
       report.Fail(file + ": " + error);
   };
   Machine player(backend);
-  RunPlayTest(player, g);
-
-  const int64_t frames = backend.PagesShown();
-  const std::string end = g.blocksLeft == 0   ? "cleared"
-                          : backend.Stopped() ? "stopped"
-                                              : "ended by Esc";
-  machine.WriteLine(end + " after " + std::to_string(frames) + " frames");
+  PlayTrace trace;
+  const PlayEnd end = RunPlayTest(player, g, o.trace.empty() ? nullptr : &trace);
+  machine.WriteLine(std::string(PlayEndText(end)) + " after " +
+                    std::to_string(backend.PagesShown()) + " frames");
 
   for (const ScriptEvent& shot : backend.ShotsNotTaken()) {
     machine.WriteErrorLine("qroomtool play: warning: no shot " + shot.file +
@@ -226,7 +231,11 @@ int ToolPlay(Machine& machine, ToolArgs args) {
   if (!o.tones.empty() && !WriteWholeFile(o.tones, TonesText(backend.Tones()), error)) {
     report.Fail(o.tones + ": " + error);
   }
-  return report.Failed() ? 1 : 0;
+  if (!o.trace.empty() && !WriteWholeFile(o.trace, trace.Text(), error)) {
+    report.Fail(o.trace + ": " + error);
+  }
+  if (report.Failed()) return kTrouble;
+  return end == PlayEnd::kCleared ? 0 : 1;
 }
 
 }  // namespace qrk

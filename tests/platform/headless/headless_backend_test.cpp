@@ -78,7 +78,7 @@ TEST(HeadlessInput, EachFramesEventsArriveAfterThePageBeforeIt) {
   EXPECT_EQ(buttons, 0);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(Keys(m), "c");
-  EXPECT_FALSE(backend.Stopped());
+  EXPECT_FALSE(backend.InputToCome());
 }
 
 TEST(HeadlessInput, NoMouseMeansNoDriverAnswers) {
@@ -89,22 +89,26 @@ TEST(HeadlessInput, NoMouseMeansNoDriverAnswers) {
   EXPECT_EQ(m.MouseReset(), 0);
 }
 
-TEST(HeadlessInput, MaxFramesEndsTheRunWithAnEscAfterThatFramesKeys) {
+// The frame limit is a fact the play loop asks about at the end of each
+// frame; nothing is delivered to end the run, so frame N is as in any
+// longer run.
+TEST(HeadlessInput, TheFrameLimitDeliversNothing) {
   HeadlessBackend backend(WithScript("3 key x\n3 press right\n9 key y\n", 3));
   Machine m(backend);
   backend.PlayStarted();
   m.PageShown();
-  EXPECT_FALSE(backend.Stopped());
-  m.PageShown();  // frame 3 is the last
-  EXPECT_TRUE(backend.Stopped());
-  EXPECT_EQ(Keys(m), "x\x1b");
-  EXPECT_EQ(m.Mouse().Buttons(), 0);
-  // Until the loop ends, every page brings one more Esc.
   m.PageShown();
-  EXPECT_EQ(Keys(m), "\x1b");
+  EXPECT_FALSE(backend.FrameLimitReached());
+  EXPECT_EQ(Keys(m), "x");
+  EXPECT_EQ(m.Mouse().Buttons(), 2);
+  m.PageShown();  // frame 3 is the last
+  EXPECT_TRUE(backend.FrameLimitReached());
+  EXPECT_TRUE(backend.InputToCome());
+  EXPECT_EQ(Keys(m), "");
+  EXPECT_EQ(m.Mouse().Buttons(), 2);
 }
 
-TEST(HeadlessInput, ABusyWaitBringsTheNextFramesEventsEarlyThenStops) {
+TEST(HeadlessInput, ABusyWaitBringsTheNextFramesEventsEarly) {
   HeadlessBackend backend(WithScript("1 press left\n4 release left\n4 key k\n"));
   Machine m(backend);
   m.Mouse().SetInstalled(true);
@@ -123,10 +127,10 @@ TEST(HeadlessInput, ABusyWaitBringsTheNextFramesEventsEarlyThenStops) {
   EXPECT_EQ(Keys(m), "k");
   m.PageShown();  // page 1; frame 2's events came long ago
   EXPECT_EQ(Keys(m), "");
-  EXPECT_FALSE(backend.Stopped());
-  // A wait for a key that the script will never give ends the run.
+  EXPECT_FALSE(backend.InputToCome());
+  // A wait for a key that the script will never give is ended as closing
+  // a window ends it.
   EXPECT_EQ(m.ReadKey(), 27);
-  EXPECT_TRUE(backend.Stopped());
 }
 
 TEST(HeadlessPictures, ShotsAndTheLastFrameAreThePagesAsShown) {
@@ -150,6 +154,7 @@ TEST(HeadlessPictures, ShotsAndTheLastFrameAreThePagesAsShown) {
   EXPECT_EQ(backend.LastFrame().dac[21], 63);
   ASSERT_EQ(backend.ShotsNotTaken().size(), 1u);
   EXPECT_EQ(backend.ShotsNotTaken()[0].file, "never.png");
+  EXPECT_TRUE(backend.PicturesToCome());
 }
 
 TEST(HeadlessSpeaker, TonesAreLoggedOnTheVirtualClock) {

@@ -1,0 +1,123 @@
+#include "playtest/play_trace.h"
+
+#include <cstdio>
+
+#include "sim/cell_codes.h"
+#include "sim/item_effects.h"
+
+namespace qrk {
+
+namespace {
+
+std::string CellText(CellCoord c) {
+  return "cell " + std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.z);
+}
+
+// A block by its character in the room file: 1 to 9, A to F.
+std::string BlockText(uint8_t code) {
+  return std::string("block ") + "0123456789ABCDEF"[Kind(code)];
+}
+
+std::string GroupText(int group) {
+  const std::string_view effect = ItemEffectName(group);
+  return "group " + std::to_string(group) + (effect.empty() ? "" : ", " + std::string(effect));
+}
+
+std::string PushesText(uint8_t pushes) {
+  static constexpr const char* kNames[kFaceCount] = {"-x", "+x", "-y", "+y", "-z", "+z"};
+  std::string text;
+  for (Face f : kFaces) {
+    if (pushes & FaceBit(f)) text += std::string(text.empty() ? "" : " ") + kNames[f];
+  }
+  return text.empty() ? "none" : text;
+}
+
+std::string WallText(Face wall) {
+  static constexpr const char* kNames[kFaceCount] = {"-x", "+x", "-y", "+y", "-z", "+z"};
+  return std::string("the ") + kNames[wall] + " wall";
+}
+
+std::string Describe(const GameState& g, const PlayEvent& e, long long frames) {
+  switch (e.kind) {
+    case PlayEventKind::kPushes:
+      return "pushes: " + PushesText(g.pushSet);
+    case PlayEventKind::kBlockHit: {
+      // A dent takes one off the kind, which is the hits the block takes.
+      const int left = Kind(e.code);
+      return BlockText(e.code + 1) + " at " + CellText(e.cell) + " hit, " + std::to_string(left) +
+             (left == 1 ? " hit left" : " hits left");
+    }
+    case PlayEventKind::kBlockBroken:
+      return BlockText(e.code) + " at " + CellText(e.cell) + " broken" +
+             (e.item ? ", leaving its item (" + GroupText(e.group) + ")" : "");
+    case PlayEventKind::kBlockAppeared:
+      return BlockText(e.code) + " appeared at " + CellText(e.cell);
+    case PlayEventKind::kBlockMoved:
+      return BlockText(e.code) + " moved from " + CellText(e.from) + " to " + CellText(e.cell);
+    case PlayEventKind::kItemTaken:
+      return "item taken at " + CellText(e.cell) + ": " + GroupText(e.group);
+    case PlayEventKind::kItemAppeared:
+      return "item appeared at " + CellText(e.cell) + ": " + GroupText(e.group);
+    case PlayEventKind::kItemGone:
+      return "item at " + CellText(e.cell) + " gone (" + GroupText(e.group) + ")";
+    case PlayEventKind::kEffectEnded:
+      return "effect ended: " + std::string(ItemEffectName(e.group)) + " (group " +
+             std::to_string(e.group) + ")";
+    case PlayEventKind::kBallLeft: {
+      const std::string tile = "tile row " + std::to_string(e.tileRow) + ", column " +
+                               std::to_string(e.tileColumn) + " of " + WallText(e.wall);
+      return g.wallMarks[WallTileIndex(e.wall, e.tileRow, e.tileColumn)]
+                 ? "ball left the room through the opening at " + tile
+                 : "ball left the room through " + tile + ", the walls being open";
+    }
+    case PlayEventKind::kTurned: {
+      char angle[32];
+      std::snprintf(angle, sizeof angle, "%+.3f", e.angle);
+      return std::string("view turned about ") + "xyz"[e.axis] + " by " + angle;
+    }
+    case PlayEventKind::kPaused:
+      return "paused";
+    case PlayEventKind::kResumed:
+      return "pause ended";
+    case PlayEventKind::kEnded:
+      return std::string("end: ") + PlayEndText(e.end) + " after " + std::to_string(frames) +
+             " frames";
+    case PlayEventKind::kFrameShown:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+void PlayTrace::Line(const GameState& g, long long frame, const std::string& what) {
+  const int32_t t = g.elapsedTime;
+  char stamp[48];
+  std::snprintf(stamp, sizeof stamp, "%7lld  %d:%02d:%02d.%02d  ", frame, t / 360000, t / 6000 % 60,
+                t / 100 % 60, t % 100);
+  text_ += stamp + what + "\n";
+}
+
+void PlayTrace::OnEvent(const GameState& g, const PlayEvent& e) {
+  if (e.kind == PlayEventKind::kFrameShown) {
+    ++framesShown_;
+    return;
+  }
+  // An event belongs to the frame whose page shows it next; the end to the
+  // frame last shown.
+  if (e.kind != PlayEventKind::kEnded) {
+    Line(g, framesShown_ + 1, Describe(g, e, framesShown_));
+    return;
+  }
+  Line(g, framesShown_, Describe(g, e, framesShown_));
+  Line(g, framesShown_,
+       std::to_string(g.blocksLeft) + (g.blocksLeft == 1 ? " block left" : " blocks left"));
+  for (int i = 0; i < kCells; ++i) {
+    if (!IsBlock(g.cellCodes[i])) continue;
+    const CellCoord c{static_cast<int16_t>(i % 6), static_cast<int16_t>(i / 6 % 6),
+                      static_cast<int16_t>(i / 36)};
+    Line(g, framesShown_, BlockText(g.cellCodes[i]) + " at " + CellText(c));
+  }
+}
+
+}  // namespace qrk

@@ -1,0 +1,24 @@
+#pragma once
+// The trace of a play-test: one line per game event, stamped with its
+// frame and the play clock, cells named by x, y, z from 0 to 5 as the room
+// file counts them; at the end, the blocks left. A designer who cannot
+// clear a room reads why.
+#include <string>
+
+#include "playtest/play_observer.h"
+
+namespace qrk {
+
+class PlayTrace : public PlayObserver {
+ public:
+  void OnEvent(const GameState& g, const PlayEvent& event) override;
+  const std::string& Text() const { return text_; }
+
+ private:
+  void Line(const GameState& g, long long frame, const std::string& what);
+
+  std::string text_;
+  long long framesShown_ = 0;
+};
+
+}  // namespace qrk
