@@ -67,10 +67,9 @@ uint8_t AddRoomToArchive(Machine& machine, GameState& g, std::string_view name) 
   CheckArchiveFraming(machine, ScanArchive(bytes), count, name);
 
   const uint8_t newCount = ScrambledCount(count + 1);
-  Check(machine, writer.Commit({{&newCount, 1},
-                                std::span(bytes).subspan(1),
-                                block.header,
-                                block.packed.stored}));
+  Check(machine,
+        writer.Commit(
+            {{&newCount, 1}, std::span(bytes).subspan(1), block.header, block.packed.stored}));
   return static_cast<uint8_t>(count + 1);
 }
 

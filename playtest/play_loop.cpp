@@ -94,7 +94,7 @@ std::optional<PlayEnd> HandleCharacter(Loop& loop, uint8_t key) {
 }
 
 struct FrameKeys {
-  uint8_t lastKey = 0;  // 0 when there was none, or when it was a special key
+  uint8_t lastKey = 0;         // 0 when there was none, or when it was a special key
   std::optional<PlayEnd> end;  // the play-test ended in a pause
 };
 

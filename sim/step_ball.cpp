@@ -96,7 +96,6 @@ void MoveBall(GameState& g) {
   if (g.fastTimer > 0) Vec3AddTo(g.ballPos, g.ballVel);
 }
 
-
 uint8_t NearFaces(const GameState& g) {
   const float r = g.ballRadius;
   uint8_t near = 0;

@@ -97,7 +97,7 @@ class HeadlessBackend : public Backend {
   int64_t micros_ = 0;
   int64_t pages_ = 0;
   int64_t idleMicros_ = 0;  // busy waiting since the last page or early delivery
-  bool closeDue_ = false;  // a wait that the script cannot end
+  bool closeDue_ = false;   // a wait that the script cannot end
   CapturedFrame lastFrame_;
   std::vector<ToneRecord> tones_;
 };

@@ -119,12 +119,11 @@ TEST(RenderToolRuns, TurnKeysShowTheFrameThatReadsTheLast) {
     SCOPED_TRACE(turn);
     script += std::to_string(keys.size()) + " shot " + (dir / "play.png").string() + "\n";
     dir.Write("script.txt", script);
-    const test::ProgramResult play =
-        test::RunProgram(test::PlayProgram("qroomtool"),
-                         {"play", room, "--no-mouse", "--frame-time", "0", "--max-frames",
-                          std::to_string(keys.size() + 1), "--script",
-                          (dir / "script.txt").string()},
-                         QRK_PLAY_DIR);
+    const test::ProgramResult play = test::RunProgram(
+        test::PlayProgram("qroomtool"),
+        {"play", room, "--no-mouse", "--frame-time", "0", "--max-frames",
+         std::to_string(keys.size() + 1), "--script", (dir / "script.txt").string()},
+        QRK_PLAY_DIR);
     ASSERT_TRUE(dir.Exists("play.png")) << play.err;
     const test::ProgramResult r = Render({room, (dir / "turned.png").string(), "--turn", turn});
     ASSERT_EQ(r.exitStatus, 0) << r.err;

@@ -104,11 +104,11 @@ TEST(NumberTextFault, PointsAtTheCharacterAtFault) {
     size_t fault;
   };
   const Case cases[] = {
-      {"5 ", false, 1},          {"1F", false, 1},      {"10.5", false, 2}, {"  ", false, 2},
-      {"+", false, 1},           {"$", false, 1},       {"$1G", false, 2},  {"x1", false, 0},
-      {" 2147483648", false, 1}, {"-$100000000", false, 0},
-      {"0,8", true, 1},          {"1e", true, 2},       {"1e+x", true, 3},  {"--1", true, 1},
-      {".", true, 0},            {"inf", true, 0},      {"1e40", true, 0},
+      {"5 ", false, 1},          {"1F", false, 1},          {"10.5", false, 2}, {"  ", false, 2},
+      {"+", false, 1},           {"$", false, 1},           {"$1G", false, 2},  {"x1", false, 0},
+      {" 2147483648", false, 1}, {"-$100000000", false, 0}, {"0,8", true, 1},   {"1e", true, 2},
+      {"1e+x", true, 3},         {"--1", true, 1},          {".", true, 0},     {"inf", true, 0},
+      {"1e40", true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -39,22 +39,14 @@ TEST(PlayScript, NamedKeysAreTheSpecialKeysOfTheBios) {
   const struct {
     const char* name;
     BiosKey key;
-  } cases[] = {{"Esc", {27, ScanCode::kEsc}},
-               {"Escape", {27, ScanCode::kEsc}},
-               {"eScApE", {27, ScanCode::kEsc}},
-               {"ESC", {27, ScanCode::kEsc}},
-               {"ins", {0, ScanCode::kIns}},
-               {"pgdn", {0, ScanCode::kPgDn}},
-               {"Up", {0, ScanCode::kUp}},
-               {"Down", {0, ScanCode::kDown}},
-               {"Left", {0, ScanCode::kLeft}},
-               {"Right", {0, ScanCode::kRight}},
-               {"Home", {0, ScanCode::kHome}},
-               {"PgDn", {0, ScanCode::kPgDn}},
-               {"Ins", {0, ScanCode::kIns}},
-               {"p", {'p', ScanCode::kNone}},
-               {"P", {'P', ScanCode::kNone}},
-               {"~", {'~', ScanCode::kNone}}};
+  } cases[] = {{"Esc", {27, ScanCode::kEsc}},    {"Escape", {27, ScanCode::kEsc}},
+               {"eScApE", {27, ScanCode::kEsc}}, {"ESC", {27, ScanCode::kEsc}},
+               {"ins", {0, ScanCode::kIns}},     {"pgdn", {0, ScanCode::kPgDn}},
+               {"Up", {0, ScanCode::kUp}},       {"Down", {0, ScanCode::kDown}},
+               {"Left", {0, ScanCode::kLeft}},   {"Right", {0, ScanCode::kRight}},
+               {"Home", {0, ScanCode::kHome}},   {"PgDn", {0, ScanCode::kPgDn}},
+               {"Ins", {0, ScanCode::kIns}},     {"p", {'p', ScanCode::kNone}},
+               {"P", {'P', ScanCode::kNone}},    {"~", {'~', ScanCode::kNone}}};
   for (const auto& c : cases) {
     const PlayScript s = ParsePlayScript(std::string("1 key ") + c.name);
     ASSERT_TRUE(s.ok()) << c.name << ": " << s.error;
