@@ -327,6 +327,45 @@ TEST_F(ScriptedPlay, ACutRunEndsAsALongerRunStandsAtThatFrame) {
   EXPECT_EQ(Field(paused.state, "elapsedTime"), "2");
 }
 
+// The trace tells a designer why a room was not cleared: every hit and
+// break, the item and its effect, the ball flying out, the blocks left.
+TEST_F(ScriptedPlay, TheTraceTellsTheGamesEventsInOrder) {
+  FixtureRoom room = RoomOpenToPlusX();
+  room.blocks.push_back({3, 2, 2, '3'});
+  room.blocks.push_back({4, 2, 2, '1', true, 30});
+  const Outcome o = Play(room, "1 key 2\n600 key Esc\n", {"--trace", "trace.txt"});
+  EXPECT_EQ(o.Line(), "ended by Esc after 600 frames\n");
+  const std::vector<uint8_t> trace = dir().Read("trace.txt");
+  EXPECT_EQ(std::string(trace.begin(), trace.end()),
+            "      1  0:00:00.00  pushes: +x\n"
+            "     22  0:00:00.42  block 3 at cell 3 2 2 hit, 2 hits left\n"
+            "     58  0:00:01.14  block 2 at cell 3 2 2 hit, 1 hit left\n"
+            "     90  0:00:01.78  block 1 at cell 3 2 2 broken\n"
+            "    147  0:00:02.93  block 1 at cell 4 2 2 broken, leaving its item (group 30, "
+            "reveal)\n"
+            "    229  0:00:04.57  item taken at cell 4 2 2: group 30, reveal\n"
+            "    259  0:00:05.18  ball left the room through the opening at tile row 2, column 2 "
+            "of the +x wall\n"
+            "    395  0:00:07.90  effect ended: reveal (group 30)\n"
+            "    600  0:00:12.00  end: ended by Esc after 600 frames\n"
+            "    600  0:00:12.00  1 block left\n"
+            "    600  0:00:12.00  block 1 at cell 0 0 5\n");
+  // Pauses, turns and pushes switched off (several pushes at once).
+  Play(RoomWithFarBlock(), "1 key 2\n2 key 3\n3 key P\n5 key x\n7 key Up\n8 key 2\n9 key Esc\n",
+       {"-me", "--trace", "trace.txt"});
+  const std::vector<uint8_t> lines = dir().Read("trace.txt");
+  EXPECT_EQ(std::string(lines.begin(), lines.end()),
+            "      1  0:00:00.00  pushes: +x\n"
+            "      2  0:00:00.00  pushes: +x -y\n"
+            "      3  0:00:00.02  paused\n"
+            "      5  0:00:00.02  pause ended\n"
+            "      7  0:00:00.04  view turned about x by -0.100\n"
+            "      8  0:00:00.06  pushes: -y\n"
+            "      9  0:00:00.10  end: ended by Esc after 9 frames\n"
+            "      9  0:00:00.10  1 block left\n"
+            "      9  0:00:00.10  block 1 at cell 0 0 5\n");
+}
+
 TEST_F(ScriptedPlay, TheSameRunGivesTheSameFilesByteForByte) {
   FixtureRoom room = RoomWithFarBlock();
   room.blocks.push_back({3, 2, 2, '3'});
