@@ -77,15 +77,13 @@ void PlayEvents::Start(const GameState& g) {
   last_ = MarksOf(g);
 }
 
-void PlayEvents::Report(const GameState& g) {
-  if (!observer_ || !started_) return;
+void PlayEvents::ReportChanges(const GameState& g) {
   const Marks now = MarksOf(g);
   Changes(g, now);
   last_ = now;
 }
 
-void PlayEvents::Tell(const GameState& g, const PlayEvent& event) {
-  if (!observer_) return;
+void PlayEvents::TellEvent(const GameState& g, const PlayEvent& event) {
   Report(g);
   Send(g, event);
 }

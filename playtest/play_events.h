@@ -20,9 +20,13 @@ class PlayEvents {
   // From the state the play loop's set-up leaves on, changes are told.
   void Start(const GameState& g);
   // Tells what changed since the last report.
-  void Report(const GameState& g);
+  void Report(const GameState& g) {
+    if (observer_ && started_) ReportChanges(g);
+  }
   // Tells the changes so far, then one event as it stands.
-  void Tell(const GameState& g, const PlayEvent& event);
+  void Tell(const GameState& g, const PlayEvent& event) {
+    if (observer_) TellEvent(g, event);
+  }
 
  private:
   // What the reported events are found in.
@@ -33,6 +37,8 @@ class PlayEvents {
     bool beyond = false;
   };
   static Marks MarksOf(const GameState& g);
+  void ReportChanges(const GameState& g);
+  void TellEvent(const GameState& g, const PlayEvent& event);
   void Changes(const GameState& g, const Marks& now);
   void Send(const GameState& g, const PlayEvent& event) { observer_->OnEvent(g, event); }
 
