@@ -103,8 +103,9 @@ void PlayTrace::OnEvent(const GameState& g, const PlayEvent& e) {
     ++framesShown_;
     return;
   }
-  // An event belongs to the frame whose page shows it next; the end to the
-  // frame last shown.
+  // An event is stamped with the frame by whose end it has happened (the
+  // ticks that run as a page is shown belong to that page's frame), as a
+  // run cut at that frame holds it.
   if (e.kind != PlayEventKind::kEnded) {
     Line(g, framesShown_ + 1, Describe(g, e, framesShown_));
     return;
