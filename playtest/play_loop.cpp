@@ -137,8 +137,9 @@ void TurnView(PlayTest& play) {
 // for good, or at rest with no key, click or push left to move it.
 std::optional<PlayEnd> FrameEnd(PlayTest& play, uint8_t lastKey) {
   const GameState& g = play.g;
-  if (lastKey == kEscChar) return PlayEnd::kEsc;
+  // A frame that breaks the last block and reads Esc has cleared the room.
   if (g.blocksLeft == 0) return PlayEnd::kCleared;
+  if (lastKey == kEscChar) return PlayEnd::kEsc;
   Backend& backend = play.machine.GetBackend();
   if (!backend.InputToCome() && !backend.PicturesToCome() &&
       !play.machine.Keyboard().KeyWaiting()) {

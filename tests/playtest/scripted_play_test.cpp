@@ -253,6 +253,12 @@ TEST_F(ScriptedPlay, TheEndIsNamedByWhatEndedIt) {
   };
   const Case cases[] = {
       {"cleared", nextToBlock, "1 key 2\n", {}, "cleared after 22 frames\n", 0},
+      {"cleared in the frame that reads Esc",
+       nextToBlock,
+       "1 key 2\n22 key Esc\n",
+       {},
+       "cleared after 22 frames\n",
+       0},
       {"Esc before the limit",
        RoomWithFarBlock(),
        "5 key Esc\n",
