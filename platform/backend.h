@@ -50,6 +50,9 @@ class Backend {
   // scripted backend delivers its first frame's input from here on.
   virtual void PlayStarted() {}
 
+  // Whether the program will sound the speaker at all (not with -ns): a
+  // backend can then get its sound ready early, or never.
+  virtual void SetSpeakerUsed(bool used) { (void)used; }
   // The speaker: a tone of hz hertz, 0 for silence; and a wait.
   virtual void Tone(uint32_t hz) = 0;
   virtual void Wait(uint32_t milliseconds) = 0;

@@ -29,6 +29,7 @@ PlayEnd RunPlayTest(Machine& machine, GameState& g, PlayObserver* observer) {
 
   StartDisplayUnit(scene.unit, machine);
   machine.GetBackend().SetCaption(Caption(g));
+  machine.GetBackend().SetSpeakerUsed(g.soundOn != 0);
   if (!EnterVgaMode(scene.unit)) {
     FreeSpriteBanks(scene.memory.banks);
     machine.WriteLine("Sorry, VGA videocard not found (& required)");

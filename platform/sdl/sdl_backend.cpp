@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/close_request.h"
 #include "platform/sdl/sdl_input.h"
@@ -53,7 +52,7 @@ void SdlBackend::Shutdown() {
 
 void SdlBackend::SetCaption(std::string_view caption) {
   caption_ = std::string(caption);
-  if (window_) SDL_SetWindowTitle(window_, caption_.c_str());
+  if (window_.IsOpen()) SDL_SetWindowTitle(window_.Handle(), caption_.c_str());
 }
 
 bool SdlBackend::SetGraphics(bool on) {
@@ -63,7 +62,7 @@ bool SdlBackend::SetGraphics(bool on) {
 }
 
 bool SdlBackend::OpenWindow() {
-  if (window_) return true;
+  if (window_.IsOpen()) return true;
   if (!sdlStarted_) {
     if (SDL_Init(0) != 0) return false;
     sdlStarted_ = true;
@@ -77,100 +76,43 @@ bool SdlBackend::OpenWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  SDL_Rect usable{0, 0, 640, 480};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  const sdl::Size size = sdl::DefaultWindowSize(usable.w, usable.h);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             size.w, size.h, SDL_WINDOW_RESIZABLE);
-  if (window_) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  }
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
-  }
-  if (!texture_) {
-    ErrorLine(std::string("No display: ") + SDL_GetError());
-    CloseWindow();
+  std::string error;
+  if (!window_.Open(caption_, error)) {
+    ErrorLine("No display: " + error);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  SDL_DisplayMode mode{};
-  if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
-      mode.refresh_rate > 0) {
-    framePeriodMicros_ = 1000000 / mode.refresh_rate;
-  }
-  SDL_ShowCursor(SDL_DISABLE);  // the program draws its own pointer
   SDL_StartTextInput();
-  speaker_.Open();
   closeRequested_ = escDue_ = false;
-  shown_ = VideoAdapter{};
-  pixels_.fill(0xFF000000u);
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
-  Present();
+  speakerTried_ = false;
   return true;
 }
 
 void SdlBackend::CloseWindow() {
   speaker_.Close();
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) {
+  if (window_.IsOpen()) {
     SDL_StopTextInput();
-    SDL_DestroyWindow(window_);
+    window_.Close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  texture_ = nullptr;
-  renderer_ = nullptr;
-  window_ = nullptr;
+}
+
+void SdlBackend::OpenSpeaker() {
+  if (speakerTried_ || !window_.IsOpen()) return;
+  speakerTried_ = true;
+  std::string error;
+  if (!speaker_.Open(error)) ErrorLine("No sound: " + error);
 }
 
 void SdlBackend::PageShown(const VideoAdapter& video) {
-  if (!texture_) return;
-  if (video.memory == shown_.memory && video.dac == shown_.dac) {
-    // Nothing new to show: wait out the refresh as the vertical sync would.
-    SleepUntil(lastPresentMicros_ + framePeriodMicros_);
-    lastPresentMicros_ = Microseconds();
-  } else {
-    shown_.memory = video.memory;
-    shown_.dac = video.dac;
-    std::array<uint32_t, 256> colours;
-    for (int i = 0; i < 256; ++i) {
-      // Rounded as the palettes of the pictures written to files are.
-      auto level = [&](int c) { return (uint32_t{video.dac[i * 3 + c]} * 255 + 31) / 63; };
-      colours[i] = 0xFF000000u | level(0) << 16 | level(1) << 8 | level(2);
-    }
-    for (int i = 0; i < kPageBytes; ++i) pixels_[i] = colours[video.memory[i]];
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
-    Present();
-  }
+  if (!window_.IsOpen()) return;
+  window_.Show(video);
+  if (speakerUsed_) OpenSpeaker();
   if (closeRequested_) escDue_ = true;
 }
 
-void SdlBackend::SleepUntil(int64_t micros) {
-  const int64_t now = Microseconds();
-  if (now < micros) std::this_thread::sleep_for(std::chrono::microseconds(micros - now));
-}
-
-void SdlBackend::Present() {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const sdl::Rect fit = sdl::FitPicture(width, height);
-  const SDL_Rect target{fit.x, fit.y, fit.w, fit.h};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  // Vertical sync paces the frames where the driver has it; where it does
-  // not, sleeping through most of a refresh keeps a fast machine from
-  // spinning, and still leaves the present to meet the next retrace.
-  SleepUntil(lastPresentMicros_ + framePeriodMicros_ * 3 / 4);
-  SDL_RenderPresent(renderer_);
-  lastPresentMicros_ = Microseconds();
-}
-
 void SdlBackend::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
-  if (!window_) return;
+  if (!window_.IsOpen()) return;
   mouse.SetInstalled(true);
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e, keyboard, mouse);
@@ -201,7 +143,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, KeyboardBuffer& keyboard, Mouse
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          Present();
+          window_.Redraw();
           break;
         default:
           break;
@@ -209,10 +151,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e, KeyboardBuffer& keyboard, Mouse
       break;
     case SDL_KEYDOWN:
       if (sdl::IsFullScreenToggle(e.key.keysym.sym, e.key.keysym.mod)) {
-        if (!e.key.repeat) {
-          const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
+        if (!e.key.repeat) window_.ToggleFullScreen();
       } else if (auto key = sdl::KeyFromKeyDown(e.key.keysym.sym, e.key.keysym.mod)) {
         keyboard.Push(*key);
       }
@@ -242,20 +181,23 @@ void SdlBackend::HandleEvent(const SDL_Event& e, KeyboardBuffer& keyboard, Mouse
 
 void SdlBackend::MovePointer(int windowX, int windowY, MouseDriver& mouse) {
   int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowSize(window_.Handle(), &width, &height);
   const sdl::Point p = sdl::WindowToScreen(windowX, windowY, width, height);
   mouse.MoveToScreen(p.x, p.y);
 }
 
 void SdlBackend::PointerMoved(int driverX, int driverY) {
-  if (!window_ || SDL_GetMouseFocus() != window_) return;
+  if (!window_.IsOpen() || SDL_GetMouseFocus() != window_.Handle()) return;
   int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowSize(window_.Handle(), &width, &height);
   const sdl::Point p = sdl::ScreenToWindow(driverX / 2, driverY, width, height);
-  SDL_WarpMouseInWindow(window_, p.x, p.y);
+  SDL_WarpMouseInWindow(window_.Handle(), p.x, p.y);
 }
 
-void SdlBackend::Tone(uint32_t hz) { speaker_.Tone(hz); }
+void SdlBackend::Tone(uint32_t hz) {
+  if (hz != 0) OpenSpeaker();
+  speaker_.Tone(hz);
+}
 
 void SdlBackend::Wait(uint32_t milliseconds) {
   speaker_.Sound(milliseconds);

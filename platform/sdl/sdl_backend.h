@@ -1,13 +1,18 @@
 #pragma once
 // The real machine: console and clock of the command line, and while mode
-// 13h is on a window that shows video memory through the DAC at 4:3,
+// 13h is on a window that shows video memory (platform/sdl/game_window.h),
 // the keyboard and the mouse of that window, and the speaker on the audio
 // device. Closing the window acts as Esc.
+//
+// The audio device is opened only for a program that sounds the speaker,
+// once the first frame is shown or at the first tone, whichever comes
+// first: it costs nothing before the first frame, and a play-test with -ns
+// touches no audio at all.
 #include <SDL.h>
 
-#include <array>
 #include <string>
 
+#include "platform/sdl/game_window.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/system_backend.h"
 
@@ -26,6 +31,7 @@ class SdlBackend : public SystemBackend {
   void PageShown(const VideoAdapter& video) override;
   void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;
   void PointerMoved(int driverX, int driverY) override;
+  void SetSpeakerUsed(bool used) override { speakerUsed_ = used; }
   void Tone(uint32_t hz) override;
   void Wait(uint32_t milliseconds) override;
   void Idle() override;
@@ -36,22 +42,17 @@ class SdlBackend : public SystemBackend {
  private:
   bool OpenWindow();
   void CloseWindow();
-  void Present();
-  void SleepUntil(int64_t micros);
+  void OpenSpeaker();
   void HandleEvent(const SDL_Event& e, KeyboardBuffer& keyboard, MouseDriver& mouse);
   void MovePointer(int windowX, int windowY, MouseDriver& mouse);
   void RequestClose();
 
   std::string caption_ = "qroomkit";
   bool sdlStarted_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  sdl::GameWindow window_;
   sdl::SdlSpeaker speaker_;
-  VideoAdapter shown_;  // memory and DAC of the picture in the window
-  std::array<uint32_t, kPageBytes> pixels_{};
-  int64_t framePeriodMicros_ = 16667;
-  int64_t lastPresentMicros_ = 0;
+  bool speakerUsed_ = false;
+  bool speakerTried_ = false;  // opened, or found missing and said so
   bool closeRequested_ = false;
   bool escDue_ = false;
 };

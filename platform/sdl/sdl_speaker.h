@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace qrk::sdl {
@@ -32,8 +33,9 @@ class SdlSpeaker {
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
   ~SdlSpeaker() { Close(); }
 
-  // Opens the default audio device; false (and silence) when there is none.
-  bool Open();
+  // Opens the default audio device; false (and silence) when there is
+  // none, with the reason in error.
+  bool Open(std::string& error);
   void Close();
   void Tone(uint32_t hz) { hz_ = hz; }
   // The tone sounds for milliseconds: its samples go to the device's queue.
