@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "tests/app/app_fixture.h"
@@ -122,6 +123,29 @@ TEST(Qroomkit, PlayTestSwitches) {
     ReadPlayTestSwitches(g, static_cast<int>(c.args.size()), c.args.data());
     EXPECT_EQ(g.pushMode, c.pushMode) << c.args.size();
     EXPECT_EQ(g.soundOn, c.soundOn) << c.args.size();
+  }
+}
+
+// The commands that open no window start without SDL and the libraries it
+// brings; the play-test loads them. (The dynamic loader names each library
+// it maps in its LD_DEBUG report.)
+TEST(Qroomkit, OnlyThePlayTestLoadsTheWindowsLibraries) {
+  const bool withWindow = std::filesystem::exists(test::PlayProgram("qrk_sdl.so"));
+  struct Case {
+    std::vector<std::string> args;
+    bool loadsSdl;
+  } cases[] = {
+      {{}, false},
+      {{"-a", "room"}, false},
+      {{"-d", "40"}, false},
+      {{"-x", "room"}, false},
+      {{"-t", "room"}, withWindow},  // stops at the empty sprite file, before a window
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    MakeFiles(dir, kRoom | kArchive | kSprites);
+    const test::ProgramResult r = Qroomkit(dir, c.args, {"env", "LD_DEBUG=files", "DISPLAY=:65000"});
+    EXPECT_EQ(r.err.find("libSDL2") != std::string::npos, c.loadsSdl) << c.args.size();
   }
 }
 

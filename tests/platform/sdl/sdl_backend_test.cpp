@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -106,6 +107,39 @@ TEST_F(SdlBackendOnDummyDisplay, ThePointerGoesToTheScreenPixelUnderIt) {
   // reset's (320, 100), at 8 mickeys per 8 positions and 16 per 8 rows.
   EXPECT_EQ(mx, -320);
   EXPECT_EQ(my, -200);
+}
+
+TEST_F(SdlBackendOnDummyDisplay, TheSpeakerOpensAfterTheFirstFrameOrAtTheFirstTone) {
+  for (const bool used : {true, false}) {
+    SdlBackend backend;
+    Machine m(backend);
+    backend.SetSpeakerUsed(used);
+    m.SetVideoMode(kMode13h);
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO)) << used;
+    m.PageShown();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO) != 0, used);
+    m.SpeakerOn(400);
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO)) << used;
+    m.SpeakerOff();
+  }
+}
+
+TEST_F(SdlBackendOnDummyDisplay, WithoutAnAudioDeviceOneLineSaysSo) {
+  setenv("SDL_AUDIODRIVER", "qrk-no-such-driver", 1);
+  SdlBackend backend;
+  Machine m(backend);
+  backend.SetSpeakerUsed(true);
+  m.SetVideoMode(kMode13h);
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) {
+    m.PageShown();
+    m.SpeakerOn(5000);
+    m.Delay(4);
+    m.SpeakerOff();
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind("No sound: ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 TEST(SdlBackend, NoDisplayMeansNoGraphicsMode) {
