@@ -6,7 +6,11 @@
 #     composition against a plain page copy, the archive commands in the
 #     process, headless play-tests; the median of several repetitions;
 #   - the wall time of whole `qroomkit -a` and `qroomkit -d` runs on an
-#     archive of 254 rooms, against a plain flushed copy of that archive.
+#     archive of 254 rooms, against a plain flushed copy of that archive;
+#   - the play-test's window under Xvfb (scripts/window_benchmarks.sh): the
+#     time to the first frame shown against a C program that opens an SDL
+#     window and renderer and presents once, and the processor time a
+#     second of play takes on each way of presenting the picture.
 #   BENCH_BUILD   build directory (default build)
 #   BENCH_RUNS    runs of each whole command (default 21)
 set -e
@@ -17,7 +21,8 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 doc=docs/performance.md
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$jobs" --target qrk_bench qroomkit qroomtool rooms >/dev/null
+cmake --build "$build" -j "$jobs" --target qrk_bench qroomkit qroomtool rooms sprites \
+  qrk_first_present qrk_exit_at_present >/dev/null
 play=$(cd "$build/play" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qrk-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -97,12 +102,22 @@ start_ns=$(wall_ns : "$play/qroomkit")
 true_ns=$(wall_ns : true)
 archive_bytes=$(wc -c <"$work/rooms254.dat")
 
+echo "benchmarks: the play-test's window under Xvfb" >&2
+window_figures=$(scripts/window_benchmarks.sh "$build" "$work" "$runs") || window_figures=""
+window() { echo "$window_figures" | awk -v name="$1" '$1 == name { print $2 }'; }
+first_frame=$(window first_frame_ns)
+first_present=$(window first_present_ns)
+
 copy=$(median_ns BM_PageCopyFloor)
 dense=$(median_ns BM_ComposeFrameDense)
 sparse=$(median_ns BM_ComposeFrameSparse)
 copy_once=$(median_ns BM_CopyArchiveOnce)
 add=$(median_ns BM_AddRoomTo254)
 delete=$(median_ns BM_DeleteRoomFrom254)
+# The program's own work in a second of turning: 60 frames, each a view
+# update and a frame of room 1.
+own_turning=$(awk -v v="$(median_ns BM_UpdateView)" -v c="$(median_ns BM_ComposeFrameSparse)" \
+  'BEGIN { printf "%.3f", 60 * (v + c) / 1e9 }')
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null)
 memory=$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo 2>/dev/null)
@@ -145,9 +160,25 @@ fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
   echo "| \`qroomkit -a\`, whole run | $(readable "$add_ns") | \`dd conv=fsync\` of the archive, $(readable "$copy_ns") | $(ratio "$add_ns" "$copy_ns") |"
   echo "| \`qroomkit -d 100\`, whole run | $(readable "$delete_ns") | \`dd conv=fsync\` of the archive, $(readable "$copy_ns") | $(ratio "$delete_ns" "$copy_ns") |"
   echo "| \`qroomkit\` alone (the banner and the usage) | $(readable "$start_ns") | \`true\`, $(readable "$true_ns") | $(ratio "$start_ns" "$true_ns") |"
+  if [ -n "$first_frame" ]; then
+    echo "| \`qroomkit -t\` to the first frame shown (Xvfb) | $(readable "$first_frame") | a C program that opens an SDL window and renderer and presents once, $(readable "$first_present") | $(ratio "$first_frame" "$first_present") |"
+    echo "| play-test while the room turns (Xvfb), processor seconds a second | $(window cpu_surface_turning) | the program's own work, 60 view updates and frames, $own_turning | $(ratio "$(window cpu_surface_turning)" "$own_turning") |"
+  fi
   echo
   echo "The archive of 254 rooms holds $archive_bytes bytes; the whole runs are the median of $runs,"
   echo "each timed from before its start to after its end."
+  if [ -n "$first_frame" ]; then
+    echo
+    echo "### The play-test's window"
+    echo
+    echo "Processor seconds (user and system, every thread) a second of play of room 1 under Xvfb,"
+    echo "whose OpenGL is Mesa's software renderer, over 5 seconds; the window is 1280 × 960."
+    echo
+    echo "| picture presented | still | ball moving | room turning |"
+    echo "|---|---:|---:|---:|"
+    echo "| scaled by the program into the window's surface (its choice here) | $(window cpu_surface_still) | $(window cpu_surface_moving) | $(window cpu_surface_turning) |"
+    echo "| through SDL's OpenGL renderer (\`SDL_RENDER_DRIVER=opengl\`) | $(window cpu_renderer_still) | $(window cpu_renderer_moving) | $(window cpu_renderer_turning) |"
+  fi
   echo "<!-- measured: end -->"
 } >"$work/measured.md"
 
