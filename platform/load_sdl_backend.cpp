@@ -31,7 +31,8 @@ std::unique_ptr<Backend> LoadSdlBackend() {
   // nor a library path, which need not lead to this build's module.
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::make_unique<NoDisplayBackend>("cannot find the program: " + error.message());
+  if (error)
+    return std::make_unique<NoDisplayBackend>("cannot find the program: " + error.message());
   const std::filesystem::path module = program.parent_path() / QRK_SDL_MODULE;
   // Never closed: the backend's code, and its exit handler, live in it.
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -16,9 +16,9 @@ std::array<uint32_t, 256> Colours(const std::array<uint8_t, 768>& dac,
   std::array<uint32_t, 256> colours;
   for (int i = 0; i < 256; ++i) {
     auto level = [&](int c) { return static_cast<uint8_t>((dac[i * 3 + c] * 255 + 31) / 63); };
-    colours[i] = format ? SDL_MapRGB(format, level(0), level(1), level(2))
-                        : 0xFF000000u | uint32_t{level(0)} << 16 | uint32_t{level(1)} << 8 |
-                              level(2);
+    colours[i] = format
+                     ? SDL_MapRGB(format, level(0), level(1), level(2))
+                     : 0xFF000000u | uint32_t{level(0)} << 16 | uint32_t{level(1)} << 8 | level(2);
   }
   return colours;
 }
@@ -105,9 +105,9 @@ void GameWindow::Close() {
 
 void GameWindow::Show(const VideoAdapter& video) {
   if (!window_) return;
-  const RowSpan rows = hasPicture_ ? ChangedRows(shown_.dac, shown_.memory.data(), video.dac,
-                                                 video.memory.data())
-                                   : kAllRows;
+  const RowSpan rows =
+      hasPicture_ ? ChangedRows(shown_.dac, shown_.memory.data(), video.dac, video.memory.data())
+                  : kAllRows;
   if (rows.Empty()) {
     WaitUntilPresentDue(framePeriodMicros_);
     lastPresentMicros_ = Micros();

@@ -8,7 +8,7 @@ namespace {
 
 // Mesa's software rasterisers, and Windows's OpenGL without a driver.
 constexpr std::string_view kSoftwareGl[] = {"llvmpipe", "softpipe", "Software Rasterizer",
-                                            "swrast", "SWR", "GDI Generic"};
+                                            "swrast",   "SWR",      "GDI Generic"};
 
 }  // namespace
 

@@ -144,7 +144,8 @@ TEST(Qroomkit, OnlyThePlayTestLoadsTheWindowsLibraries) {
   for (const Case& c : cases) {
     test::TempDir dir;
     MakeFiles(dir, kRoom | kArchive | kSprites);
-    const test::ProgramResult r = Qroomkit(dir, c.args, {"env", "LD_DEBUG=files", "DISPLAY=:65000"});
+    const test::ProgramResult r =
+        Qroomkit(dir, c.args, {"env", "LD_DEBUG=files", "DISPLAY=:65000"});
     EXPECT_EQ(r.err.find("libSDL2") != std::string::npos, c.loadsSdl) << c.args.size();
   }
 }

@@ -61,17 +61,20 @@ TEST(Window, AltEnterAndResizesAlwaysShowTheWholeFrame) {
     std::string command;
     sdl::Size size;  // the window's afterwards
   } steps[] = {
-      {resize + "800 500", {800, 500}},    {"xdotool key alt+Return", {1280, 1024}},
-      {"xdotool key alt+Return", {800, 500}}, {resize + "700 600", {700, 600}},
-      {"xdotool key alt+Return", {1280, 1024}}, {resize + "1000 700", {1000, 700}},
-      {"xdotool key alt+Return", {700, 600}},
+      {resize + "800 500", {800, 500}},
+      {"xdotool key alt+Return", {1280, 1024}},  // full screen: the whole display
+      {"xdotool key alt+Return", {800, 500}},    // back as it was
+      {resize + "700 600", {700, 600}},
+      {"xdotool key alt+Return", {1280, 1024}},
+      {resize + "1000 700", {1000, 700}},      // resized while full screen
+      {"xdotool key alt+Return", {700, 600}},  // back to the size before
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.command);
     ASSERT_EQ(x.Run(step.command), 0);
     const Screenshot shot = x.TakeWhen(window, [&](const Screenshot& s) {
-      return s.width == step.size.w && s.height == step.size.h && Agreement(s, frame, fixed) > 0.9 &&
-             Letterboxed(s);
+      return s.width == step.size.w && s.height == step.size.h &&
+             Agreement(s, frame, fixed) > 0.9 && Letterboxed(s);
     });
     EXPECT_EQ(shot.width, step.size.w);
     EXPECT_EQ(shot.height, step.size.h);

@@ -56,8 +56,9 @@ WindowRun PlayUntilEsc(const std::vector<std::string>& wrapper,
 // libraries or servers was opened; their own shared libraries, which
 // SDL's library needs to be loaded at all, do not count.
 std::vector<std::string> SoundOpened(const std::string& log) {
-  static const std::regex sound("\"[^\"]*(alsa|asound|pulse|pipewire|jack|/dev/snd|/dev/dsp)"
-                                "[^\"]*\"");
+  static const std::regex sound(
+      "\"[^\"]*(alsa|asound|pulse|pipewire|jack|/dev/snd|/dev/dsp)"
+      "[^\"]*\"");
   static const std::regex library("\\.so(\\.[0-9]+)*\"");
   std::vector<std::string> lines;
   std::istringstream in(log);
@@ -78,7 +79,8 @@ bool StraceWorks() {
 TEST(Window, WithoutSoundNoSoundLibraryFileOrServerIsOpened) {
   if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
   TempDir logs;
-  const std::string silent = (logs / "silent.log").string(), sounding = (logs / "sound.log").string();
+  const std::string silent = (logs / "silent.log").string(),
+                    sounding = (logs / "sound.log").string();
   const std::vector<std::string> trace{"strace", "-f", "-e", "trace=openat,open,connect", "-o"};
   auto traced = [&](const std::string& log) {
     std::vector<std::string> wrapper = trace;

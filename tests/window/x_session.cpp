@@ -126,8 +126,8 @@ XSession::XSession(const std::filesystem::path& dir) : dir_(dir) {
   int displayPipe[2];
   if (pipe(displayPipe) != 0) return;
   xvfb_ = std::make_unique<Process>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen",
-                               "0", "1280x1024x24", "-nolisten", "tcp"},
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0",
+                               "1280x1024x24", "-nolisten", "tcp"},
       dir, std::vector<std::string>{}, dir / "xvfb.log", dir / "xvfb.log", displayPipe[1]);
   close(displayPipe[1]);
   std::string number;
@@ -174,10 +174,10 @@ std::vector<uint32_t> FrameColours(const IndexedImage& frame) {
 IndexedImage HeadlessFrame(const TempDir& dir, const std::string& room, const std::string& script,
                            const std::string& seed) {
   dir.Write("headless.script", script);
-  const ProgramResult r = RunProgram(PlayProgram("qroomtool"),
-                                     {"play", room, "--script", "headless.script", "--png",
-                                      "headless.png", "--seed", seed},
-                                     dir.path());
+  const ProgramResult r = RunProgram(
+      PlayProgram("qroomtool"),
+      {"play", room, "--script", "headless.script", "--png", "headless.png", "--seed", seed},
+      dir.path());
   IndexedImage image;
   std::string error;
   EXPECT_EQ(r.exitStatus, 1) << r.err;  // ended by the script's Esc, not cleared

@@ -30,15 +30,15 @@ TEST(PictureScaler, EachWindowPixelShowsTheScreenPixelThePointerFindsThere) {
     const Rect fit = FitPicture(size.w, size.h);
     std::vector<uint32_t> window(size_t(size.w) * size.h, kUntouched);
     PictureScaler scaler;
-    const RowSpan written =
-        scaler.Scale(picture.page.data(), picture.colours, fit, {0, kScreenHeight - 1},
-                     window.data(), size.w);
+    const RowSpan written = scaler.Scale(picture.page.data(), picture.colours, fit,
+                                         {0, kScreenHeight - 1}, window.data(), size.w);
     EXPECT_EQ(written, (RowSpan{fit.y, fit.y + fit.h - 1})) << size.w << "x" << size.h;
     int wrong = 0;
     for (int y = 0; y < size.h; ++y) {
       for (int x = 0; x < size.w; ++x) {
         const bool inside = x >= fit.x && x < fit.x + fit.w && y >= fit.y && y < fit.y + fit.h;
-        const uint32_t want = inside ? picture.At(WindowToScreen(x, y, size.w, size.h)) : kUntouched;
+        const uint32_t want =
+            inside ? picture.At(WindowToScreen(x, y, size.w, size.h)) : kUntouched;
         wrong += window[size_t(y) * size.w + x] != want;
       }
     }
@@ -61,9 +61,9 @@ TEST(PictureScaler, OnlyTheRowsThatChangedAreWritten) {
     EXPECT_EQ(inBand, row == 10 || row == 11) << y;
     EXPECT_EQ(window[size_t(y) * size.w + 5] != kUntouched, inBand) << y;
   }
-  EXPECT_TRUE(scaler.Scale(picture.page.data(), picture.colours, fit, {0, -1}, window.data(),
-                           size.w)
-                  .Empty());
+  EXPECT_TRUE(
+      scaler.Scale(picture.page.data(), picture.colours, fit, {0, -1}, window.data(), size.w)
+          .Empty());
 }
 
 TEST(PictureScaler, ChangedRowsAreTheFirstAndLastThatDiffer) {
