@@ -122,6 +122,11 @@ std::vector<std::string> Strace(const std::string& log, const std::vector<std::s
   return strace;
 }
 
+bool StraceWorks() {
+  TempDir dir;
+  return RunProgram("strace", {"-o", "/dev/null", "true"}, dir.path()).exitStatus == 0;
+}
+
 std::filesystem::path PlayProgram(const std::string& name) {
   const char* dir = std::getenv("QRK_PLAY_DIR");
 #ifdef QRK_PLAY_DIR

@@ -58,6 +58,8 @@ std::vector<ProgramResult> RunTogether(const std::vector<Invocation>& runs,
 // (filters, faults to inject). The leak checker of a sanitizer build
 // cannot run under a tracer, so it is turned off.
 std::vector<std::string> Strace(const std::string& log, const std::vector<std::string>& options);
+// Whether strace can trace a program here (not every container lets it).
+bool StraceWorks();
 
 // A program of the play directory: qroomkit or qroomtool.
 std::filesystem::path PlayProgram(const std::string& name);

@@ -71,21 +71,13 @@ std::vector<std::string> SoundOpened(const std::string& log) {
   return lines;
 }
 
-bool StraceWorks() {
-  TempDir dir;
-  return RunProgram("strace", {"-o", "/dev/null", "true"}, dir.path()).exitStatus == 0;
-}
-
 TEST(Window, WithoutSoundNoSoundLibraryFileOrServerIsOpened) {
   if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
   TempDir logs;
   const std::string silent = (logs / "silent.log").string(),
                     sounding = (logs / "sound.log").string();
-  const std::vector<std::string> trace{"strace", "-f", "-e", "trace=openat,open,connect", "-o"};
-  auto traced = [&](const std::string& log) {
-    std::vector<std::string> wrapper = trace;
-    wrapper.push_back(log);
-    return wrapper;
+  auto traced = [](const std::string& log) {
+    return Strace(log, {"-e", "trace=openat,open,connect"});
   };
   const WindowRun run = PlayUntilEsc(traced(silent), {"-ns"}, {});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
