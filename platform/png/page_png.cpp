@@ -90,11 +90,6 @@ std::string SystemError(const std::string& what, const std::string& path) {
 
 }  // namespace
 
-uint8_t DacLevelTo8Bit(uint8_t level) {
-  level &= 63;
-  return static_cast<uint8_t>((level * 255 + 31) / 63);
-}
-
 std::vector<uint8_t> EncodeIndexedPng(const uint8_t* pixels, int width, int height,
                                       const DacTable& dac) {
   std::vector<uint8_t> out;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/video_adapter.h"
+
 namespace qrk {
 
 using DacTable = std::array<uint8_t, 768>;  // red, green, blue per entry, 0..63
@@ -17,9 +19,6 @@ struct IndexedImage {
   std::vector<uint8_t> pixels;                  // palette indices, row by row
   std::vector<std::array<uint8_t, 3>> palette;  // as stored, 0..255
 };
-
-// A DAC level 0..63 as an 8-bit level 0..255.
-uint8_t DacLevelTo8Bit(uint8_t level);
 
 // The PNG file's bytes for width x height indices.
 std::vector<uint8_t> EncodeIndexedPng(const uint8_t* pixels, int width, int height,

@@ -9,13 +9,12 @@ namespace qrk::sdl {
 
 namespace {
 
-// The DAC's colours as pixels of format, or of ARGB8888 without one;
-// each 6-bit level rounded as the palettes of the pictures written to files.
+// The DAC's colours as pixels of format, or of ARGB8888 without one.
 std::array<uint32_t, 256> Colours(const std::array<uint8_t, 768>& dac,
                                   const SDL_PixelFormat* format) {
   std::array<uint32_t, 256> colours;
   for (int i = 0; i < 256; ++i) {
-    auto level = [&](int c) { return static_cast<uint8_t>((dac[i * 3 + c] * 255 + 31) / 63); };
+    auto level = [&](int c) { return DacLevelTo8Bit(dac[i * 3 + c]); };
     colours[i] = format
                      ? SDL_MapRGB(format, level(0), level(1), level(2))
                      : 0xFF000000u | uint32_t{level(0)} << 16 | uint32_t{level(1)} << 8 | level(2);
