@@ -18,7 +18,7 @@ struct PlayTest {
   MouseControl mouseControl{};
   // The tick's routine before InstallTickHandler, called after ours.
   TickVector previousTickHandler{};
-  PlayEvents events;
+  PlayEvents events{};
 };
 
 }  // namespace qrk
