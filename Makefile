@@ -6,7 +6,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build configure deps clean
+.PHONY: play test build configure deps web clean
 
 deps:
 	@scripts/deps.sh
@@ -22,10 +22,15 @@ play: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target qroomkit qroomtool sprites rooms
 	cd $(BUILD)/play && ./qroomkit -t rooms/01-first-drop.txt
 
+# The web page in $(BUILD)-web/play/, with the data files of the native build.
+web: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target qroomtool sprites rooms
+	@WEB_BUILD=$(BUILD)-web NATIVE_BUILD=$(BUILD) JOBS=$(JOBS) scripts/web.sh
+
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	JOBS=$(JOBS) SANITIZE_BUILD=$(BUILD)-asan scripts/sanitize.sh
 	JOBS=$(JOBS) FUZZ_BUILD=$(BUILD)-fuzz scripts/fuzz.sh
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-web

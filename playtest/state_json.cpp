@@ -1,8 +1,9 @@
 #include "playtest/state_json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "room/float_text.h"
 
 namespace qrk {
 
@@ -28,9 +29,7 @@ class JsonObject {
       out_ += "null";  // JSON has no infinities
       return;
     }
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out_.append(buf, end);
+    out_ += ShortestFloatText(v);
   }
   void Value(uint8_t v) { out_ += std::to_string(v); }
   void Value(int16_t v) { out_ += std::to_string(v); }

@@ -1,14 +1,15 @@
 #include "room/number_text.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
 #include <string>
-#include <system_error>
+
+#include "room/float_text.h"
 
 namespace qrk {
 
 namespace {
+
+constexpr int64_t kExponentLimit = 1000000;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -72,30 +73,34 @@ NumberText ParseRealText(std::string_view text, float& value, size_t* fault) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   const size_t body = i;
   const size_t whole = Digits(text, i);
+  std::string digits(text.substr(i, whole));
   i += whole;
   size_t fraction = 0;
-  if (i < text.size() && text[i] == '.') fraction = Digits(text, ++i), i += fraction;
+  if (i < text.size() && text[i] == '.') {
+    fraction = Digits(text, ++i);
+    digits += text.substr(i, fraction);
+    i += fraction;
+  }
   if (whole + fraction == 0) return Fail(NumberText::kNotANumber, body + whole, fault);
+  int64_t exponent = 0;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const size_t exponent = Digits(text, i);
-    if (exponent == 0) return Fail(NumberText::kNotANumber, i, fault);
-    i += exponent;
+    bool negativeExponent = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+    const size_t length = Digits(text, i);
+    if (length == 0) return Fail(NumberText::kNotANumber, i, fault);
+    // Far beyond any float's range, a larger exponent changes nothing.
+    for (size_t k = 0; k < length; ++k) {
+      exponent = std::min<int64_t>(exponent * 10 + (text[i + k] - '0'), kExponentLimit);
+    }
+    if (negativeExponent) exponent = -exponent;
+    i += length;
   }
   if (i != text.size()) return Fail(NumberText::kNotANumber, i, fault);
 
-  const std::string_view digits = text.substr(body);
   float v = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-  if (ec == std::errc::result_out_of_range) {
-    // Too small (it becomes zero) or too large: strtod tells which.
-    if (std::fabs(std::strtod(std::string(digits).c_str(), nullptr)) >= 1.0) {
-      return Fail(NumberText::kOutOfRange, 0, fault);
-    }
-    v = 0;
-  } else if (ec != std::errc() || end != digits.data() + digits.size()) {
-    return Fail(NumberText::kNotANumber, body, fault);
+  if (!NearestFloat(digits, exponent - static_cast<int64_t>(fraction), v)) {
+    return Fail(NumberText::kOutOfRange, 0, fault);
   }
   value = negative ? -v : v;
   return NumberText::kOk;

@@ -1,10 +1,10 @@
 #include "room/room_record.h"
 
 #include <algorithm>
-#include <bit>
 #include <string>
 #include <string_view>
 
+#include "room/float_bits.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
 
@@ -20,7 +20,7 @@ void PutWord(RoomRecord& r, size_t at, uint16_t v) {
 }
 
 void PutReal(RoomRecord& r, size_t at, float v) {
-  const uint32_t bits = std::bit_cast<uint32_t>(v);
+  const uint32_t bits = FloatBits(v);
   PutWord(r, at, static_cast<uint16_t>(bits));
   PutWord(r, at + 2, static_cast<uint16_t>(bits >> 16));
 }
@@ -30,7 +30,7 @@ uint16_t GetWord(const RoomRecord& r, size_t at) {
 }
 
 float GetReal(const RoomRecord& r, size_t at) {
-  return std::bit_cast<float>(static_cast<uint32_t>(GetWord(r, at)) |
+  return FloatFromBits(static_cast<uint32_t>(GetWord(r, at)) |
                               static_cast<uint32_t>(GetWord(r, at + 2)) << 16);
 }
 

@@ -1,11 +1,11 @@
 #include "room/room_text_writer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string_view>
 
+#include "room/float_text.h"
 #include "room/game_state.h"
 
 namespace qrk {
@@ -47,10 +47,8 @@ bool GroupText(uint8_t group, std::string& text) {
 
 bool RealText(float v, std::string& text) {
   if (!std::isfinite(v)) return false;
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  text.assign(buffer, end);
-  return ec == std::errc();
+  text = ShortestFloatText(v);
+  return true;
 }
 
 // A header line: the numbers, then a note for the designer, which the

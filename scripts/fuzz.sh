@@ -22,7 +22,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 1
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DQRK_FUZZ=ON -DQRK_WITH_SDL=OFF >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DQRK_FUZZ=ON -DQRK_WITH_SDL=OFF -DQRK_WEB_TESTS=OFF >/dev/null
 targets=$(for f in fuzz/fuzz_*.cpp; do basename "$f" .cpp; done)
 # shellcheck disable=SC2086
 cmake --build "$build" -j "$jobs" --target $targets
