@@ -180,4 +180,11 @@ bool UnpackRoom(std::span<const uint8_t> bytes, const ArchiveBlock& block, RoomR
   return true;
 }
 
+std::string RoomName(const RoomRecord& record) {
+  std::string name(record.begin() + RoomRecordLayout::kName,
+                   record.begin() + RoomRecordLayout::kName + RoomRecordLayout::kNameLength);
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
 }  // namespace qrk

@@ -66,4 +66,7 @@ ArchiveScan ScanArchive(std::span<const uint8_t> bytes);
 bool UnpackRoom(std::span<const uint8_t> bytes, const ArchiveBlock& block, RoomRecord& record,
                 std::string& problem);
 
+// The room's name without its padding.
+std::string RoomName(const RoomRecord& record);
+
 }  // namespace qrk

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/video_adapter.h"
-
 namespace qrk {
 
 namespace {

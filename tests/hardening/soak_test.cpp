@@ -22,6 +22,7 @@
 
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
+#include "tests/support/random_script.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -30,55 +31,6 @@ namespace {
 
 constexpr int kFrameTime = 2;  // hundredths of a second, qroomtool play's default
 constexpr int64_t kGameTime = int64_t{QRK_SOAK_MINUTES} * 60 * 100;
-
-std::vector<std::filesystem::path> ShippedRooms() {
-  std::vector<std::filesystem::path> rooms;
-  const std::regex name("[0-9][0-9]-.*\\.txt");
-  for (const auto& e : std::filesystem::directory_iterator(QRK_SOURCE_DIR "/rooms")) {
-    if (std::regex_match(e.path().filename().string(), name)) rooms.push_back(e.path());
-  }
-  std::sort(rooms.begin(), rooms.end());
-  return rooms;
-}
-
-// Random play for the given number of frames, an event every 20 frames or
-// so, in frame order.
-std::string RandomScript(std::mt19937& random, int64_t frames) {
-  static const char* const kKeys[] = {"1",    "2",    "3",     "4",    "5",    "6",  "Up",
-                                      "Down", "Left", "Right", "Home", "PgDn", "Ins"};
-  auto below = [&](int n) { return static_cast<int>(random() % n); };
-  auto pixel = [&] { return std::to_string(below(320)) + " " + std::to_string(below(200)); };
-  std::string script;
-  auto event = [&](int64_t frame, const std::string& what) {
-    script += std::to_string(frame) + " " + what + "\n";
-  };
-  for (int64_t f = 1 + below(20); f < frames; f += 1 + below(40)) {
-    const int roll = below(100);
-    if (roll < 45) {
-      event(f, std::string("key ") + kKeys[below(13)]);
-    } else if (roll < 65) {
-      event(f, "mouse " + pixel());
-    } else if (roll < 93) {
-      // A click or a drag: press, a few moves, release.
-      const char* button = below(2) ? "left" : "right";
-      event(f, "mouse " + pixel());
-      event(f, std::string("press ") + button);
-      for (int moves = below(4); moves > 0; --moves) event(f += 1 + below(5), "mouse " + pixel());
-      event(f += 1 + below(10), std::string("release ") + button);
-    } else {
-      // A pause, ended by a key or by a click.
-      event(f, "key P");
-      f += 5 + below(100);
-      if (below(2)) {
-        event(f, "key x");
-      } else {
-        event(f, "press left");
-        event(f += 2, "release left");
-      }
-    }
-  }
-  return script;
-}
 
 // The values of a field of qroomtool play's state file, whose fields stand
 // one a line; a number written as null (not finite) is reported as NaN.
@@ -156,7 +108,7 @@ TEST_P(Soak, LongRandomPlayKeepsTheStateSound) {
   for (int run = 1; played < kGameTime; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const int64_t frames = (kGameTime - played + kFrameTime - 1) / kFrameTime;
-    dir.Write("script.txt", RandomScript(random, frames));
+    dir.Write("script.txt", test::RandomScript(random, frames));
     std::vector<std::string> args{"play",     room.string(), "--seed",       std::to_string(run),
                                   "--script", "script.txt",  "--max-frames", std::to_string(frames),
                                   "--state",  "state.json"};
@@ -171,7 +123,7 @@ TEST_P(Soak, LongRandomPlayKeepsTheStateSound) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedRooms, Soak, ::testing::ValuesIn(ShippedRooms()),
+INSTANTIATE_TEST_SUITE_P(ShippedRooms, Soak, ::testing::ValuesIn(test::ShippedRooms()),
                          [](const ::testing::TestParamInfo<std::filesystem::path>& info) {
                            std::string name = info.param.stem().string();
                            std::replace(name.begin(), name.end(), '-', '_');

@@ -29,14 +29,6 @@ std::string MethodName(uint16_t method) {
   }
 }
 
-// The name without its padding.
-std::string NameOf(const RoomRecord& record) {
-  std::string name(record.begin() + RoomRecordLayout::kName,
-                   record.begin() + RoomRecordLayout::kName + RoomRecordLayout::kNameLength);
-  name.erase(name.find_last_not_of(' ') + 1);
-  return name;
-}
-
 // Control characters shown as "?".
 std::string Printable(std::string name) {
   for (char& c : name) {
@@ -75,7 +67,7 @@ int ToolList(Machine& machine, ToolArgs args) {
   for (size_t i = 0; i < scan.blocks.size(); ++i) {
     RoomRecord record{};
     if (UnpackRoom(bytes, scan.blocks[i], record, problems[i])) {
-      names[i] = NameOf(record);
+      names[i] = RoomName(record);
       roomsNamed[names[i]].push_back(static_cast<int>(i) + 1);
     }
   }

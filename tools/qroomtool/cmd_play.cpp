@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -175,7 +176,9 @@ class Reporter {
 
 }  // namespace
 
-int ToolPlay(Machine& machine, ToolArgs args) {
+int ToolPlay(Machine& machine, ToolArgs args) { return ToolPlayShown(machine, args, {}); }
+
+int ToolPlayShown(Machine& machine, ToolArgs args, const ShowPlay& show) {
   PlayOptions o;
   if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool play: " + complaint);
@@ -210,7 +213,8 @@ int ToolPlay(Machine& machine, ToolArgs args) {
     if (!WritePagePng(file, frame.pixels.data(), frame.dac, error))
       report.Fail(file + ": " + error);
   };
-  Machine player(backend);
+  const std::unique_ptr<Backend> shown = show ? show(backend) : nullptr;
+  Machine player(shown ? *shown : backend);
   PlayTrace trace;
   const PlayEnd end = RunPlayTest(player, g, o.trace.empty() ? nullptr : &trace);
   machine.WriteLine(std::string(PlayEndText(end)) + " after " +

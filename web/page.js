@@ -1,0 +1,240 @@
+// The page: the rooms of its rooms.dat, a room from a file, from a link
+// (#room= and the room file in base64url) or from a path beside the page
+// (?room=PATH), each checked as qroomtool check does and then played in the
+// canvas as qroomkit -t plays it. With ?script=PATH (and seed=N, fast=1) a
+// room is played as qroomtool play plays it, and the page shows the line
+// it prints, the state it writes and its last frame. The game itself is
+// the program (qroomweb.js); this only moves files and words to and from it.
+'use strict';
+
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const query = new URLSearchParams(location.search);
+  const kMaxRoomBytes = 1 << 20; // far more than any room file
+  let program = null;
+  let busy = false;
+  let lines = [];
+  let playing = null; // the room file played: {name, bytes}
+
+  function showProblems(text) {
+    $('problems').textContent = text;
+    $('problems').hidden = !text;
+  }
+
+  // One command of the program (see page_main.cpp); its console lines.
+  async function run(words) {
+    lines = [];
+    const status = await program.ccall('qrk_page_run', 'number', ['string'], [words.join('\n')],
+                                       {async: true});
+    return {status, out: lines.filter((l) => !l.error).map((l) => l.text),
+            err: lines.filter((l) => l.error).map((l) => l.text)};
+  }
+
+  // A name the file can have among the page's own: letters, digits and
+  // . _ - only, never one of the data files.
+  function safeName(name, fallback) {
+    let base = String(name).split(/[\\/]/).pop().replace(/[^A-Za-z0-9._-]/g, '_');
+    base = base.replace(/^\.+/, '').slice(0, 60);
+    if (!base || /^(sprites\.csp|rooms\.dat|rooms\.tmp)$/i.test(base)) base = fallback;
+    return base.includes('.') ? base : base + '.txt';
+  }
+
+  // A path served beside the page; nothing is fetched from elsewhere.
+  async function fetchBeside(path) {
+    const url = new URL(path, location.href);
+    if (url.origin !== location.origin) throw new Error(path + ' is not beside the page');
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(path + ': ' + response.status + ' ' + response.statusText);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  function base64urlToBytes(text) {
+    let b64 = text.replace(/-/g, '+').replace(/_/g, '/');
+    if (!/^[A-Za-z0-9+/]*={0,2}$/.test(b64) || b64.length % 4 === 1) {
+      throw new Error('the link does not hold a room file in base64url');
+    }
+    b64 = b64.replace(/=+$/, '');
+    b64 += '='.repeat((4 - (b64.length % 4)) % 4);
+    const binary = atob(b64);
+    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  }
+
+  function bytesToBase64url(bytes) {
+    let binary = '';
+    for (const b of bytes) binary += String.fromCharCode(b);
+    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+
+  function bytesToBase64(bytes) {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(binary);
+  }
+
+  // Checks a room file and plays it: live, or by a script from the query.
+  async function openRoom(name, bytes) {
+    if (busy) return;
+    busy = true;
+    showProblems('');
+    try {
+      if (bytes.length > kMaxRoomBytes) throw new Error(name + ' is too large for a room file');
+      const file = safeName(name, 'room.txt');
+      program.FS.writeFile(file, bytes);
+      const check = await run(['check', file]);
+      if (check.status !== 0) {
+        showProblems(check.out.concat(check.err).join('\n'));
+        return;
+      }
+      playing = {name: file, bytes};
+      const switches = [];
+      if ($('me').checked) switches.push('-me');
+      if ($('ns').checked) switches.push('-ns');
+      if (query.has('script')) {
+        await playScript(file, switches);
+      } else {
+        const result = await run(['test', file].concat(switches));
+        if (result.err.length) showProblems(result.err.join('\n'));
+      }
+    } catch (e) {
+      showProblems(e.message);
+    } finally {
+      playing = null;
+      busy = false;
+      $('play').hidden = true;
+      $('home').hidden = false;
+    }
+  }
+
+  async function playScript(room, switches) {
+    $('results').hidden = true;
+    const scriptPath = query.get('script');
+    const script = safeName(scriptPath, 'script.txt');
+    program.FS.writeFile(script, await fetchBeside(scriptPath));
+    const words = ['play'];
+    if (query.get('fast') === '1') words.push('--fast');
+    words.push(room, '--script', script, '--state', '/out/state.json', '--png', '/out/last.png');
+    if (query.has('seed')) words.push('--seed', query.get('seed'));
+    const result = await run(words.concat(switches));
+    if (result.err.length) showProblems(result.err.join('\n'));
+    if (!result.out.length) return;
+    $('outcome').textContent = result.out[result.out.length - 1];
+    $('state').textContent = program.FS.readFile('/out/state.json', {encoding: 'utf8'});
+    $('last-frame').src = 'data:image/png;base64,' + bytesToBase64(program.FS.readFile('/out/last.png'));
+    $('results').hidden = false;
+  }
+
+  async function playListedRoom(number) {
+    if (busy) return;
+    const file = 'room' + number + '.txt';
+    const result = await run(['extract', String(number), file]);
+    if (result.status !== 0) {
+      showProblems(result.err.join('\n'));
+      return;
+    }
+    await openRoom(file, program.FS.readFile(file));
+  }
+
+  async function openFile(file) {
+    if (!file) return;
+    if (file.size > kMaxRoomBytes) {
+      showProblems(file.name + ' is too large for a room file');
+      return;
+    }
+    await openRoom(file.name, new Uint8Array(await file.arrayBuffer()));
+  }
+
+  async function listRooms() {
+    const result = await run(['rooms']);
+    const list = $('rooms');
+    list.textContent = '';
+    for (const line of result.out) {
+      const [number, name] = line.split('\t');
+      const item = document.createElement('li');
+      item.value = Number(number);
+      const button = document.createElement('button');
+      button.textContent = name || '(no name)';
+      button.addEventListener('click', () => playListedRoom(number));
+      item.appendChild(button);
+      list.appendChild(item);
+    }
+    if (result.err.length) showProblems(result.err.join('\n'));
+  }
+
+  // The room the address names, if any.
+  async function addressedRoom() {
+    const fragment = new URLSearchParams(location.hash.slice(1));
+    if (fragment.has('room')) return {name: 'link.txt', bytes: base64urlToBytes(fragment.get('room'))};
+    if (query.has('room')) return {name: query.get('room'), bytes: await fetchBeside(query.get('room'))};
+    return null;
+  }
+
+  function wire() {
+    $('me').checked = query.get('me') === '1';
+    $('ns').checked = query.get('ns') === '1';
+    $('file').addEventListener('change', (e) => openFile(e.target.files[0]));
+    document.addEventListener('dragover', (e) => {
+      e.preventDefault();
+      document.body.classList.add('dropping');
+    });
+    document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+    document.addEventListener('drop', (e) => {
+      e.preventDefault();
+      document.body.classList.remove('dropping');
+      openFile(e.dataTransfer.files[0]);
+    });
+    $('back').addEventListener('click', () => program.requestClose());
+    $('full-screen').addEventListener('click', () => {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else $('stage').requestFullscreen();
+    });
+    $('make-link').addEventListener('click', () => {
+      if (!playing) return;
+      const link = location.origin + location.pathname + '#room=' + bytesToBase64url(playing.bytes);
+      $('link').value = link;
+      $('link').hidden = false;
+      $('link').select();
+      if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
+    });
+  }
+
+  async function start() {
+    wire();
+    program = await createQroomweb({
+      canvas: $('screen'),
+      fullScreenElement: $('stage'),
+      onConsoleLine: (text, error) => lines.push({text, error}),
+      onCaption: (text) => {
+        $('caption').textContent = text;
+        document.title = text;
+      },
+      onGraphics: (on) => {
+        $('play').hidden = !on;
+        $('home').hidden = on;
+        $('link').hidden = true;
+      },
+    });
+    program.FS.mkdir('/play');
+    program.FS.mkdir('/out');
+    program.FS.chdir('/play');
+    for (const data of ['sprites.csp', 'rooms.dat']) {
+      program.FS.writeFile(data, await fetchBeside(data));
+    }
+    await listRooms();
+    $('status').textContent = 'Choose a room, or play one of your own.';
+    let room = null;
+    try {
+      room = await addressedRoom();
+    } catch (e) {
+      showProblems(e.message);
+    }
+    if (room) await openRoom(room.name, room.bytes);
+  }
+
+  window.addEventListener('load', () => {
+    start().catch((e) => {
+      $('status').textContent = 'The page could not start: ' + e.message;
+    });
+  });
+})();

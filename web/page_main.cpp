@@ -1,0 +1,100 @@
+// The page's program: the commands the page (page.js) runs, each given as
+// its words, one a line, in the page's files (the current directory holds
+// sprites.csp, rooms.dat and the room files). Console lines go to the page.
+//   rooms                     the rooms of rooms.dat, "N<tab>name" a line
+//   extract N OUT             as qroomtool extract
+//   check FILE                as qroomtool check
+//   test FILE [-me] [-ns]     the play-test, as qroomkit -t
+//   play [--fast] FILE ...    as qroomtool play, shown in the page, at real
+//                             speed or as fast as it runs
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/qroomkit.h"
+#include "app/room_archive.h"
+#include "platform/dos_file.h"
+#include "platform/machine.h"
+#include "platform/run_time_error.h"
+#include "platform/web/watched_backend.h"
+#include "platform/web/web_backend.h"
+#include "tools/qroomtool/commands.h"
+
+namespace qrk {
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view command) {
+  std::vector<std::string_view> words;
+  size_t start = 0;
+  while (start <= command.size()) {
+    size_t end = command.find('\n', start);
+    if (end == std::string_view::npos) end = command.size();
+    if (end > start) words.push_back(command.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+int ListRooms(Machine& machine) {
+  std::vector<uint8_t> bytes;
+  if (const IoStatus status = ReadWholeFile(kArchiveName, bytes); !status.ok()) {
+    machine.WriteErrorLine(std::string(kArchiveName) + ": " + status.detail);
+    return 1;
+  }
+  const ArchiveScan scan = ScanArchive(bytes);
+  for (size_t i = 0; i < scan.blocks.size(); ++i) {
+    RoomRecord record{};
+    std::string problem;
+    if (UnpackRoom(bytes, scan.blocks[i], record, problem)) {
+      machine.WriteLine(std::to_string(i + 1) + "\t" + RoomName(record));
+    }
+  }
+  return 0;
+}
+
+int PlayTest(Machine& machine, ToolArgs args) {
+  std::vector<const char*> argv = {"qroomkit", "-t"};
+  std::vector<std::string> copies(args.begin(), args.end());
+  for (const std::string& a : copies) argv.push_back(a.c_str());
+  return QroomkitMain(machine, static_cast<int>(argv.size()), argv.data());
+}
+
+int ShownPlay(Machine& machine, ToolArgs args) {
+  const bool fast = !args.empty() && args[0] == "--fast";
+  if (fast) args = args.subspan(1);
+  return ToolPlayShown(machine, args, [fast](Backend& headless) {
+    return std::make_unique<WatchedBackend>(headless, !fast);
+  });
+}
+
+int Run(Machine& machine, std::string_view command) {
+  const std::vector<std::string_view> words = Words(command);
+  if (words.empty()) return 2;
+  const ToolArgs args = ToolArgs(words).subspan(1);
+  if (words[0] == "rooms") return ListRooms(machine);
+  if (words[0] == "extract") return ToolExtract(machine, args);
+  if (words[0] == "check") return ToolCheck(machine, args);
+  if (words[0] == "test") return PlayTest(machine, args);
+  if (words[0] == "play") return ShownPlay(machine, args);
+  machine.WriteErrorLine("unknown command " + std::string(words[0]));
+  return 2;
+}
+
+}  // namespace
+
+}  // namespace qrk
+
+extern "C" EMSCRIPTEN_KEEPALIVE int qrk_page_run(const char* command) {
+  static qrk::WebBackend backend;
+  static qrk::Machine machine(backend);
+  static const bool started = [] {
+    qrk::InstallHeapErrorHandler(machine);
+    return true;
+  }();
+  (void)started;
+  return qrk::Run(machine, command);
+}
