@@ -1,0 +1,331 @@
+// The page in headless Chromium, served by a static server on 127.0.0.1
+// that the test starts and stops: scripted runs of shipped rooms (their
+// solutions and random scripts, by path and by link) must show exactly
+// what qroomtool play prints and writes; a room that does not read shows
+// qroomtool check's messages; and a screenshot of a room being played
+// shows, letterboxed at 4:3, the picture qroomtool render draws.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/png/page_png.h"
+#include "tests/support/random_script.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+#include "tests/web/static_server.h"
+
+namespace qrk {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPage = QRK_WEB_BUILD "/play";
+const fs::path kRooms = QRK_SOURCE_DIR "/rooms";
+
+std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Headless Chromium on a fresh profile, the network beyond the machine left
+// alone; a minute at most.
+test::ProgramResult Chromium(const test::TempDir& dir, std::vector<std::string> flags,
+                             const std::string& url) {
+  const char* chromium = std::getenv("QRK_CHROMIUM");
+  std::vector<std::string> args = {"60",
+                                   chromium ? chromium : "chromium",
+                                   "--headless",
+                                   "--disable-gpu",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--no-first-run",
+                                   "--user-data-dir=" + (dir / "profile").string()};
+  // Chromium's sandbox cannot start as root; nobody else needs it off.
+  if (geteuid() == 0) args.push_back("--no-sandbox");
+  args.insert(args.end(), flags.begin(), flags.end());
+  args.push_back(url);
+  return test::RunProgram("timeout", args, dir.path());
+}
+
+// The text of the element with this id, as the page's DOM shows it.
+std::string ElementText(const std::string& html, const std::string& id) {
+  const size_t at = html.find(" id=\"" + id + "\"");
+  if (at == std::string::npos) return "(no element " + id + ")";
+  const size_t start = html.find('>', at) + 1;
+  const std::string escaped = html.substr(start, html.find("</", start) - start);
+  std::string text;
+  for (size_t i = 0; i < escaped.size(); ++i) {
+    static const std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+    bool replaced = false;
+    for (const auto& [entity, c] : kEntities) {
+      if (std::string_view(escaped).substr(i).starts_with(entity)) {
+        text += c;
+        i += entity.size() - 1;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) text += escaped[i];
+  }
+  return text;
+}
+
+std::vector<uint8_t> Base64(std::string_view text) {
+  std::vector<uint8_t> bytes;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* at = std::strchr(digits, c);
+    if (c == '=' || !at || c == 0) break;
+    bits = bits << 6 | static_cast<uint32_t>(at - digits);
+    if ((count += 6) >= 8) bytes.push_back(static_cast<uint8_t>(bits >> (count -= 8)));
+  }
+  return bytes;
+}
+
+std::string Base64Url(const std::vector<uint8_t>& bytes, bool padded) {
+  const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t v = bytes[i] << 16;
+    if (i + 1 < bytes.size()) v |= bytes[i + 1] << 8;
+    if (i + 2 < bytes.size()) v |= bytes[i + 2];
+    for (size_t k = 0; k < 4; ++k) {
+      text += k <= bytes.size() - i ? digits[(v >> (18 - 6 * k)) & 63] : padded ? '=' : '\0';
+    }
+  }
+  text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+  return text;
+}
+
+struct Outcome {
+  std::string line, state;
+  IndexedImage frame;
+};
+
+void ExpectSame(const Outcome& page, const Outcome& native) {
+  EXPECT_EQ(page.line, native.line);
+  EXPECT_FALSE(native.state.empty());
+  EXPECT_TRUE(page.state == native.state) << "the states differ";
+  EXPECT_EQ(page.frame.width, 320);
+  EXPECT_EQ(page.frame.height, 200);
+  EXPECT_TRUE(page.frame.palette == native.frame.palette) << "the palettes differ";
+  EXPECT_TRUE(page.frame.pixels == native.frame.pixels) << "the last frames differ";
+}
+
+class WebPage : public ::testing::Test {
+ protected:
+  WebPage() : server_(kPage, {{"test", served_.path()}}) {}
+
+  // The page at this address, as its DOM stands after the given time.
+  std::string Dom(const std::string& address, int virtualMilliseconds = 120000) {
+    const test::ProgramResult r = Chromium(
+        browser_, {"--dump-dom", "--virtual-time-budget=" + std::to_string(virtualMilliseconds)},
+        server_.Url(address));
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    return r.out;
+  }
+
+  Outcome FromPage(const std::string& html) {
+    Outcome o;
+    o.line = ElementText(html, "outcome");
+    o.state = ElementText(html, "state");
+    const std::string prefix = "id=\"last-frame\"";
+    const size_t img = html.find(prefix);
+    const size_t src =
+        img == std::string::npos ? img : html.find("src=\"data:image/png;base64,", img);
+    if (src == std::string::npos) {
+      ADD_FAILURE() << "no last frame on the page; the page says: "
+                    << ElementText(html, "problems");
+      return o;
+    }
+    const size_t start = html.find(',', src) + 1;
+    browser_.Write("last-frame.png", Base64(html.substr(start, html.find('"', start) - start)));
+    std::string error;
+    EXPECT_TRUE(ReadIndexedPng((browser_ / "last-frame.png").string(), o.frame, error)) << error;
+    return o;
+  }
+
+  // qroomtool play, as the page was asked to play.
+  Outcome Native(const fs::path& room, const fs::path& script, std::vector<std::string> options) {
+    test::TempDir dir;
+    fs::copy_file(test::PlayProgram("sprites.csp"), dir / "sprites.csp");
+    std::vector<std::string> args = {"play",    room.string(), "--script", script.string(),
+                                     "--state", "state.json",  "--png",    "last.png"};
+    args.insert(args.end(), options.begin(), options.end());
+    const test::ProgramResult r =
+        test::RunProgram(test::PlayProgram("qroomtool"), args, dir.path());
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    Outcome o;
+    o.line = r.out.substr(0, r.out.find('\n'));
+    o.state = Text(dir.Read("state.json"));
+    std::string error;
+    EXPECT_TRUE(ReadIndexedPng((dir / "last.png").string(), o.frame, error)) << error;
+    return o;
+  }
+
+  test::TempDir served_;  // served at /test/
+  test::TempDir browser_;
+  test::StaticServer server_;
+};
+
+TEST_F(WebPage, PlaysTheSolutionsAsQroomtoolPlay) {
+  for (const char* room : {"01-first-drop", "13-wanderers", "19-spin-cycle", "33-grand-finale"}) {
+    SCOPED_TRACE(room);
+    const std::string path = std::string("rooms/") + room;
+    const std::string html =
+        Dom("index.html?room=" + path + ".txt&script=" + path + ".solution&fast=1");
+    ExpectSame(FromPage(html), Native(kRooms / (std::string(room) + ".txt"),
+                                      kRooms / (std::string(room) + ".solution"), {}));
+  }
+}
+
+TEST_F(WebPage, PlaysRandomScriptsWithSeedAndSwitches) {
+  struct Case {
+    const char* room;
+    const char* query;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"10-birds-of-a-feather", "&seed=5&me=1", {"--seed", "5", "-me"}},
+      {"22-reverse-gear", "&seed=9&ns=1", {"--seed", "9", "-ns"}},
+      {"27-greenhouse", "&me=1&ns=1", {"-me", "-ns"}},
+  };
+  std::mt19937 random(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    const std::string script = std::string(c.room) + ".script";
+    // Ended by Esc (the first may only end a pause).
+    served_.Write(script, test::RandomScript(random, 2000) + "2001 key Esc\n2002 key Esc\n");
+    const std::string html = Dom("index.html?room=rooms/" + std::string(c.room) +
+                                 ".txt&script=test/" + script + "&fast=1" + c.query);
+    ExpectSame(FromPage(html),
+               Native(kRooms / (std::string(c.room) + ".txt"), served_ / script, c.options));
+  }
+}
+
+TEST_F(WebPage, PlaysAtRealSpeedAsFastAsWithoutTheClock) {
+  const std::string html =
+      Dom("index.html?room=rooms/01-first-drop.txt&script=rooms/01-first-drop.solution", 60000);
+  ExpectSame(FromPage(html),
+             Native(kRooms / "01-first-drop.txt", kRooms / "01-first-drop.solution", {}));
+}
+
+TEST_F(WebPage, PlaysARoomFromALinkWithOrWithoutPadding) {
+  const std::vector<uint8_t> room = test::ReadFileBytes(kRooms / "05-hard-knocks.txt");
+  ASSERT_NE(room.size() % 3, 0u);  // so that its base64 ends in padding
+  const Outcome native =
+      Native(kRooms / "05-hard-knocks.txt", kRooms / "05-hard-knocks.solution", {});
+  for (bool padded : {false, true}) {
+    SCOPED_TRACE(padded ? "padded" : "unpadded");
+    const std::string html = Dom("index.html?script=rooms/05-hard-knocks.solution&fast=1#room=" +
+                                 Base64Url(room, padded));
+    ExpectSame(FromPage(html), native);
+  }
+}
+
+TEST_F(WebPage, ARoomThatDoesNotReadShowsChecksMessages) {
+  std::string room = Text(test::ReadFileBytes(kRooms / "05-hard-knocks.txt"));
+  const size_t line5 = room.find("10              ball radius");
+  ASSERT_NE(line5, std::string::npos);
+  room.replace(line5, 2, "1x");
+  test::TempDir dir;
+  dir.Write("link.txt", room);
+  const test::ProgramResult check =
+      test::RunProgram(test::PlayProgram("qroomtool"), {"check", "link.txt"}, dir.path());
+  ASSERT_EQ(check.exitStatus, 1);
+  ASSERT_NE(check.out.find("link.txt:5:1: "), std::string::npos) << check.out;
+
+  const std::string html =
+      Dom("index.html#room=" + Base64Url(std::vector<uint8_t>(room.begin(), room.end()), false));
+  EXPECT_EQ(ElementText(html, "problems") + "\n", check.out);
+  EXPECT_EQ(ElementText(html, "outcome"), "");
+}
+
+// An 8-bit RGB picture, as Chromium's screenshots are.
+struct RgbImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  std::array<uint8_t, 3> At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+bool ReadRgbPng(const fs::path& file, RgbImage& image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, file.c_str())) return false;
+  png.format = PNG_FORMAT_RGB;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgb.resize(PNG_IMAGE_SIZE(png));
+  return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+}
+
+TEST_F(WebPage, AScreenshotShowsTheRoomLetterboxedAsRenderDrawsIt) {
+  const char* room = "05-hard-knocks";
+  served_.Write("idle.script", "100000 key x\n");
+  // Below the page's bar of 32 pixels, 960 x 540: the picture 720 x 540, centred.
+  const int kBar = 32, kLeft = 120, kWidth = 720, kHeight = 540;
+  const test::ProgramResult shot =
+      Chromium(browser_,
+               {"--window-size=960,572", "--virtual-time-budget=4000",
+                "--screenshot=" + (browser_ / "shot.png").string()},
+               server_.Url("index.html?room=rooms/" + std::string(room) +
+                           ".txt&script=test/idle.script&seed=1"));
+  ASSERT_EQ(shot.exitStatus, 0) << shot.err;
+  RgbImage screen;
+  ASSERT_TRUE(ReadRgbPng(browser_ / "shot.png", screen));
+  ASSERT_EQ(screen.width, 960);
+  ASSERT_EQ(screen.height, 572);
+
+  test::TempDir dir;
+  fs::copy_file(test::PlayProgram("sprites.csp"), dir / "sprites.csp");
+  const test::ProgramResult render = test::RunProgram(
+      test::PlayProgram("qroomtool"),
+      {"render", (kRooms / (std::string(room) + ".txt")).string(), "first.png", "--seed", "1"},
+      dir.path());
+  ASSERT_EQ(render.exitStatus, 0) << render.err;
+  IndexedImage first;
+  std::string error;
+  ASSERT_TRUE(ReadIndexedPng((dir / "first.png").string(), first, error)) << error;
+
+  // Every screen pixel at the middle of its enlarged cell, but for what
+  // moves on by itself (the clock, the figure) and the pointer, which the
+  // first frame of render does not draw.
+  auto moving = [](int x, int y) {
+    return (x >= 190 && y >= 14 && y <= 33) || (x >= 30 && x <= 60 && y >= 130 && y <= 160) ||
+           (x >= 155 && x <= 175 && y >= 95 && y <= 118);
+  };
+  int compared = 0, differing = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (moving(x, y)) continue;
+      const int sx = kLeft + (2 * x + 1) * kWidth / 640;
+      const int sy = kBar + (2 * y + 1) * kHeight / 400;
+      ++compared;
+      if (screen.At(sx, sy) != first.palette[first.pixels[y * 320 + x]]) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "of " << compared << " pixels";
+  // The bars beside the picture are black.
+  for (int y = kBar; y < 572; y += 7) {
+    for (int x : {0, 60, kLeft - 1, kLeft + kWidth, 900, 959}) {
+      EXPECT_EQ(screen.At(x, y), (std::array<uint8_t, 3>{0, 0, 0})) << x << ", " << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qrk
