@@ -31,7 +31,7 @@ uint16_t GetWord(const RoomRecord& r, size_t at) {
 
 float GetReal(const RoomRecord& r, size_t at) {
   return FloatFromBits(static_cast<uint32_t>(GetWord(r, at)) |
-                              static_cast<uint32_t>(GetWord(r, at + 2)) << 16);
+                       static_cast<uint32_t>(GetWord(r, at + 2)) << 16);
 }
 
 }  // namespace

@@ -9,15 +9,34 @@ struct KeyEntry {
   BiosKey bios;
 };
 
-// The number pad's keys arrive under these names without Num Lock, and as
+// The keys without a character of text, by the browser's names. The
+// number pad's keys arrive under these names without Num Lock, and as
 // digits with it.
 constexpr KeyEntry kKeys[] = {
-    {"Escape", {27, 1}},  {"Enter", {13, 28}},    {"Backspace", {8, 14}}, {"Tab", {9, 15}},
-    {"ArrowUp", {0, 72}}, {"ArrowDown", {0, 80}}, {"ArrowLeft", {0, 75}}, {"ArrowRight", {0, 77}},
-    {"Home", {0, 71}},    {"End", {0, 79}},       {"PageUp", {0, 73}},    {"PageDown", {0, 81}},
-    {"Insert", {0, 82}},  {"Delete", {0, 83}},    {"F1", {0, 59}},        {"F2", {0, 60}},
-    {"F3", {0, 61}},      {"F4", {0, 62}},        {"F5", {0, 63}},        {"F6", {0, 64}},
-    {"F7", {0, 65}},      {"F8", {0, 66}},        {"F9", {0, 67}},        {"F10", {0, 68}},
+    {"Escape", kEscKey},
+    {"Enter", kEnterKey},
+    {"Backspace", kBackspaceKey},
+    {"Tab", kTabKey},
+    {"ArrowUp", SpecialKey(ScanCode::kUp)},
+    {"ArrowDown", SpecialKey(ScanCode::kDown)},
+    {"ArrowLeft", SpecialKey(ScanCode::kLeft)},
+    {"ArrowRight", SpecialKey(ScanCode::kRight)},
+    {"Home", SpecialKey(ScanCode::kHome)},
+    {"End", SpecialKey(ScanCode::kEnd)},
+    {"PageUp", SpecialKey(ScanCode::kPgUp)},
+    {"PageDown", SpecialKey(ScanCode::kPgDn)},
+    {"Insert", SpecialKey(ScanCode::kIns)},
+    {"Delete", SpecialKey(ScanCode::kDel)},
+    {"F1", SpecialKey(ScanCode::kF1)},
+    {"F2", SpecialKey(ScanCode::kF2)},
+    {"F3", SpecialKey(ScanCode::kF3)},
+    {"F4", SpecialKey(ScanCode::kF4)},
+    {"F5", SpecialKey(ScanCode::kF5)},
+    {"F6", SpecialKey(ScanCode::kF6)},
+    {"F7", SpecialKey(ScanCode::kF7)},
+    {"F8", SpecialKey(ScanCode::kF8)},
+    {"F9", SpecialKey(ScanCode::kF9)},
+    {"F10", SpecialKey(ScanCode::kF10)},
 };
 
 }  // namespace
@@ -26,7 +45,7 @@ std::optional<BiosKey> KeyFromDom(std::string_view key, bool alt) {
   if (IsFullScreenToggle(key, alt)) return std::nullopt;
   if (key.size() == 1) {
     if (alt || key[0] < ' ' || key[0] > '~') return std::nullopt;
-    return BiosKey{static_cast<uint8_t>(key[0]), 0};
+    return BiosKey{static_cast<uint8_t>(key[0]), ScanCode::kNone};
   }
   for (const KeyEntry& e : kKeys) {
     if (e.key == key) return e.bios;

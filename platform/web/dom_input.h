@@ -2,17 +2,12 @@
 // How the page's events become the PC's: a keydown's KeyboardEvent.key as
 // the BIOS buffers the key, a pointer button as the driver's. Pure
 // functions, so that they are tested without a browser.
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
-namespace qrk::web {
+#include "platform/keyboard_buffer.h"
 
-struct BiosKey {
-  uint8_t ascii;  // 0 for a special key ...
-  uint8_t scan;   // ... which the program reads as 0 and this scan code
-  bool operator==(const BiosKey&) const = default;
-};
+namespace qrk::web {
 
 // A key pressed (or repeating), named by the browser (KeyboardEvent.key),
 // with Alt held or not: a printable character as itself, the keys the BIOS

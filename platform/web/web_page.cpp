@@ -70,7 +70,7 @@ bool TakeInput(KeyboardBuffer* keyboard, MouseDriver* mouse) {
         return close;
       case kKeyDown:
         if (auto bios = KeyFromDom(key, fields[0] != 0); bios && keyboard) {
-          keyboard->Push(bios->ascii, bios->scan);
+          keyboard->Push(*bios);
         }
         break;
       case kPointer:

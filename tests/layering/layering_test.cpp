@@ -31,7 +31,7 @@ const std::vector<std::vector<std::string_view>> kLayers = {
 };
 // On top of every layer: they include what they need, and nothing below
 // includes them.
-const std::set<std::string, std::less<>> kTop = {"tools", "tests", "bench", "fuzz"};
+const std::set<std::string, std::less<>> kTop = {"tools", "web", "tests", "bench", "fuzz"};
 // Where SDL may be included.
 const std::string_view kSdlFolders[] = {"platform/sdl/", "tests/platform/sdl/"};
 
