@@ -3,25 +3,30 @@
 // solutions and random scripts, by path and by link) must show exactly
 // what qroomtool play prints and writes; a room that does not read shows
 // qroomtool check's messages; and a screenshot of a room being played
-// shows, letterboxed at 4:3, the picture qroomtool render draws.
+// shows, letterboxed at 4:3, the picture qroomtool render draws. Driven as
+// a user would (keys, the pointer, a file chosen): the play-test takes them
+// as qroomkit -t does and ends back at the list.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/png/page_png.h"
 #include "tests/support/random_script.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/web/devtools.h"
 #include "tests/web/static_server.h"
 
 namespace qrk {
@@ -77,20 +82,6 @@ std::string ElementText(const std::string& html, const std::string& id) {
     if (!replaced) text += escaped[i];
   }
   return text;
-}
-
-std::vector<uint8_t> Base64(std::string_view text) {
-  std::vector<uint8_t> bytes;
-  uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const char* at = std::strchr(digits, c);
-    if (c == '=' || !at || c == 0) break;
-    bits = bits << 6 | static_cast<uint32_t>(at - digits);
-    if ((count += 6) >= 8) bytes.push_back(static_cast<uint8_t>(bits >> (count -= 8)));
-  }
-  return bytes;
 }
 
 std::string Base64Url(const std::vector<uint8_t>& bytes, bool padded) {
@@ -150,7 +141,8 @@ class WebPage : public ::testing::Test {
       return o;
     }
     const size_t start = html.find(',', src) + 1;
-    browser_.Write("last-frame.png", Base64(html.substr(start, html.find('"', start) - start)));
+    browser_.Write("last-frame.png",
+                   test::FromBase64(html.substr(start, html.find('"', start) - start)));
     std::string error;
     EXPECT_TRUE(ReadIndexedPng((browser_ / "last-frame.png").string(), o.frame, error)) << error;
     return o;
@@ -325,6 +317,87 @@ TEST_F(WebPage, AScreenshotShowsTheRoomLetterboxedAsRenderDrawsIt) {
       EXPECT_EQ(screen.At(x, y), (std::array<uint8_t, 3>{0, 0, 0})) << x << ", " << y;
     }
   }
+}
+
+// Where the middle of screen pixel (x, y) is on the page of 960 x 572.
+double PageX(int x) { return 120 + (x + 0.5) * 720 / 320; }
+double PageY(int y) { return 32 + (y + 0.5) * 540 / 200; }
+
+const char kPlaying[] = "!document.getElementById('play').hidden";
+const char kAtTheList[] = "!document.getElementById('home').hidden";
+
+TEST_F(WebPage, AKeyPlaysTheRoomAndTheEndReturnsToTheList) {
+  test::DevTools page(browser_.path(), server_.Url("index.html?room=rooms/01-first-drop.txt"), 960,
+                      572);
+  ASSERT_TRUE(page.WaitFor(kPlaying, 30));
+  EXPECT_EQ(page.Evaluate("document.getElementById('caption').textContent"),
+            "qroomkit - First Drop");
+  page.Key("4");  // the push that clears the room
+  EXPECT_TRUE(page.WaitFor(kAtTheList, 30));
+}
+
+TEST_F(WebPage, EscEndsThePlayTest) {
+  test::DevTools page(browser_.path(), server_.Url("index.html?room=rooms/05-hard-knocks.txt"), 960,
+                      572);
+  ASSERT_TRUE(page.WaitFor(kPlaying, 30));
+  page.Key("Escape");
+  EXPECT_TRUE(page.WaitFor(kAtTheList, 10));
+}
+
+TEST_F(WebPage, TheGamesPointerFollowsTheMouseThroughTheLetterbox) {
+  const fs::path room = kRooms / "05-hard-knocks.txt";
+  test::DevTools page(browser_.path(), server_.Url("index.html?room=rooms/05-hard-knocks.txt"), 960,
+                      572);
+  ASSERT_TRUE(page.WaitFor(kPlaying, 30));
+  // The pointer's own pixels: where a frame with it at (100, 60) differs
+  // from one with it where the play-test puts it first.
+  served_.Write("moved.script", "1 mouse 100 60\n");
+  served_.Write("still.script", "1 key x\n");
+  const Outcome moved = Native(room, served_ / "moved.script", {"--max-frames", "3"});
+  const Outcome still = Native(room, served_ / "still.script", {"--max-frames", "3"});
+
+  page.MovePointer(PageX(100), PageY(60));
+  int pointer = 0, differing = 0;
+  // Until a frame drawn after the move is on the screen.
+  for (int attempt = 0; attempt < 20 && (pointer == 0 || differing > 0); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    browser_.Write("shot.png", page.Screenshot());
+    RgbImage screen;
+    ASSERT_TRUE(ReadRgbPng(browser_ / "shot.png", screen));
+    pointer = differing = 0;
+    for (int y = 40; y < 90; ++y) {
+      for (int x = 80; x < 130; ++x) {
+        const uint8_t index = moved.frame.pixels[y * 320 + x];
+        if (index == still.frame.pixels[y * 320 + x]) continue;
+        ++pointer;
+        if (screen.At(static_cast<int>(PageX(x)), static_cast<int>(PageY(y))) !=
+            moved.frame.palette[index]) {
+          ++differing;
+        }
+      }
+    }
+  }
+  EXPECT_GT(pointer, 20);
+  EXPECT_EQ(differing, 0) << "of the pointer's " << pointer << " pixels";
+}
+
+TEST_F(WebPage, AChosenFilePlaysAndLinksToItself) {
+  const std::vector<uint8_t> room = test::ReadFileBytes(kRooms / "05-hard-knocks.txt");
+  browser_.Write("my room.txt", room);
+  test::DevTools page(browser_.path(), server_.Url("index.html"), 960, 572);
+  ASSERT_TRUE(page.WaitFor("document.querySelectorAll('#rooms li').length > 0", 30));
+  EXPECT_EQ(page.Evaluate("document.querySelectorAll('#rooms li').length"), "33");
+  EXPECT_EQ(page.Evaluate("document.querySelector('#rooms li').textContent"), "First Drop");
+
+  ASSERT_TRUE(page.ChooseFile("file", browser_ / "my room.txt"));
+  ASSERT_TRUE(page.WaitFor(kPlaying, 30));
+  EXPECT_EQ(page.Evaluate("document.getElementById('caption').textContent"),
+            "qroomkit - Hard Knocks");
+  page.Evaluate("document.getElementById('make-link').click()");
+  EXPECT_EQ(page.Evaluate("document.getElementById('link').value"),
+            server_.Url("index.html") + "#room=" + Base64Url(room, false));
+  page.Key("Escape");
+  EXPECT_TRUE(page.WaitFor(kAtTheList, 10));
 }
 
 }  // namespace
