@@ -8,15 +8,11 @@
 // as qroomkit -t does and ends back at the list.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -26,7 +22,7 @@
 #include "tests/support/random_script.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
-#include "tests/web/devtools.h"
+#include "tests/web/chromium.h"
 #include "tests/web/static_server.h"
 
 namespace qrk {
@@ -39,22 +35,11 @@ const fs::path kRooms = QRK_SOURCE_DIR "/rooms";
 
 std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-// Headless Chromium on a fresh profile, the network beyond the machine left
-// alone; a minute at most.
-test::ProgramResult Chromium(const test::TempDir& dir, std::vector<std::string> flags,
+// Headless Chromium with these flags on url, for a minute at most.
+test::ProgramResult Chromium(const test::TempDir& dir, const std::vector<std::string>& flags,
                              const std::string& url) {
-  const char* chromium = std::getenv("QRK_CHROMIUM");
-  std::vector<std::string> args = {"60",
-                                   chromium ? chromium : "chromium",
-                                   "--headless",
-                                   "--disable-gpu",
-                                   "--disable-background-networking",
-                                   "--disable-component-update",
-                                   "--disable-sync",
-                                   "--no-first-run",
-                                   "--user-data-dir=" + (dir / "profile").string()};
-  // Chromium's sandbox cannot start as root; nobody else needs it off.
-  if (geteuid() == 0) args.push_back("--no-sandbox");
+  std::vector<std::string> args = test::HeadlessChromium(dir.path());
+  args.insert(args.begin(), "60");
   args.insert(args.end(), flags.begin(), flags.end());
   args.push_back(url);
   return test::RunProgram("timeout", args, dir.path());

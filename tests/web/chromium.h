@@ -1,9 +1,8 @@
 #pragma once
-// Headless Chromium driven through its DevTools protocol on a pipe
+// Headless Chromium for the page's tests: its command line, and the
+// browser driven through its DevTools protocol on a pipe
 // (--remote-debugging-pipe): a page opened at an address, keys and pointer
-// moves sent to it as a user's, scripts evaluated in it, screenshots. For
-// the tests of what the page does with live input. The browser ends with
-// the object.
+// moves sent to it as a user's, scripts evaluated in it, screenshots.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -14,6 +13,12 @@
 
 namespace qrk::test {
 
+// Headless Chromium on a fresh profile in dir, the network beyond the
+// machine left alone: the program (QRK_CHROMIUM, or chromium on the PATH)
+// and its flags.
+std::vector<std::string> HeadlessChromium(const std::filesystem::path& dir);
+
+// A page in a browser that ends with the object.
 class DevTools {
  public:
   // Opens url in a window of width x height on a fresh profile in dir.

@@ -1,4 +1,4 @@
-#include "tests/web/devtools.h"
+#include "tests/web/chromium.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -88,26 +88,30 @@ std::vector<uint8_t> FromBase64(std::string_view text) {
   return bytes;
 }
 
+std::vector<std::string> HeadlessChromium(const std::filesystem::path& dir) {
+  const char* chromium = std::getenv("QRK_CHROMIUM");
+  std::vector<std::string> args = {chromium ? chromium : "chromium",
+                                   "--headless",
+                                   "--disable-gpu",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--no-first-run",
+                                   "--user-data-dir=" + (dir / "profile").string()};
+  // Chromium's sandbox cannot start as root; nobody else needs it off.
+  if (geteuid() == 0) args.push_back("--no-sandbox");
+  return args;
+}
+
 DevTools::DevTools(const std::filesystem::path& dir, const std::string& url, int width,
                    int height) {
   int toBrowser[2], fromBrowser[2];
   if (pipe2(toBrowser, O_CLOEXEC) != 0 || pipe2(fromBrowser, O_CLOEXEC) != 0) {
     throw std::runtime_error("no pipes for the browser");
   }
-  const char* chromium = std::getenv("QRK_CHROMIUM");
-  std::vector<std::string> args = {
-      chromium ? chromium : "chromium",
-      "--headless",
-      "--disable-gpu",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      "--no-first-run",
-      "--user-data-dir=" + (dir / "profile").string(),
-      "--remote-debugging-pipe",
-      "--window-size=" + std::to_string(width) + "," + std::to_string(height)};
-  // Chromium's sandbox cannot start as root; nobody else needs it off.
-  if (geteuid() == 0) args.push_back("--no-sandbox");
+  std::vector<std::string> args = HeadlessChromium(dir);
+  args.insert(args.end(), {"--remote-debugging-pipe", "--window-size=" + std::to_string(width) +
+                                                          "," + std::to_string(height)});
   args.push_back(url);
   const std::string log = (dir / "browser.log").string();
   pid_ = fork();
