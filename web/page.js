@@ -15,6 +15,7 @@
   let busy = false;
   let lines = [];
   let playing = null; // the room file played: {name, bytes}
+  let stopped = false; // the program ended by a run-time error
 
   function showProblems(text) {
     $('problems').textContent = text;
@@ -23,9 +24,20 @@
 
   // One command of the program (see page_main.cpp); its console lines.
   async function run(words) {
+    if (stopped) throw new Error('The program has stopped; reload the page to go on.');
     lines = [];
-    const status = await program.ccall('qrk_page_run', 'number', ['string'], [words.join('\n')],
-                                       {async: true});
+    let status;
+    try {
+      status = await program.ccall('qrk_page_run', 'number', ['string'], [words.join('\n')],
+                                   {async: true});
+    } catch (e) {
+      // The run time's error report ends the program, as on the PC; its
+      // lines say why.
+      if (typeof e.status !== 'number') throw e;
+      stopped = true;
+      status = e.status;
+      lines.push({text: 'The program has stopped; reload the page to go on.', error: true});
+    }
     return {status, out: lines.filter((l) => !l.error).map((l) => l.text),
             err: lines.filter((l) => l.error).map((l) => l.text)};
   }
@@ -102,6 +114,7 @@
     } finally {
       playing = null;
       busy = false;
+      program.releaseInput();
       $('play').hidden = true;
       $('home').hidden = false;
     }

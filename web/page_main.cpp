@@ -84,17 +84,18 @@ int Run(Machine& machine, std::string_view command) {
   return 2;
 }
 
+// The page's machine, for as long as the page is open.
+struct PageMachine {
+  PageMachine() { InstallHeapErrorHandler(machine); }
+  WebBackend backend;
+  Machine machine{backend};
+};
+
 }  // namespace
 
 }  // namespace qrk
 
 extern "C" EMSCRIPTEN_KEEPALIVE int qrk_page_run(const char* command) {
-  static qrk::WebBackend backend;
-  static qrk::Machine machine(backend);
-  static const bool started = [] {
-    qrk::InstallHeapErrorHandler(machine);
-    return true;
-  }();
-  (void)started;
-  return qrk::Run(machine, command);
+  static qrk::PageMachine page;
+  return qrk::Run(page.machine, command);
 }

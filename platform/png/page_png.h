@@ -20,7 +20,8 @@ struct IndexedImage {
   std::vector<std::array<uint8_t, 3>> palette;  // as stored, 0..255
 };
 
-// The PNG file's bytes for width x height indices.
+// The PNG file's bytes for width x height indices: compressed by libpng, or
+// stored uncompressed in the web build (png_libpng.cpp, png_stored.cpp).
 std::vector<uint8_t> EncodeIndexedPng(const uint8_t* pixels, int width, int height,
                                       const DacTable& dac);
 
@@ -33,7 +34,7 @@ bool WritePagePng(const std::string& path, const uint8_t* page, const DacTable& 
                   std::string& error);
 
 // Reads an indexed PNG; anything else, or a damaged file, returns false with
-// a message.
+// a message. Native builds only (libpng), for the tests.
 bool ReadIndexedPng(const std::string& path, IndexedImage& image, std::string& error);
 
 }  // namespace qrk

@@ -3,7 +3,8 @@
 // on Web Audio. The page sets Module.canvas and may set
 // Module.onConsoleLine(text, isError), Module.onCaption(text),
 // Module.onGraphics(on) and Module.fullScreenElement; it asks for the end
-// of a play-test with Module.requestClose().
+// of a play-test with Module.requestClose(), and takes its keys and pointer
+// back with Module.releaseInput().
 mergeInto(LibraryManager.library, {
   $qrkPage__postset: 'qrkPage.start();',
   $qrkPage: {
@@ -17,6 +18,11 @@ mergeInto(LibraryManager.library, {
     start: function () {
       Module['requestClose'] = function () {
         qrkPage.events.push([5]);
+      };
+      // For a page whose program stopped with the picture on.
+      Module['releaseInput'] = function () {
+        qrkPage.capturing = false;
+        qrkPage.events = [];
       };
       // Browsers let a page make sound only after the user's first key or
       // click.
