@@ -183,6 +183,16 @@
     return null;
   }
 
+  async function openAddressedRoom() {
+    let room = null;
+    try {
+      room = await addressedRoom();
+    } catch (e) {
+      showProblems(e.message);
+    }
+    if (room) await openRoom(room.name, room.bytes);
+  }
+
   function wire() {
     $('me').checked = query.get('me') === '1';
     $('ns').checked = query.get('ns') === '1';
@@ -196,6 +206,10 @@
       e.preventDefault();
       document.body.classList.remove('dropping');
       openFile(e.dataTransfer.files[0]);
+    });
+    // A link pasted into the address bar of an open page changes only its fragment.
+    window.addEventListener('hashchange', () => {
+      if (program && !busy) openAddressedRoom();
     });
     $('back').addEventListener('click', () => program.requestClose());
     $('full-screen').addEventListener('click', () => {
@@ -236,13 +250,7 @@
     }
     await listRooms();
     $('status').textContent = 'Choose a room, or play one of your own.';
-    let room = null;
-    try {
-      room = await addressedRoom();
-    } catch (e) {
-      showProblems(e.message);
-    }
-    if (room) await openRoom(room.name, room.bytes);
+    await openAddressedRoom();
   }
 
   window.addEventListener('load', () => {
