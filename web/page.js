@@ -71,18 +71,16 @@
     return Uint8Array.from(binary, (c) => c.charCodeAt(0));
   }
 
-  function bytesToBase64url(bytes) {
-    let binary = '';
-    for (const b of bytes) binary += String.fromCharCode(b);
-    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-  }
-
   function bytesToBase64(bytes) {
     let binary = '';
     for (let i = 0; i < bytes.length; i += 0x8000) {
       binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     }
     return btoa(binary);
+  }
+
+  function bytesToBase64url(bytes) {
+    return bytesToBase64(bytes).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
   }
 
   // Checks a room file and plays it: live, or by a script from the query.

@@ -16,6 +16,8 @@ constexpr int64_t kTurnMicros = 40000;
 WatchedBackend::WatchedBackend(Backend& scripted, bool realSpeed)
     : scripted_(scripted), realSpeed_(realSpeed) {}
 
+void WatchedBackend::ErrorLine(std::string_view line) { web::ConsoleLine(line, true); }
+
 void WatchedBackend::SetCaption(std::string_view caption) {
   scripted_.SetCaption(caption);
   web::SetCaption(caption);

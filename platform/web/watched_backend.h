@@ -16,7 +16,9 @@ class WatchedBackend : public Backend {
   WatchedBackend(Backend& scripted, bool realSpeed);
 
   void ConsoleLine(std::string_view line) override { scripted_.ConsoleLine(line); }
-  void ErrorLine(std::string_view line) override { scripted_.ErrorLine(line); }
+  // The run time's error report goes to the page, as qroomtool's to its
+  // standard error.
+  void ErrorLine(std::string_view line) override;
   int64_t Microseconds() override { return scripted_.Microseconds(); }
   int32_t TimeOfDay() override { return scripted_.TimeOfDay(); }
   uint64_t RandomSeed() override { return scripted_.RandomSeed(); }
