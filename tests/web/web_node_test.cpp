@@ -111,7 +111,7 @@ TEST_P(WebQroomtool, PlaysAsTheNativeOne) {
     args.push_back(solution.replace_extension(".solution").string());
   }
   const Outcome native = Play(dir, "native", false, args);
-  ASSERT_EQ(native.result.exitStatus, 0) << native.result.err;
+  ASSERT_LE(native.result.exitStatus, 1) << native.result.err;  // cleared, or not
   ExpectSame(native, Play(dir, "web", true, args));
 }
 

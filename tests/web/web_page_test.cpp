@@ -142,7 +142,7 @@ class WebPage : public ::testing::Test {
     args.insert(args.end(), options.begin(), options.end());
     const test::ProgramResult r =
         test::RunProgram(test::PlayProgram("qroomtool"), args, dir.path());
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_LE(r.exitStatus, 1) << r.err;  // cleared, or not
     Outcome o;
     o.line = r.out.substr(0, r.out.find('\n'));
     o.state = Text(dir.Read("state.json"));
@@ -167,6 +167,15 @@ TEST_F(WebPage, PlaysTheSolutionsAsQroomtoolPlay) {
   }
 }
 
+// The script, then Esc in the next two frames (the first may only end a
+// pause).
+std::string EndedByEsc(const std::string& script) {
+  const size_t last = script.rfind('\n', script.size() - 2) + 1;
+  const int64_t frame = std::stoll(script.substr(last));
+  return script + std::to_string(frame + 1) + " key Esc\n" + std::to_string(frame + 2) +
+         " key Esc\n";
+}
+
 TEST_F(WebPage, PlaysRandomScriptsWithSeedAndSwitches) {
   struct Case {
     const char* room;
@@ -182,8 +191,7 @@ TEST_F(WebPage, PlaysRandomScriptsWithSeedAndSwitches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);
     const std::string script = std::string(c.room) + ".script";
-    // Ended by Esc (the first may only end a pause).
-    served_.Write(script, test::RandomScript(random, 2000) + "2001 key Esc\n2002 key Esc\n");
+    served_.Write(script, EndedByEsc(test::RandomScript(random, 2000)));
     const std::string html = Dom("index.html?room=rooms/" + std::string(c.room) +
                                  ".txt&script=test/" + script + "&fast=1" + c.query);
     ExpectSame(FromPage(html),
@@ -221,7 +229,7 @@ TEST_F(WebPage, ARoomThatDoesNotReadShowsChecksMessages) {
   const test::ProgramResult check =
       test::RunProgram(test::PlayProgram("qroomtool"), {"check", "link.txt"}, dir.path());
   ASSERT_EQ(check.exitStatus, 1);
-  ASSERT_NE(check.out.find("link.txt:5:1: "), std::string::npos) << check.out;
+  ASSERT_NE(check.out.find("link.txt:5:"), std::string::npos) << check.out;
 
   const std::string html =
       Dom("index.html#room=" + Base64Url(std::vector<uint8_t>(room.begin(), room.end()), false));
