@@ -126,7 +126,11 @@
     const words = ['play'];
     if (query.get('fast') === '1') words.push('--fast');
     words.push(room, '--script', script, '--state', '/out/state.json', '--png', '/out/last.png');
-    if (query.has('seed')) words.push('--seed', query.get('seed'));
+    if (query.has('seed')) {
+      // Only a number: a word of the address must not become another option.
+      if (!/^[0-9]+$/.test(query.get('seed'))) throw new Error('seed must be a whole number');
+      words.push('--seed', query.get('seed'));
+    }
     const result = await run(words.concat(switches));
     if (result.err.length) showProblems(result.err.join('\n'));
     if (!result.out.length) return;
@@ -161,7 +165,9 @@
     const list = $('rooms');
     list.textContent = '';
     for (const line of result.out) {
-      const [number, name] = line.split('\t');
+      const tab = line.indexOf('\t');
+      const number = line.slice(0, tab);
+      const name = line.slice(tab + 1);
       const item = document.createElement('li');
       item.value = Number(number);
       const button = document.createElement('button');

@@ -237,6 +237,14 @@ TEST_F(WebPage, ARoomThatDoesNotReadShowsChecksMessages) {
   EXPECT_EQ(ElementText(html, "outcome"), "");
 }
 
+TEST_F(WebPage, AnAddressCannotSlipOptionsIntoTheRun) {
+  const std::string html =
+      Dom("index.html?room=rooms/01-first-drop.txt&script=rooms/01-first-drop.solution&fast=1"
+          "&seed=1%0A--png%0Asprites.csp");
+  EXPECT_EQ(ElementText(html, "problems"), "seed must be a whole number");
+  EXPECT_EQ(ElementText(html, "outcome"), "");
+}
+
 // An 8-bit RGB picture, as Chromium's screenshots are.
 struct RgbImage {
   int width = 0, height = 0;
