@@ -13,15 +13,21 @@ function(qrk_library name)
   endif()
 endfunction()
 
-# qrk_test(NAME SOURCES... LIBS libs...): a GoogleTest program registered with CTest.
-# The tests run with the play directory in QRK_PLAY_DIR and the sources in QRK_SOURCE_DIR.
+# qrk_test(NAME SOURCES... LIBS libs... [LABELS labels...]): a GoogleTest program registered
+# with CTest. The tests run with the play directory in QRK_PLAY_DIR and the sources in
+# QRK_SOURCE_DIR.
 function(qrk_test name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     QRK_PLAY_DIR="${QRK_PLAY_DIR}" QRK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QRK_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QRK_PLAY_DIR=${QRK_PLAY_DIR}")
+  set(labels)
+  if(T_LABELS)
+    set(labels LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QRK_PLAY_DIR=${QRK_PLAY_DIR}" ${labels})
 endfunction()
