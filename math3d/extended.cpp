@@ -110,8 +110,8 @@ Extended::Extended(float f) {
   const int field = (bits >> 23) & 0xFF;
   const uint32_t fraction = bits & 0x7FFFFF;
   if (field == 0xFF) {
-    *this = fraction ? Signed(negative, kMaxField, kLeadingBit | (uint64_t{1} << 62) |
-                                                       (uint64_t{fraction} << 40))
+    *this = fraction ? Signed(negative, kMaxField,
+                              kLeadingBit | (uint64_t{1} << 62) | (uint64_t{fraction} << 40))
                      : Infinity(negative);
   } else if (field == 0) {
     *this = fraction ? Round(negative, -149, fraction) : Zero(negative);

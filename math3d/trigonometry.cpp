@@ -140,7 +140,8 @@ Reduced ReduceLarge(float x) {
   // top * 2^(-254 - zeros) is the fraction of a quadrant, in [0, 1/2]: its
   // first 53 bits, then the next 75 rounded.
   const double high = static_cast<double>(top.w[0] & ~uint64_t{0x7FF});
-  const double low = static_cast<double>(top.w[0] & 0x7FF) + static_cast<double>(top.w[1]) * 0x1p-64;
+  const double low =
+      static_cast<double>(top.w[0] & 0x7FF) + static_cast<double>(top.w[1]) * 0x1p-64;
   DoubleDouble fraction = QuickTwoSum(high, low);
   const int scale = -62 - zeros;
   fraction = {std::ldexp(fraction.hi, scale), std::ldexp(fraction.lo, scale)};
@@ -169,7 +170,7 @@ Reduced ReduceModerate(float a) {
 // exact: the integer reduction for every argument beyond pi/4.
 Reduced Reduce(float x, bool exact) {
   const float a = std::fabs(x);
-  Reduced red = a < 0.785f      ? Reduced{0, {a, 0}}
+  Reduced red = a < 0.785f              ? Reduced{0, {a, 0}}
                 : !exact && a < 0x1p20f ? ReduceModerate(a)
                                         : ReduceLarge(a);
   if (x < 0) {
@@ -181,12 +182,12 @@ Reduced Reduce(float x, bool exact) {
 
 // The Taylor coefficients of sin r / r - 1 and cos r - 1 in r^2, from the
 // first: (-1)^n / (2n + 1)! and (-1)^n / (2n)!.
-constexpr double kSinTerms[8] = {-1.0 / 6,          1.0 / 120,          -1.0 / 5040,
-                                 1.0 / 362880,      -1.0 / 39916800,    1.0 / 6227020800,
-                                 -1.0 / 1307674368000, 1.0 / 355687428096000};
-constexpr double kCosTerms[8] = {-1.0 / 2,          1.0 / 24,          -1.0 / 720,
-                                 1.0 / 40320,       -1.0 / 3628800,    1.0 / 479001600,
-                                 -1.0 / 87178291200, 1.0 / 20922789888000};
+constexpr double kSinTerms[8] = {
+    -1.0 / 6,        1.0 / 120,        -1.0 / 5040,          1.0 / 362880,
+    -1.0 / 39916800, 1.0 / 6227020800, -1.0 / 1307674368000, 1.0 / 355687428096000};
+constexpr double kCosTerms[8] = {
+    -1.0 / 2,       1.0 / 24,        -1.0 / 720,         1.0 / 40320,
+    -1.0 / 3628800, 1.0 / 479001600, -1.0 / 87178291200, 1.0 / 20922789888000};
 
 // c[0] + c[1] z + ... + c[7] z^7, in pairs (Estrin) for a shorter chain of
 // dependent operations.

@@ -6,7 +6,7 @@
 namespace qrk {
 
 inline constexpr Extended kRotationStep = Extended::FromBits(0x3FFB, 0xCCCCCCCCCCCCCCCD);  // 0.1
-inline constexpr Extended kHalfTurn = Extended::FromBits(0x4000, 0xC90FDAA22168C235);     // pi
+inline constexpr Extended kHalfTurn = Extended::FromBits(0x4000, 0xC90FDAA22168C235);      // pi
 
 inline void AddRotation(float& pending, Extended change) {
   pending = static_cast<float>(pending + change);

@@ -75,10 +75,10 @@ TEST(Extended, RoundsToFloatToNearestEven) {
     uint32_t want;
   } cases[] = {
       {Extended(1) / 3, 0x3EAAAAAB},
-      {Extended(16777217), 0x4B800000},            // 2^24 + 1: tie, to even
-      {Extended(16777219), 0x4B800002},            // 2^24 + 3: tie, to even (up)
-      {Bits(0x3F69, kOne), 0x00000000},            // half the smallest subnormal: to 0
-      {Bits(0x3F69, kOne + 1), 0x00000001},        // a little more: up
+      {Extended(16777217), 0x4B800000},                // 2^24 + 1: tie, to even
+      {Extended(16777219), 0x4B800002},                // 2^24 + 3: tie, to even (up)
+      {Bits(0x3F69, kOne), 0x00000000},                // half the smallest subnormal: to 0
+      {Bits(0x3F69, kOne + 1), 0x00000001},            // a little more: up
       {Bits(0x3F80, 0xFFFFFFFFFFFFFFFF), 0x00800000},  // the largest subnormal rounds up to normal
       {Bits(0x407E, 0xFFFFFF8000000000), 0x7F800000},  // halfway past the largest float
       {Bits(0x8000, 0), 0x80000000},
@@ -128,13 +128,23 @@ class Operands {
   Extended WithField(int field) {
     const uint16_t sign = random_() % 2 ? 0x8000 : 0;
     switch (random_() % 16) {
-      case 0: return Bits(sign, 0);
-      case 1: return Bits(sign | 0x7FFF, kOne);
-      case 2: return Bits(sign | 0x7FFF, kOne | (kOne >> 1) | (random_() >> 2));
-      case 3: field = static_cast<int>(random_() % 70); break;            // near underflow
-      case 4: field = 0x7FFE - static_cast<int>(random_() % 70); break;   // near overflow
-      case 5: field = 16383 + static_cast<int>(random_() % 80) - 40; break;
-      default: break;
+      case 0:
+        return Bits(sign, 0);
+      case 1:
+        return Bits(sign | 0x7FFF, kOne);
+      case 2:
+        return Bits(sign | 0x7FFF, kOne | (kOne >> 1) | (random_() >> 2));
+      case 3:  // near underflow
+        field = static_cast<int>(random_() % 70);
+        break;
+      case 4:  // near overflow
+        field = 0x7FFE - static_cast<int>(random_() % 70);
+        break;
+      case 5:  // near 1
+        field = 16383 + static_cast<int>(random_() % 80) - 40;
+        break;
+      default:
+        break;
     }
     field = std::clamp(field, 0, 0x7FFE);
     uint64_t significand = random_();
@@ -190,9 +200,9 @@ TEST(Extended, ConversionsMatchTheFloatingPointUnit) {
       a.significand |= kOne;
     }
     const long double t = std::trunc(test::ToLongDouble(a));
-    const std::optional<int32_t> want =
-        t >= INT32_MIN && t <= INT32_MAX ? std::optional<int32_t>(static_cast<int32_t>(t))
-                                         : std::nullopt;
+    const std::optional<int32_t> want = t >= INT32_MIN && t <= INT32_MAX
+                                            ? std::optional<int32_t>(static_cast<int32_t>(t))
+                                            : std::nullopt;
     ASSERT_EQ(TruncateToInt32(a), want) << std::hex << a.signExponent << ":" << a.significand;
   }
 }

@@ -13,7 +13,8 @@ namespace {
 TEST(AddRotation, StepsAreTheLiteralsRounded) {
   if (!test::kHasX87) GTEST_SKIP() << "long double is not the 80-bit format here";
   EXPECT_TRUE(test::SameValue(kRotationStep, test::FromLongDouble(0.1L)));
-  EXPECT_TRUE(test::SameValue(kHalfTurn, test::FromLongDouble(3.14159265358979323846264338327950288L)));
+  EXPECT_TRUE(
+      test::SameValue(kHalfTurn, test::FromLongDouble(3.14159265358979323846264338327950288L)));
 }
 
 // The turns the keys, the arrows, Ins and mouse drags add, to pending

@@ -1,6 +1,8 @@
 // The projections against the same formulas worked on the x87 in long
 // double, on millions of points: inside the room, on the edges of whole
 // pixels, beyond the 32-bit range, at and behind the eye.
+#include "render/projection.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 #include "render/ball_view.h"
 #include "render/panel.h"
-#include "render/projection.h"
 #include "tests/support/reference_arithmetic.h"
 
 namespace qrk {
@@ -19,7 +20,8 @@ namespace {
 int16_t ReferenceTruncate(long double value) {
   const long double t = std::trunc(value);
   if (!(t >= INT32_MIN && t <= INT32_MAX)) return kUnprojectable;
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(t))));
+  return static_cast<int16_t>(
+      static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(t))));
 }
 
 ScreenPoint ReferenceProjectPoint(const Vec3& p) {
@@ -60,7 +62,8 @@ class Points {
       case 3:  // the panel's boxes: depths near -2600 too
         return {wide(random_), wide(random_), -2600 + wide(random_) / 100};
       default:  // any bits at all: huge, tiny, subnormal, infinite, not a number
-        return {FloatOf(static_cast<uint32_t>(random_())), FloatOf(static_cast<uint32_t>(random_())),
+        return {FloatOf(static_cast<uint32_t>(random_())),
+                FloatOf(static_cast<uint32_t>(random_())),
                 FloatOf(static_cast<uint32_t>(random_()) & 0x7FFFFFFF)};
     }
   }
@@ -69,7 +72,8 @@ class Points {
   Vec3 OnAPixelEdge() {
     std::uniform_real_distribution<double> depth(300, 700);
     const double z = depth(random_);
-    const double column = static_cast<int>(random_() % 400) - 40, row = static_cast<int>(random_() % 260) - 30;
+    const double column = static_cast<int>(random_() % 400) - 40,
+                 row = static_cast<int>(random_() % 260) - 30;
     const double nudge = std::ldexp(static_cast<double>(static_cast<int>(random_() % 7) - 3),
                                     -static_cast<int>(random_() % 50));
     return {static_cast<float>((column + nudge - 160) * z / 288),
