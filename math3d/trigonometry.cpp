@@ -150,34 +150,31 @@ Reduced ReduceLarge(float x) {
   return {quadrant & 3, r};
 }
 
-// Cody and Waite's reduction, for the fast evaluations: pi/2 in three
-// parts, the first two short enough that their products with a quadrant
-// count below 2^20 are exact. Near a multiple of pi/2 it keeps some 70
-// correct bits, more than the fast evaluations need but not always enough
-// to settle a rounding.
-constexpr double kHalfPiParts[3] = {0x1.921fb544p+0, 0x1.0b4611a6p-34, 0x1.3198a2e037073p-69};
-constexpr double kTwoOverPiDouble = 0x1.45f306dc9c883p-1;
-
-Reduced ReduceModerate(float a) {
-  const double x = a;
-  const double k = static_cast<double>(static_cast<int>(x * kTwoOverPiDouble + 0.5));
-  const double first = x - k * kHalfPiParts[0];  // exact
-  DoubleDouble r = TwoSum(first, -(k * kHalfPiParts[1]));
-  r = r - TwoProduct(k, kHalfPiParts[2]);
-  return {static_cast<int>(k) & 3, r};
-}
-
-// exact: the integer reduction for every argument beyond pi/4.
-Reduced Reduce(float x, bool exact) {
+// x = quadrant * pi/2 + r exactly, |r| <= pi/4, for the slow evaluations.
+Reduced ReduceExactly(float x) {
   const float a = std::fabs(x);
-  Reduced red = a < 0.785f              ? Reduced{0, {a, 0}}
-                : !exact && a < 0x1p20f ? ReduceModerate(a)
-                                        : ReduceLarge(a);
+  Reduced red = a < 0.785f ? Reduced{0, {a, 0}} : ReduceLarge(a);
   if (x < 0) {
     red.quadrant = (4 - red.quadrant) & 3;
     red.r = -red.r;
   }
   return red;
+}
+
+// Cody and Waite's reduction, for the fast evaluations of |x| < 2^20: pi/2
+// in three parts, the first two short enough that their products with the
+// quadrant count are exact. r comes within a few ulps, also near a
+// multiple of pi/2.
+constexpr double kHalfPiParts[3] = {0x1.921fb544p+0, 0x1.0b4611a6p-34, 0x1.3198a2e037073p-69};
+constexpr double kTwoOverPiDouble = 0x1.45f306dc9c883p-1;
+constexpr float kModerate = 0x1p20f;
+
+Reduced ReduceModerate(float x) {
+  const double d = x;
+  const int count = static_cast<int>(d * kTwoOverPiDouble + (d < 0 ? -0.5 : 0.5));
+  const double k = count;
+  const double r = ((d - k * kHalfPiParts[0]) - k * kHalfPiParts[1]) - k * kHalfPiParts[2];
+  return {count & 3, {r, 0}};
 }
 
 // The Taylor coefficients of sin r / r - 1 and cos r - 1 in r^2, from the
@@ -221,7 +218,7 @@ DoubleDouble SlowSeries(DoubleDouble r, int first) {
   return sum;
 }
 
-// sin (sine true) or cos of x.
+// sin (sine true) or cos of x, x finite.
 float SinOrCos(float x, bool sine) {
   // sin x and cos x are +-sin r or +-cos r by the quadrant.
   auto way = [sine](const Reduced& red, bool& useSin, bool& negate) {
@@ -229,28 +226,34 @@ float SinOrCos(float x, bool sine) {
     useSin = (q & 1) == 0;
     negate = (q & 2) != 0;
   };
+  const float a = std::fabs(x);
+  Reduced red = a < 0.785f      ? Reduced{0, {x, 0}}
+                : a < kModerate ? ReduceModerate(x)
+                                : ReduceExactly(x);
   bool useSin, negate;
-  Reduced red = Reduce(x, false);
   way(red, useSin, negate);
   const double y = useSin ? FastSin(red.r) : FastCos(red.r);
   const double signedY = negate ? -y : y;
   float result;
   if (Settled(signedY, std::fabs(signedY) * kFastError, result)) return result;
-  red = Reduce(x, true);
+  red = ReduceExactly(x);
   way(red, useSin, negate);
   const DoubleDouble slow = SlowSeries(red.r, useSin ? 1 : 0);
   return Nearest(negate ? -slow : slow);
 }
 
-// atan of |x| <= 1 from the nearest sixteenth c: atan c + atan((x - c) / (1 + x c)).
+// The Taylor coefficients of atan u / u - 1 in u^2: (-1)^n / (2n + 1).
+constexpr double kArcTanTerms[8] = {-1.0 / 3,  1.0 / 5,  -1.0 / 7,  1.0 / 9,
+                                    -1.0 / 11, 1.0 / 13, -1.0 / 15, 1.0 / 17};
+
+// atan of 0 <= t <= 1 from the nearest sixteenth c: atan c + atan((t - c) / (1 + t c)).
 double FastArcTan(double t) {
   const int i = static_cast<int>(t * 16 + 0.5);
   const double c = i * 0.0625;
   const double u = i == 0 ? t : (t - c) / (1 + t * c);
   const double z = u * u;
-  const double p =
-      -1.0 / 3 + z * (1.0 / 5 + z * (-1.0 / 7 + z * (1.0 / 9 + z * (-1.0 / 11 + z / 13))));
-  return kArcTanOfSixteenths[i].hi + (kArcTanOfSixteenths[i].lo + (u + u * z * p));
+  return kArcTanOfSixteenths[i].hi +
+         (kArcTanOfSixteenths[i].lo + (u + u * (z * Polynomial(kArcTanTerms, z))));
 }
 
 DoubleDouble SlowArcTan(DoubleDouble t) {
