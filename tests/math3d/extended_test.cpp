@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 
+#include "tests/support/arithmetic_inputs.h"
 #include "tests/support/reference_arithmetic.h"
 
 namespace qrk {
@@ -23,12 +24,6 @@ uint32_t FloatBits(float f) {
   uint32_t b;
   std::memcpy(&b, &f, sizeof b);
   return b;
-}
-
-float FloatOf(uint32_t b) {
-  float f;
-  std::memcpy(&f, &b, sizeof f);
-  return f;
 }
 
 // Results worked out by hand, which hold on every machine: the roundings
@@ -61,7 +56,7 @@ TEST(Extended, KnownResults) {
       {"1 - 1 is +0", one - one, Bits(0, 0)},
       {"-1 * 0", Extended(-1) * 0, Bits(0x8000, 0)},
       {"1 / -0", one / Extended(-0.0f), Bits(0xFFFF, kOne)},
-      {"float subnormal exactly", Extended(FloatOf(1)), Bits(0x3F6A, kOne)},
+      {"float subnormal exactly", Extended(test::FloatOfBits(1)), Bits(0x3F6A, kOne)},
   };
   for (const auto& c : cases) EXPECT_TRUE(SameValue(c.got, c.want)) << c.what;
   EXPECT_TRUE(IsNaN(Bits(0x7FFF, kOne) - Bits(0x7FFF, kOne)));
@@ -109,59 +104,11 @@ TEST(Extended, ComparesAndTruncates) {
   for (const auto& c : cases) EXPECT_EQ(TruncateToInt32(c.x), c.want);
 }
 
-// Random operands of the unit's own format, each class often: exponents
-// near one another (cancellation, long shifts), near underflow and
-// overflow, significands with long runs of zeros (ties), zeros, infinities
-// and not-a-numbers.
-class Operands {
- public:
-  explicit Operands(uint64_t seed) : random_(seed) {}
-
-  Extended Next() { return WithField(static_cast<int>(random_() % 0x7FFF)); }
-
-  // One near another one's exponent.
-  Extended Near(const Extended& other) {
-    return WithField((other.signExponent & 0x7FFF) + static_cast<int>(random_() % 141) - 70);
-  }
-
- private:
-  Extended WithField(int field) {
-    const uint16_t sign = random_() % 2 ? 0x8000 : 0;
-    switch (random_() % 16) {
-      case 0:
-        return Bits(sign, 0);
-      case 1:
-        return Bits(sign | 0x7FFF, kOne);
-      case 2:
-        return Bits(sign | 0x7FFF, kOne | (kOne >> 1) | (random_() >> 2));
-      case 3:  // near underflow
-        field = static_cast<int>(random_() % 70);
-        break;
-      case 4:  // near overflow
-        field = 0x7FFE - static_cast<int>(random_() % 70);
-        break;
-      case 5:  // near 1
-        field = 16383 + static_cast<int>(random_() % 80) - 40;
-        break;
-      default:
-        break;
-    }
-    field = std::clamp(field, 0, 0x7FFE);
-    uint64_t significand = random_();
-    if (random_() % 3 == 0) significand &= ~uint64_t{0} << (random_() % 64);  // trailing zeros
-    if (random_() % 8 == 0) significand = ~uint64_t{0} >> (random_() % 64);   // a run of ones
-    significand = field == 0 ? significand & ~kOne : significand | kOne;
-    return Bits(static_cast<uint16_t>(sign | field), significand);
-  }
-
-  std::mt19937_64 random_;
-};
-
 constexpr int kRandomOperations = 3'000'000;
 
 TEST(Extended, ArithmeticMatchesTheFloatingPointUnit) {
   if (!test::kHasX87) GTEST_SKIP() << "long double is not the 80-bit format here";
-  Operands operands(17);
+  test::ExtendedOperands operands(17);
   for (int i = 0; i < kRandomOperations; ++i) {
     const Extended a = operands.Next();
     const Extended b = i % 2 ? operands.Near(a) : operands.Next();
@@ -186,12 +133,12 @@ TEST(Extended, ConversionsMatchTheFloatingPointUnit) {
   for (int i = 0; i < kRandomOperations; ++i) {
     uint32_t bits = static_cast<uint32_t>(random());
     if (i % 4 == 0) bits &= 0x807FFFFF;  // zeros and subnormals
-    const float f = FloatOf(bits);
+    const float f = test::FloatOfBits(bits);
     ASSERT_TRUE(SameValue(Extended(f), test::FromLongDouble(f))) << std::hex << bits;
     const int32_t n = static_cast<int32_t>(i % 8 == 0 ? random() % 5 - 2 : random());
     ASSERT_TRUE(SameValue(Extended(n), test::FromLongDouble(n))) << n;
   }
-  Operands operands(23);
+  test::ExtendedOperands operands(23);
   for (int i = 0; i < kRandomOperations; ++i) {
     // Around the 32-bit range and around whole numbers: exponents 2^-2 to 2^33.
     Extended a = operands.Next();

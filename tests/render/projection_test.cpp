@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <random>
 
 #include "render/ball_view.h"
 #include "render/panel.h"
+#include "tests/support/arithmetic_inputs.h"
 #include "tests/support/reference_arithmetic.h"
 
 namespace qrk {
@@ -36,58 +36,11 @@ ScreenPoint ReferenceMiniCorner(const Vec3& p) {
           ReferenceTruncate(p.y / z * kProjectionScale)};
 }
 
-float FloatOf(uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
-// View-space points of every kind the projections meet.
-class Points {
- public:
-  explicit Points(uint64_t seed) : random_(seed) {}
-
-  Vec3 Next() {
-    std::uniform_real_distribution<float> wide(-400, 400), depth(1, 3000);
-    switch (random_() % 6) {
-      case 0:  // the room and the ball nearby
-        return {wide(random_), wide(random_), depth(random_)};
-      case 1:  // a hair from the edge of a pixel column or row
-        return OnAPixelEdge();
-      case 2: {  // exactly on a pixel edge: small whole numbers over a power of two
-        const float z = std::ldexp(1.0f, static_cast<int>(random_() % 12));
-        return {static_cast<float>(static_cast<int>(random_() % 801) - 400) * z / 288,
-                static_cast<float>(static_cast<int>(random_() % 801) - 400) * z / 240, z};
-      }
-      case 3:  // the panel's boxes: depths near -2600 too
-        return {wide(random_), wide(random_), -2600 + wide(random_) / 100};
-      default:  // any bits at all: huge, tiny, subnormal, infinite, not a number
-        return {FloatOf(static_cast<uint32_t>(random_())),
-                FloatOf(static_cast<uint32_t>(random_())),
-                FloatOf(static_cast<uint32_t>(random_()) & 0x7FFFFFFF)};
-    }
-  }
-
- private:
-  Vec3 OnAPixelEdge() {
-    std::uniform_real_distribution<double> depth(300, 700);
-    const double z = depth(random_);
-    const double column = static_cast<int>(random_() % 400) - 40,
-                 row = static_cast<int>(random_() % 260) - 30;
-    const double nudge = std::ldexp(static_cast<double>(static_cast<int>(random_() % 7) - 3),
-                                    -static_cast<int>(random_() % 50));
-    return {static_cast<float>((column + nudge - 160) * z / 288),
-            static_cast<float>((row + nudge - 93) * z / 240), static_cast<float>(z)};
-  }
-
-  std::mt19937_64 random_;
-};
-
 constexpr int kPoints = 2'000'000;
 
 TEST(Projection, MatchesTheFloatingPointUnit) {
   if (!test::kHasX87) GTEST_SKIP() << "long double is not the 80-bit format here";
-  Points points(3);
+  test::ViewPoints points(3);
   for (int i = 0; i < kPoints; ++i) {
     const Vec3 p = points.Next();
     ASSERT_EQ(ProjectPoint(p), ReferenceProjectPoint(p)) << p.x << " " << p.y << " " << p.z;
@@ -103,7 +56,7 @@ TEST(Projection, BallViewMatchesTheFloatingPointUnit) {
   g->roomAxisX = {1, 0, 0};
   g->roomAxisY = {0, 1, 0};
   g->roomAxisZ = {0, 0, 1};
-  Points points(11);
+  test::ViewPoints points(11);
   std::mt19937 random(11);
   for (int i = 0; i < kPoints / 4; ++i) {
     const Vec3 p = points.Next();
