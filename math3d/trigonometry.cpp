@@ -59,7 +59,7 @@ bool Settled(double y, double error, float& result) {
 // The float nearest to the double nearest to y.
 float Nearest(DoubleDouble y) { return static_cast<float>(y.hi); }
 
-// x = sign * (quadrant * pi/2 + r), |r| <= pi/4.
+// x = quadrant * pi/2 + r, modulo 2 pi; |r| <= pi/4.
 struct Reduced {
   int quadrant;  // 0 to 3
   DoubleDouble r;
@@ -99,9 +99,9 @@ int LeadingZeros(const Words& a) {
   return 256;
 }
 
-// Reduction of |x| > pi/4 by the bits of 2/pi that matter: with
-// |x| = m * 2^e, the bits of 2/pi worth 4 or more once multiplied by
-// m * 2^e are dropped, the next 192 kept, which leaves |x| * 2/pi modulo 4
+// Reduction of x > pi/4 by the bits of 2/pi that matter: with
+// x = m * 2^e, the bits of 2/pi worth 4 or more once multiplied by
+// m * 2^e are dropped, the next 192 kept, which leaves x * 2/pi modulo 4
 // with some 160 correct bits after the point, in exact integer arithmetic.
 Reduced ReduceLarge(float x) {
   uint32_t bits;
