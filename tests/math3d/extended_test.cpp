@@ -107,7 +107,7 @@ TEST(Extended, ComparesAndTruncates) {
 constexpr int kRandomOperations = 3'000'000;
 
 TEST(Extended, ArithmeticMatchesTheFloatingPointUnit) {
-  if (!test::kHasX87) GTEST_SKIP() << "long double is not the 80-bit format here";
+  if (!test::kHasX87) GTEST_SKIP() << test::kWithoutX87;
   test::ExtendedOperands operands(17);
   for (int i = 0; i < kRandomOperations; ++i) {
     const Extended a = operands.Next();
@@ -128,7 +128,7 @@ TEST(Extended, ArithmeticMatchesTheFloatingPointUnit) {
 }
 
 TEST(Extended, ConversionsMatchTheFloatingPointUnit) {
-  if (!test::kHasX87) GTEST_SKIP() << "long double is not the 80-bit format here";
+  if (!test::kHasX87) GTEST_SKIP() << test::kWithoutX87;
   std::mt19937_64 random(5);
   for (int i = 0; i < kRandomOperations; ++i) {
     uint32_t bits = static_cast<uint32_t>(random());
@@ -155,7 +155,7 @@ TEST(Extended, ConversionsMatchTheFloatingPointUnit) {
 }
 
 TEST(Extended, ConstantsAreTheLiteralsRounded) {
-  if (!test::kHasX87) GTEST_SKIP() << "long double is not the 80-bit format here";
+  if (!test::kHasX87) GTEST_SKIP() << test::kWithoutX87;
   EXPECT_TRUE(SameValue(Extended(1) / 10, test::FromLongDouble(0.1L)));
   EXPECT_TRUE(SameValue(Extended(6) / 5, test::FromLongDouble(1.2L)));
 }

@@ -56,7 +56,7 @@ bool ReferencePointInQuad(const ScreenPoint (&corners)[4], int16_t px, int16_t p
 }
 
 TEST(PointInQuad, MatchesTheFloatingPointUnit) {
-  if (!test::kHasX87) GTEST_SKIP() << "long double is not the 80-bit format here";
+  if (!test::kHasX87) GTEST_SKIP() << test::kWithoutX87;
   std::mt19937 random(9);
   auto coordinate = [&](int range) {
     return static_cast<int16_t>(static_cast<int>(random() % (2 * range + 1)) - range);

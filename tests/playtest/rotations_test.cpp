@@ -11,7 +11,7 @@ namespace qrk {
 namespace {
 
 TEST(AddRotation, StepsAreTheLiteralsRounded) {
-  if (!test::kHasX87) GTEST_SKIP() << "long double is not the 80-bit format here";
+  if (!test::kHasX87) GTEST_SKIP() << test::kWithoutX87;
   EXPECT_TRUE(test::SameValue(kRotationStep, test::FromLongDouble(0.1L)));
   EXPECT_TRUE(
       test::SameValue(kHalfTurn, test::FromLongDouble(3.14159265358979323846264338327950288L)));
@@ -21,7 +21,7 @@ TEST(AddRotation, StepsAreTheLiteralsRounded) {
 // values as they build up in play and to any float at all, against the
 // same sums on the x87.
 TEST(AddRotation, MatchesTheFloatingPointUnit) {
-  if (!test::kHasX87) GTEST_SKIP() << "long double is not the 80-bit format here";
+  if (!test::kHasX87) GTEST_SKIP() << test::kWithoutX87;
   std::mt19937_64 random(4);
   float pending = 0;
   for (int i = 0; i < 1'000'000; ++i) {

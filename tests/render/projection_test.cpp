@@ -39,7 +39,7 @@ ScreenPoint ReferenceMiniCorner(const Vec3& p) {
 constexpr int kPoints = 2'000'000;
 
 TEST(Projection, MatchesTheFloatingPointUnit) {
-  if (!test::kHasX87) GTEST_SKIP() << "long double is not the 80-bit format here";
+  if (!test::kHasX87) GTEST_SKIP() << test::kWithoutX87;
   test::ViewPoints points(3);
   for (int i = 0; i < kPoints; ++i) {
     const Vec3 p = points.Next();
@@ -51,7 +51,7 @@ TEST(Projection, MatchesTheFloatingPointUnit) {
 }
 
 TEST(Projection, BallViewMatchesTheFloatingPointUnit) {
-  if (!test::kHasX87) GTEST_SKIP() << "long double is not the 80-bit format here";
+  if (!test::kHasX87) GTEST_SKIP() << test::kWithoutX87;
   auto g = std::make_unique<GameState>();
   g->roomAxisX = {1, 0, 0};
   g->roomAxisY = {0, 1, 0};

@@ -17,6 +17,7 @@ inline constexpr bool kHasX87 = true;
 #else
 inline constexpr bool kHasX87 = false;
 #endif
+inline constexpr const char* kWithoutX87 = "long double is not the 80-bit format here";
 
 #ifdef __GLIBC__
 inline constexpr bool kHasGlibc = true;
