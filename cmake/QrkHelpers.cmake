@@ -13,16 +13,22 @@ function(qrk_library name)
   endif()
 endfunction()
 
-# qrk_test(NAME SOURCES... LIBS libs... [PROPERTIES props...]): a GoogleTest program
-# registered with CTest, its tests with the given test properties.
-# The tests run with the play directory in QRK_PLAY_DIR and the sources in QRK_SOURCE_DIR.
+# qrk_test(NAME SOURCES... LIBS libs... [LABELS labels...] [PROPERTIES props...]): a
+# GoogleTest program registered with CTest, its tests with the given labels and test
+# properties. The tests run with the play directory in QRK_PLAY_DIR and the sources in
+# QRK_SOURCE_DIR.
 function(qrk_test name)
-  cmake_parse_arguments(T "" "" "LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     QRK_PLAY_DIR="${QRK_PLAY_DIR}" QRK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QRK_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QRK_PLAY_DIR=${QRK_PLAY_DIR}" ${T_PROPERTIES})
+  set(labels)
+  if(T_LABELS)
+    set(labels LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QRK_PLAY_DIR=${QRK_PLAY_DIR}" ${labels} ${T_PROPERTIES})
 endfunction()

@@ -1,6 +1,6 @@
 #include "math3d/mat4.h"
 
-#include <cmath>
+#include "math3d/trigonometry.h"
 
 namespace qrk {
 
@@ -16,8 +16,8 @@ namespace {
 // The three rotation builders put cos and sin at the four places where the
 // two turned axes a and b meet.
 void SetRotation(Mat4& M, float angle, int a, int b) {
-  const float c = std::cos(static_cast<double>(angle));
-  const float s = std::sin(static_cast<double>(angle));
+  const float c = Cos(angle);
+  const float s = Sin(angle);
   M = Mat4Identity;
   M.at(a, a) = c;
   M.at(a, b) = s;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "math3d/trigonometry.h"
+
 namespace qrk {
 
 namespace {
@@ -12,11 +14,8 @@ constexpr double kPi = std::numbers::pi;
 // ArcTan(x / sqrt(1 - x*x)), for -1 < x < 1.
 float ArcSin(float x) {
   const float root = std::sqrt(1.0f - x * x);
-  return static_cast<float>(std::atan(static_cast<double>(x / root)));
+  return ArcTan(x / root);
 }
-
-float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
-float Sin(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ void Vec3ToSpherical(const Vec3& v, float& yaw, float& pitch, float& radius) {
   if (v.x == 0.0f) {
     yaw = static_cast<float>(v.z > 0.0f ? kPi / 2 : -kPi / 2);
   } else {
-    yaw = static_cast<float>(std::atan(static_cast<double>(v.z / v.x)));
+    yaw = ArcTan(v.z / v.x);
   }
   if (v.x < 0.0f) yaw = static_cast<float>(yaw + kPi);
   const float q = v.y / radius;

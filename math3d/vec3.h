@@ -1,7 +1,7 @@
 #pragma once
 // Single-precision vectors. Output first; plain + - * / run in single
-// precision, the trigonometric work in double, and every stored result is a
-// single-precision float.
+// precision, sine, cosine and arctangent are those of trigonometry.h, and
+// every stored result is a single-precision float.
 namespace qrk {
 
 struct Vec3 {

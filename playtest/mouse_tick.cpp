@@ -35,9 +35,9 @@ bool Clicked(const ButtonReport& b, const ScreenRect& area, int px, int py) {
 }
 
 void Drag(GameState& g, MouseUnit& mouse, int16_t mx, int16_t my, bool reversed) {
-  const long double sign = reversed ? -1.0L : 1.0L;
-  AddRotation(g.pendingRotX, sign * my / 100.0L);
-  AddRotation(g.pendingRotY, sign * mx / 100.0L);
+  const Extended sign = reversed ? -1 : 1;
+  AddRotation(g.pendingRotX, sign * my / 100);
+  AddRotation(g.pendingRotY, sign * mx / 100);
   if (std::fabs(g.pendingRotY) < std::fabs(g.pendingRotX)) {
     const bool down = g.pendingRotX > 0;
     SetCursorShape(mouse, down ? DownCursor : UpCursor);
@@ -97,7 +97,7 @@ bool PointInQuad(ScreenPoint a, ScreenPoint b, ScreenPoint c, ScreenPoint d, int
   for (int i = 0; i < 4; ++i) {
     const ScreenPoint p = corners[i], q = corners[(i + 1) % 4];
     if (Sign(py - q.y) == Sign(py - p.y)) continue;
-    const long double xe = static_cast<long double>(q.x - p.x) / (q.y - p.y) * (py - p.y) + p.x;
+    const Extended xe = Extended(q.x - p.x) / (q.y - p.y) * (py - p.y) + p.x;
     if (px > xe) {
       leftCrossing = true;
     } else {

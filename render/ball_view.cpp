@@ -1,5 +1,6 @@
 #include "render/ball_view.h"
 
+#include "math3d/extended.h"
 #include "math3d/mat4.h"
 #include "render/projection.h"
 #include "sim/cell_codes.h"
@@ -20,16 +21,13 @@ void UpdateBallView(GameState& g) {
   g.ballScreenY = s.y;
   const int radiusTimesScale = g.ballRadius * 240;
   g.ballScreenRadius =
-      g.ballView.z > 0.0f
-          ? static_cast<float>(radiusTimesScale / static_cast<long double>(g.ballView.z))
-          : 0.0f;
+      g.ballView.z > 0.0f ? static_cast<float>(Extended(radiusTimesScale) / g.ballView.z) : 0.0f;
 
   g.ballInRoom = InRoom(g.ballCell.x, g.ballCell.y, g.ballCell.z);
 
-  const long double margin = 2.0L * g.ballScreenRadius;
+  const Extended margin = Extended(2) * g.ballScreenRadius;
   if (g.ballRadius + 240 > g.ballView.z || g.ballScreenX < -margin ||
-      g.ballScreenX > margin + 320.0L || g.ballScreenY < -margin ||
-      g.ballScreenY > margin + 200.0L) {
+      g.ballScreenX > margin + 320 || g.ballScreenY < -margin || g.ballScreenY > margin + 200) {
     g.ballOutOfView = 1;
   }
 }

@@ -40,9 +40,8 @@ MiniCorners ProjectMiniCube(const GameState& g) {
   MiniCorners mini{};
   for (int c = 0; c < 8; ++c) {
     const Vec3& p = g.roomCorners[c];
-    const long double z = static_cast<long double>(p.z) + kMiniDistance;
-    mini[c] = {TruncateToScreen(p.x / z * kProjectionScale * kAspect),
-               TruncateToScreen(p.y / z * kProjectionScale)};
+    mini[c] = {ProjectCoordinate(p.x, p.z, kMiniDistance, true, 0),
+               ProjectCoordinate(p.y, p.z, kMiniDistance, false, 0)};
   }
   return mini;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // Perspective projection of view-space points onto the 320 x 200 screen:
 // the eye at the origin looking along +z, x to the right, y down.
+#include "math3d/extended.h"
 #include "math3d/vec3.h"
 #include "room/game_state.h"
 
 namespace qrk {
 
 inline constexpr float kProjectionScale = 240.0f;
-inline constexpr long double kAspect = 1.2L;  // horizontal, kept in extended precision
+// The horizontal aspect factor 1.2, held in extended precision.
+inline constexpr Extended kAspect = Extended::FromBits(0x3FFF, 0x999999999999999A);
 inline constexpr int16_t kScreenCentreX = 160;
 inline constexpr int16_t kScreenCentreY = 93;
 
@@ -21,8 +23,14 @@ inline constexpr int16_t kUnprojectable = -32768;
 // 32-bit truncation.
 ScreenPoint ProjectPoint(const Vec3& p);
 
+// One coordinate of a point seen from farther away, as ProjectPoint works
+// it out: trunc(along / (depth + fartherBy) * 240 (* 1.2 when horizontal)
+// + centre), or kUnprojectable.
+int16_t ProjectCoordinate(float along, float depth, float fartherBy, bool horizontal,
+                          int16_t centre);
+
 // trunc(value) to 32 bits, then its low 16 bits; kUnprojectable for a value
 // outside the 32-bit range or not a number.
-int16_t TruncateToScreen(long double value);
+int16_t TruncateToScreen(Extended value);
 
 }  // namespace qrk

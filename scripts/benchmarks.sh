@@ -118,6 +118,8 @@ delete=$(median_ns BM_DeleteRoomFrom254)
 # update and a frame of room 1.
 own_turning=$(awk -v v="$(median_ns BM_UpdateView)" -v c="$(median_ns BM_ComposeFrameSparse)" \
   'BEGIN { printf "%.3f", 60 * (v + c) / 1e9 }')
+trig=$(median_ns BM_BallStepTrigonometry)
+trig_floor=$(median_ns BM_BallStepTrigonometryCLibrary)
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null)
 memory=$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo 2>/dev/null)
@@ -155,6 +157,7 @@ fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
   echo "|---|---:|---:|---:|"
   echo "| ComposeFrame, dense room | $(readable "$dense") | page copy, $(readable "$copy") | $(ratio "$dense" "$copy") |"
   echo "| ComposeFrame, sparse room | $(readable "$sparse") | page copy, $(readable "$copy") | $(ratio "$sparse" "$copy") |"
+  echo "| sin, cos and atan of a ball step | $(readable "$trig") | the C library's, $(readable "$trig_floor") | $(ratio "$trig" "$trig_floor") |"
   echo "| AddRoomToArchive, 254 rooms | $(readable "$add") | copying the archive, $(readable "$copy_once") | $(ratio "$add" "$copy_once") |"
   echo "| DeleteRoomFromArchive, 254 rooms | $(readable "$delete") | copying the archive, $(readable "$copy_once") | $(ratio "$delete" "$copy_once") |"
   echo "| \`qroomkit -a\`, whole run | $(readable "$add_ns") | \`dd conv=fsync\` of the archive, $(readable "$copy_ns") | $(ratio "$add_ns" "$copy_ns") |"

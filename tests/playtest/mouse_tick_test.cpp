@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "tests/support/reference_arithmetic.h"
+
 namespace qrk {
 namespace {
 
@@ -34,6 +38,35 @@ TEST(PointInQuad, EdgesEndingOnTheRowCrossItEdgesAlongItDoNot) {
   for (const Case& c : cases) {
     EXPECT_EQ(PointInQuad(c.quad[0], c.quad[1], c.quad[2], c.quad[3], c.x, c.y), c.inside)
         << c.x << "," << c.y;
+  }
+}
+
+// The crossing test with its crossing column worked on the x87 in long
+// double, on random quadrilaterals as large as turned rooms project.
+bool ReferencePointInQuad(const ScreenPoint (&corners)[4], int16_t px, int16_t py) {
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  bool leftCrossing = false, rightCrossing = false;
+  for (int i = 0; i < 4; ++i) {
+    const ScreenPoint p = corners[i], q = corners[(i + 1) % 4];
+    if (sign(py - q.y) == sign(py - p.y)) continue;
+    const long double xe = static_cast<long double>(q.x - p.x) / (q.y - p.y) * (py - p.y) + p.x;
+    (px > xe ? leftCrossing : rightCrossing) = true;
+  }
+  return leftCrossing && rightCrossing;
+}
+
+TEST(PointInQuad, MatchesTheFloatingPointUnit) {
+  if (!test::kHasX87) GTEST_SKIP() << test::kWithoutX87;
+  std::mt19937 random(9);
+  auto coordinate = [&](int range) {
+    return static_cast<int16_t>(static_cast<int>(random() % (2 * range + 1)) - range);
+  };
+  for (int i = 0; i < 1'000'000; ++i) {
+    const int range = i % 2 ? 40 : 600;
+    ScreenPoint q[4];
+    for (ScreenPoint& c : q) c = {coordinate(range), coordinate(range)};
+    const int16_t px = coordinate(range), py = coordinate(range);
+    ASSERT_EQ(PointInQuad(q[0], q[1], q[2], q[3], px, py), ReferencePointInQuad(q, px, py)) << i;
   }
 }
 
