@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "pack/transparent_colour.h"
 
@@ -43,19 +44,63 @@ bool ClipToPage(int x, int y, int width, int height, PageRect& r) {
   return r.rows > 0 && r.cols > 0;
 }
 
+// Eight pixels as one word, the first in the lowest-addressed byte.
+constexpr uint64_t kEachByte = 0x0101010101010101ull;
+constexpr uint64_t kLow7Bits = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+uint64_t LoadEight(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// 0xFF in each byte of v that is 0, 0 in the others.
+uint64_t ZeroBytes(uint64_t v) {
+  const uint64_t high = ~(((v & kLow7Bits) + kLow7Bits) | v | kLow7Bits);
+  return (high >> 7) * 0xFF;
+}
+
+// Each byte of a plus the same byte of b, modulo 256.
+uint64_t AddBytes(uint64_t a, uint64_t b) {
+  return ((a & kLow7Bits) + (b & kLow7Bits)) ^ ((a ^ b) & kHighBits);
+}
+
+// What a blit writes for a pixel value, one at a time or eight at once.
+struct Plain {
+  uint8_t operator()(uint8_t p) const { return p; }
+  uint64_t operator()(uint64_t eight) const { return eight; }
+};
+struct Tinted {
+  uint8_t tint;
+  uint8_t operator()(uint8_t p) const { return p == 0 ? 0 : static_cast<uint8_t>(p + tint); }
+  uint64_t operator()(uint64_t eight) const {
+    return AddBytes(eight, kEachByte * tint) & ~ZeroBytes(eight);
+  }
+};
+
 // Every blit goes through the clip: callers keep their sprites on the page,
-// and a sheet from a damaged archive must still not write outside it.
-template <typename Write>
+// and a sheet from a damaged archive must still not write outside it. Rows
+// go eight pixels at a time, the transparent ones keeping the page's.
+template <typename Paint>
 void Blit(DisplayUnit& unit, int x, int y, const uint8_t* pixels, int width, int height,
-          Write write) {
+          Paint paint) {
   PageRect r;
   if (!ClipToPage(x, y, width, height, r)) return;
   const uint8_t* src = pixels + static_cast<size_t>(r.srcRow) * width + r.srcCol;
   uint8_t* dst = unit.drawTarget + r.y * kScreenWidth + r.x;
   for (int row = 0; row < r.rows; ++row, src += width, dst += kScreenWidth) {
-    for (int col = 0; col < r.cols; ++col) {
+    int col = 0;
+    for (; col + 8 <= r.cols; col += 8) {
+      const uint64_t eight = LoadEight(src + col);
+      const uint64_t clear = ZeroBytes(eight ^ kEachByte * kTransparentColour);
+      if (clear == ~uint64_t{0}) continue;
+      const uint64_t painted = (LoadEight(dst + col) & clear) | (paint(eight) & ~clear);
+      std::memcpy(dst + col, &painted, 8);
+    }
+    for (; col < r.cols; ++col) {
       const uint8_t p = src[col];
-      if (p != kTransparentColour) dst[col] = write(p);
+      if (p != kTransparentColour) dst[col] = paint(p);
     }
   }
 }
@@ -83,13 +128,12 @@ SpriteRecord ReadSpriteRecord(const AlignedBlock& sheet, uint16_t offset) {
 
 void BlitSprite(DisplayUnit& unit, int16_t x, int16_t y, const uint8_t* pixels, uint16_t width,
                 uint16_t height) {
-  Blit(unit, x, y, pixels, width, height, [](uint8_t p) { return p; });
+  Blit(unit, x, y, pixels, width, height, Plain{});
 }
 
 void BlitSpriteTinted(DisplayUnit& unit, int16_t x, int16_t y, const uint8_t* pixels,
                       uint16_t width, uint16_t height, uint8_t tint) {
-  Blit(unit, x, y, pixels, width, height,
-       [tint](uint8_t p) { return p == 0 ? uint8_t{0} : static_cast<uint8_t>(p + tint); });
+  Blit(unit, x, y, pixels, width, height, Tinted{tint});
 }
 
 // Every blit clips (see Blit), so this one differs from BlitSprite only in

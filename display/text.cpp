@@ -1,5 +1,6 @@
 #include "display/text.h"
 
+#include <cstring>
 #include <string>
 
 #include "display/sprites.h"
@@ -16,6 +17,18 @@ SpriteRecord GlyphRecord(const SpriteBanks& banks, uint8_t ch) {
 }
 
 std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+constexpr int kSmallWidth = 8, kSmallHeight = 11;
+
+// For each row byte of the small font, the eight columns it inks as bytes
+// of 0xFF, leftmost first.
+constexpr std::array<std::array<uint8_t, 8>, 256> BuildColumnMasks() {
+  std::array<std::array<uint8_t, 8>, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int c = 0; c < 8; ++c) masks[bits][c] = (bits & (0x80 >> c)) ? 0xFF : 0;
+  return masks;
+}
+constexpr std::array<std::array<uint8_t, 8>, 256> kColumnMasks = BuildColumnMasks();
 
 }  // namespace
 
@@ -65,11 +78,24 @@ void DrawClock(DisplayUnit& unit, const SpriteBanks& banks, int16_t right, int16
 }
 
 void DrawChar8x11(DisplayUnit& unit, int16_t x, int16_t y, uint8_t ch, uint8_t colour) {
-  for (int r = 0; r < 11; ++r) {
-    const uint8_t bits = SmallFont[11 * ch + r];
-    for (int c = 0; c < 8; ++c)
-      if (bits & (0x80 >> c))
-        PutPixel(unit, static_cast<int16_t>(x + c), static_cast<int16_t>(y + r), colour);
+  const uint8_t* rows = SmallFont.data() + kSmallHeight * ch;
+  if (x < 0 || x > kScreenWidth - kSmallWidth || y < 0 || y > kScreenHeight - kSmallHeight) {
+    // Partly off the page: pixel by pixel, keeping what lies on it.
+    for (int r = 0; r < kSmallHeight; ++r)
+      for (int c = 0; c < kSmallWidth; ++c)
+        if (rows[r] & (0x80 >> c))
+          PutPixel(unit, static_cast<int16_t>(x + c), static_cast<int16_t>(y + r), colour);
+    return;
+  }
+  // On the page: each row of eight pixels at once, inked where its bits say.
+  const uint64_t ink = 0x0101010101010101ull * colour;
+  uint8_t* at = unit.drawTarget + y * kScreenWidth + x;
+  for (int r = 0; r < kSmallHeight; ++r, at += kScreenWidth) {
+    uint64_t row, mask;
+    std::memcpy(&row, at, 8);
+    std::memcpy(&mask, kColumnMasks[rows[r]].data(), 8);
+    row = (row & ~mask) | (ink & mask);
+    std::memcpy(at, &row, 8);
   }
 }
 

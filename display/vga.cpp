@@ -1,7 +1,10 @@
 #include "display/vga.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "display/line_walk.h"
 
 namespace qrk {
 
@@ -19,55 +22,72 @@ bool WalkEdge(DisplayUnit& unit, std::array<int16_t, 200>& table, int px, int py
   if (h <= 0) return h == 0;  // false: the edge ran upward and ends the chain
   unit.spanTop = static_cast<int16_t>(std::min<int>(unit.spanTop, py));
   unit.spanBottom = static_cast<int16_t>(std::max<int>(unit.spanBottom, qy));
-  // The slope in 16.16 fixed point, its lowest bit always 0; 64 bits so that
-  // wild coordinates cannot overflow it.
-  const int64_t step = 2 * ((int64_t{32768} * (qx - px)) / h);
-  int64_t acc = int64_t{px} * 65536 + 32768;
-  for (int k = 0; k <= h; ++k, acc += step) {
-    const int row = py + k;
-    if (row < 0 || row >= kRows) continue;
-    table[row] = static_cast<int16_t>(std::clamp<int64_t>(acc >> 16, INT16_MIN, INT16_MAX));
+  // The slope in 16.16 fixed point, its lowest bit always 0; 32768 times a
+  // difference of 16-bit values fits 32 bits. Every value walked lies
+  // between px and qx, so it fits the table's 16 bits.
+  const int64_t step = 2 * int64_t{(32768 * (qx - px)) / h};
+  const int first = std::max(py, 0), last = std::min(qy, kRows - 1);
+  int64_t acc = int64_t{px} * 65536 + 32768 + step * (first - py);
+  for (int row = first; row <= last; ++row, acc += step) {
+    table[row] = static_cast<int16_t>(acc >> 16);
   }
   return true;
 }
 
-// The pixels of a line from its upper end down, one per step along its
-// longer axis.
-template <typename Plot>
-void WalkLine(int x1, int y1, int x2, int y2, Plot plot) {
-  if (y2 < y1) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  const int dy = y2 - y1;
-  const int dx = std::abs(x2 - x1);
-  const int sx = x2 >= x1 ? 1 : -1;
-  int x = x1, y = y1;
-  plot(x, y);
-  if (dx >= dy) {
-    int err = 2 * dy - dx;
-    for (int i = 0; i < dx; ++i) {
-      if (err >= 0) {
-        ++y;
-        err -= 2 * dx;
-      }
-      err += 2 * dy;
-      x += sx;
-      plot(x, y);
-    }
+// A word's first n bytes in memory set, for n = 0 to 8.
+static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+constexpr uint64_t FirstBytes(int n) { return n == 8 ? ~uint64_t{0} : (uint64_t{1} << 8 * n) - 1; }
+
+// Sets n > 0 bytes of a row from p on, roomLeft bytes before the row's end.
+// A short span rewrites the eight bytes from p keeping those past it, if
+// the row has them; a long one is set eight bytes at a time, the last
+// eight overlapping the ones before.
+void FillSpan(uint8_t* p, int n, int roomLeft, uint8_t colour) {
+  const uint64_t eight = 0x0101010101010101ull * colour;
+  if (n <= 8 && roomLeft >= 8) {
+    uint64_t row;
+    std::memcpy(&row, p, 8);
+    const uint64_t span = FirstBytes(n);
+    row = (row & ~span) | (eight & span);
+    std::memcpy(p, &row, 8);
+  } else if (n >= 8) {
+    uint8_t* const lastEight = p + n - 8;
+    for (; p < lastEight; p += 8) std::memcpy(p, &eight, 8);
+    std::memcpy(lastEight, &eight, 8);
   } else {
-    int err = 2 * dx - dy;
-    for (int i = 0; i < dy; ++i) {
-      if (err >= 0) {
-        x += sx;
-        err -= 2 * dy;
-      }
-      err += 2 * dx;
-      ++y;
-      plot(x, y);
-    }
+    std::memset(p, colour, n);
   }
 }
+
+// For a line whose ends are on the page: every pixel between them is on it
+// too, so the pen is a pointer into the page.
+struct PagePen {
+  uint8_t* page;
+  uint8_t colour;
+  uint8_t* at = nullptr;
+  void Start(int x, int y) {
+    at = page + y * kScreenWidth + x;
+    Plot();
+  }
+  void Sideways(int sx) { at += sx; }
+  void Down() { at += kScreenWidth; }
+  void Plot() { *at = colour; }
+};
+
+// For any other line: each pixel is tested and those off the page dropped.
+struct ClippingPen {
+  DisplayUnit& unit;
+  uint8_t colour;
+  int x = 0, y = 0;
+  void Start(int sx, int sy) {
+    x = sx;
+    y = sy;
+    Plot();
+  }
+  void Sideways(int sx) { x += sx; }
+  void Down() { ++y; }
+  void Plot() { PutPixel(unit, static_cast<int16_t>(x), static_cast<int16_t>(y), colour); }
+};
 
 }  // namespace
 
@@ -113,15 +133,12 @@ void PutPixel(DisplayUnit& unit, int16_t x, int16_t y, uint8_t colour) {
 }
 
 void DrawLine(DisplayUnit& unit, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
-  // Every pixel of a line lies between its ends, so a line whose ends are on
-  // the page needs no test per pixel.
   if (OnPage(x1, y1) && OnPage(x2, y2)) {
-    uint8_t* page = unit.drawTarget;
-    WalkLine(x1, y1, x2, y2, [=](int x, int y) { page[y * kScreenWidth + x] = colour; });
+    PagePen pen{unit.drawTarget, colour};
+    WalkLine(x1, y1, x2, y2, pen);
   } else {
-    WalkLine(x1, y1, x2, y2, [&](int x, int y) {
-      PutPixel(unit, static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
-    });
+    ClippingPen pen{unit, colour};
+    WalkLine(x1, y1, x2, y2, pen);
   }
 }
 
@@ -159,7 +176,10 @@ void FillQuad(DisplayUnit& unit, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
     const int left = unit.leftX[y], right = unit.rightX[y];
     if (right < left) continue;
     const int from = std::max(left, 0), to = std::min(right, kScreenWidth - 1);
-    if (from <= to) std::memset(unit.drawTarget + y * kScreenWidth + from, colour, to - from + 1);
+    if (from <= to) {
+      FillSpan(unit.drawTarget + y * kScreenWidth + from, to - from + 1, kScreenWidth - from,
+               colour);
+    }
   }
 }
 

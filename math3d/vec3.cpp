@@ -37,8 +37,6 @@ void Vec3Scale(Vec3& out, const Vec3& v, float s) { out = Vec3{s * v.x, s * v.y,
 
 float Vec3Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-float Vec3Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 float Vec3CosAngle(const Vec3& a, const Vec3& b) {
   return Vec3Dot(a, b) / (Vec3Length(a) * Vec3Length(b));
 }

@@ -16,7 +16,7 @@ void Vec3Sub(Vec3& out, const Vec3& a, const Vec3& b);  // out may be a or b
 void Vec3SubFrom(Vec3& a, const Vec3& b);
 void Vec3Scale(Vec3& out, const Vec3& v, float s);  // out may be v
 float Vec3Length(const Vec3& v);
-float Vec3Dot(const Vec3& a, const Vec3& b);
+inline float Vec3Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 float Vec3CosAngle(const Vec3& a, const Vec3& b);
 void Vec3Cross(Vec3& out, const Vec3& a, const Vec3& b);  // out may be a or b
 // out := v.x*A + v.y*B + v.z*C; out must not be v.

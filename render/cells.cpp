@@ -1,6 +1,7 @@
 #include "render/cells.h"
 
 #include <array>
+#include <bit>
 
 #include "display/sprites.h"
 #include "render/projection.h"
@@ -33,8 +34,8 @@ constexpr int kBlinkingKind = 12;  // there for 10 ticks out of 20
 bool BlinkingBlockShows(const GameState& g) { return g.tickCount % 20 < 10; }
 
 // A block that hides the faces of its neighbours toward it.
-bool IsOpaqueCell(const GameState& g, CellCoord c) {
-  const uint8_t code = g.cellCodes[CellIndex(c.x, c.y, c.z)];
+bool IsOpaqueCell(const GameState& g, int cell) {
+  const uint8_t code = g.cellCodes[cell];
   if (!IsBlock(code)) return false;
   const int kind = Kind(code);
   return kind != kHiddenKind && !(kind == kBlinkingKind && !BlinkingBlockShows(g));
@@ -74,15 +75,19 @@ void DrawCell(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoo
 }
 
 void DrawBlockFaces(DisplayUnit& unit, const GameState& g, CellCoord c, uint8_t frontMask) {
-  const uint16_t base = LatticeIndex(c.x, c.y, c.z);
-  const uint8_t group = g.cellGroups[CellIndex(c.x, c.y, c.z)];
-  for (Face f : kFaces) {
-    if (!(frontMask & FaceBit(f))) continue;
-    const CellCoord n = CellAcross(c, FaceBit(f));
-    if (InRoom(n.x, n.y, n.z) && IsOpaqueCell(g, n)) continue;
-    std::array<ScreenPoint, 4> q{};
-    for (int k = 0; k < 4; ++k) q[k] = g.latticeScreen[base + kCornerOffset[kFaceCorners[f][k]]];
-    FillQuad(unit, q[0].x, q[0].y, q[1].x, q[1].y, q[2].x, q[2].y, q[3].x, q[3].y,
+  const int cell = CellIndex(c.x, c.y, c.z);
+  const ScreenPoint* corners = g.latticeScreen.data() + LatticeIndex(c.x, c.y, c.z);
+  const uint8_t group = g.cellGroups[cell];
+  const int16_t at[3] = {c.x, c.y, c.z};
+  for (uint8_t faces = frontMask; faces != 0; faces &= faces - 1) {
+    const Face f = static_cast<Face>(std::countr_zero(faces));
+    const int16_t i = at[FaceAxis(f)];
+    const bool onBoundary = IsPlusFace(f) ? i == kRoomCells - 1 : i == 0;
+    if (!onBoundary && IsOpaqueCell(g, cell + kCellStep[f])) continue;
+    const std::array<int, 4>& k = kFaceCorners[f];
+    const ScreenPoint a = corners[kCornerOffset[k[0]]], b = corners[kCornerOffset[k[1]]],
+                      q = corners[kCornerOffset[k[2]]], d = corners[kCornerOffset[k[3]]];
+    FillQuad(unit, a.x, a.y, b.x, b.y, q.x, q.y, d.x, d.y,
              static_cast<uint8_t>(g.faceShade[f] + group));
   }
 }

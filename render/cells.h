@@ -1,12 +1,19 @@
 #pragma once
 // Drawing one cell of the room: a block's visible faces or an item sprite.
+#include <array>
 #include <cstdint>
 
 #include "display/vga.h"
 #include "pack/sprite_archive.h"
 #include "room/game_state.h"
+#include "room/room_geometry.h"
 
 namespace qrk {
+
+// From a cell's index in a cell grid to its neighbour's across face f.
+inline constexpr std::array<int, kFaceCount> kCellStep = {-CellIndex(1, 0, 0), CellIndex(1, 0, 0),
+                                                          -CellIndex(0, 1, 0), CellIndex(0, 1, 0),
+                                                          -CellIndex(0, 0, 1), CellIndex(0, 0, 1)};
 
 // The cell one step across each face named in faces (bit f for face f); it
 // may lie outside the room.

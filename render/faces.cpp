@@ -1,7 +1,10 @@
 #include "render/faces.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "render/room_view.h"
 
 namespace qrk {
 
@@ -19,6 +22,36 @@ constexpr std::array<NormalCorners, kFaceCount> kNormalCorners = {{
     {4, 0, 5, 0},  // -z
     {2, 3, 6, 3},  // +z
 }};
+
+// Lattice index steps along the room's x, y and z.
+constexpr int kLatticeStride[3] = {LatticeIndex(1, 0, 0), LatticeIndex(0, 1, 0),
+                                   LatticeIndex(0, 0, 1)};
+
+enum class PlaneSide : uint8_t { kAway, kToward, kMixed };
+
+// The answer FaceTowardViewer gives at every lattice point of the patch of
+// plane `plane` (on face f's axis) whose other two coordinates run from
+// first to first + 5, when one answer holds for all of them; else kMixed.
+//
+// The patch's points lie within rounding of an affine grid, on which the
+// dot product with the normal is affine and so takes its extremes at the
+// four corners. The lattice walk makes each point in at most about 450
+// single-precision additions, each off by at most 2^-24 of the largest
+// coordinate it passes; the dot product adds three roundings. When all four
+// corners clear zero by margin, over six times that error, every point
+// gives their answer.
+PlaneSide PatchSide(const GameState& g, Face f, int plane, int first, float margin) {
+  const int a = FaceAxis(f), u = (a + 1) % 3, v = (a + 2) % 3;
+  const int base = plane * kLatticeStride[a] + first * (kLatticeStride[u] + kLatticeStride[v]);
+  const int du = (kRoomCells - 1) * kLatticeStride[u], dv = (kRoomCells - 1) * kLatticeStride[v];
+  int toward = 0, away = 0;
+  for (const int n : {base, base + du, base + dv, base + du + dv}) {
+    const float d = Vec3Dot(g.faceNormals[f], g.lattice[n]);
+    toward += d < -margin;
+    away += d > margin;
+  }
+  return toward == 4 ? PlaneSide::kToward : away == 4 ? PlaneSide::kAway : PlaneSide::kMixed;
+}
 
 }  // namespace
 
@@ -40,8 +73,57 @@ void ComputeFaceShades(GameState& g) {
   }
 }
 
-bool FaceTowardViewer(const GameState& g, uint8_t face, uint16_t n) {
-  return Vec3Dot(g.faceNormals[face], g.lattice[n]) < 0.0f;
+void ClassifyCellFaces(const GameState& g, CellFaceSides& sides) {
+  float reach = 0.0f;
+  for (const Vec3& c : g.roomCorners) {
+    reach = std::max({reach, std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)});
+  }
+  // The walk passes the lattice and at most one step (a sixth of an edge)
+  // beyond it on each axis: within twice the corners' reach.
+  const float coordinateBound = 2.0f * reach;
+
+  // side[f][p]: face f of the cells whose tested corner lies on plane p.
+  PlaneSide side[kFaceCount][kRoomCells + 1];
+  for (Face f : kFaces) {
+    const Vec3& n = g.faceNormals[f];
+    const float margin =
+        (std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z)) * coordinateBound * 0x1p-11f;
+    // A plus face is tested at the cell's maximum corner.
+    const int first = IsPlusFace(f) ? 1 : 0;
+    for (int p = 0; p <= kRoomCells; ++p) side[f][p] = PatchSide(g, f, p, first, margin);
+  }
+
+  // The two faces of axis a of a cell at coordinate i on that axis, as
+  // front and back bits; tested at the cell's corners where a plane has
+  // no one answer.
+  auto axisFaces = [&](int a, int i, uint16_t c0, uint8_t& front, uint8_t& back) {
+    auto toward = [&](Face f, int plane, uint16_t corner) {
+      const PlaneSide s = side[f][plane];
+      return s == PlaneSide::kMixed ? FaceTowardViewer(g, f, corner) : s == PlaneSide::kToward;
+    };
+    const Face low = AxisFace(a, false), high = Opposite(low);
+    if (toward(low, i, c0)) {
+      front |= FaceBit(low);
+      back |= FaceBit(high);
+    } else {
+      back |= FaceBit(low);
+      (toward(high, i + 1, c0 + kCellDiagonal) ? front : back) |= FaceBit(high);
+    }
+  };
+
+  for (int z = 0; z < kRoomCells; ++z) {
+    for (int y = 0; y < kRoomCells; ++y) {
+      for (int x = 0; x < kRoomCells; ++x) {
+        const uint16_t c0 = LatticeIndex(x, y, z);
+        uint8_t front = 0, back = 0;
+        axisFaces(0, x, c0, front, back);
+        axisFaces(1, y, c0, front, back);
+        axisFaces(2, z, c0, front, back);
+        sides.front[CellIndex(x, y, z)] = front;
+        sides.back[CellIndex(x, y, z)] = back;
+      }
+    }
+  }
 }
 
 float FacePlaneConstant(const GameState& g, uint8_t face, uint16_t n) {

@@ -24,7 +24,21 @@ void ComputeFaceShades(GameState& g);
 
 // True when the eye lies on the outer side of the plane of face f through
 // lattice[n]: a front wall, or a cell face turned toward the eye.
-bool FaceTowardViewer(const GameState& g, uint8_t face, uint16_t n);
+inline bool FaceTowardViewer(const GameState& g, uint8_t face, uint16_t n) {
+  return Vec3Dot(g.faceNormals[face], g.lattice[n]) < 0.0f;
+}
+// The faces of each cell turned toward the eye (bit f of front[cell]) and
+// away from it (bit f of back[cell]), as the painter's traversal sees them:
+// a minus face is tested at the cell's minimum corner; a plus face is a
+// back face without a test when the minus face of its axis is in front,
+// else it is tested at the cell's maximum corner. Both faces of an axis can
+// be back faces (the eye between their planes), never both front faces.
+struct CellFaceSides {
+  CellGrid front;
+  CellGrid back;
+};
+void ClassifyCellFaces(const GameState& g, CellFaceSides& sides);
+
 // The plane's constant: dot(faceNormals[f], q) + this is positive for q on
 // the outer side.
 float FacePlaneConstant(const GameState& g, uint8_t face, uint16_t n);

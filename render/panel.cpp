@@ -1,5 +1,9 @@
 #include "render/panel.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "display/line_walk.h"
 #include "display/sprites.h"
 #include "render/faces.h"
 #include "render/projection.h"
@@ -52,40 +56,107 @@ bool MiniFaceTowardViewer(const GameState& g, uint8_t face, uint16_t n) {
   return Vec3Dot(g.faceNormals[face], q) < 0.0f;
 }
 
-void DrawMiniCube(DisplayUnit& unit, const GameState& g, const MiniCorners& mini, int16_t cx,
-                  int16_t cy, uint8_t i, bool isPush, bool pass) {
+namespace {
+
+// Calls edge(a, b) for the four edges, in drawing order, of each face of the
+// box whose face test equals pass, a and b its ends relative to the centre.
+template <typename Edge>
+void ForEachPassEdge(const GameState& g, const MiniCorners& mini, bool pass, Edge edge) {
   for (Face f : kFaces) {
-    const bool toward = MiniFaceTowardViewer(g, f, WallReferencePoint(f));
-    if (toward != pass) continue;
-    uint8_t colour = toward ? kMiniFrontColour : kMiniBackColour;
-    if (isPush && (g.pushSet & (1 << i))) colour += kPushActiveBrighter;
-    ScreenPoint q[4];
-    for (int k = 0; k < 4; ++k) {
-      const ScreenPoint m = mini[kMiniFaceCorners[f][k]];
-      q[k] = {static_cast<int16_t>(m.x + cx), static_cast<int16_t>(m.y + cy)};
-    }
-    for (int k = 0; k < 4; ++k) {
-      DrawLine(unit, q[k].x, q[k].y, q[(k + 1) % 4].x, q[(k + 1) % 4].y, colour);
-    }
-    if (isPush && f == i) {
-      // FillQuad fills one orientation only; both orders fill the face
-      // whichever way it is turned.
-      FillQuad(unit, q[0].x, q[0].y, q[1].x, q[1].y, q[2].x, q[2].y, q[3].x, q[3].y, colour);
-      FillQuad(unit, q[3].x, q[3].y, q[2].x, q[2].y, q[1].x, q[1].y, q[0].x, q[0].y, colour);
+    if (MiniFaceTowardViewer(g, f, WallReferencePoint(f)) != pass) continue;
+    const std::array<int, 4>& c = kMiniFaceCorners[f];
+    for (int k = 0; k < 4; ++k) edge(mini[c[k]], mini[c[(k + 1) % 4]]);
+  }
+}
+
+// Records each pixel of the lines walked once, in a square of offsets
+// -kReach..kReach.
+struct TracingPen {
+  static constexpr int kSide = 2 * MiniCubeStrokes::kReach + 1;
+  MiniCubeStrokes& strokes;
+  std::array<bool, kSide * kSide> seen{};
+  int x = 0, y = 0;
+  void Start(int sx, int sy) {
+    x = sx;
+    y = sy;
+    Plot();
+  }
+  void Sideways(int sx) { x += sx; }
+  void Down() { ++y; }
+  void Plot() {
+    bool& s = seen[(y + MiniCubeStrokes::kReach) * kSide + x + MiniCubeStrokes::kReach];
+    if (s) return;
+    s = true;
+    const ScreenPoint p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    strokes.pageOffset[strokes.count] = y * kScreenWidth + x;
+    strokes.at[strokes.count++] = p;
+    strokes.low = {std::min(strokes.low.x, p.x), std::min(strokes.low.y, p.y)};
+    strokes.high = {std::max(strokes.high.x, p.x), std::max(strokes.high.y, p.y)};
+  }
+};
+
+}  // namespace
+
+MiniCubeStrokes TraceMiniCube(const GameState& g, const MiniCorners& mini, bool pass) {
+  MiniCubeStrokes strokes;
+  strokes.count = 0;
+  strokes.low = {0, 0};
+  strokes.high = {0, 0};
+  strokes.traced = std::all_of(mini.begin(), mini.end(), [](ScreenPoint p) {
+    return std::abs(p.x) <= MiniCubeStrokes::kReach && std::abs(p.y) <= MiniCubeStrokes::kReach;
+  });
+  if (!strokes.traced) return strokes;
+  // Every line lies between its ends, so within the square.
+  TracingPen pen{strokes};
+  ForEachPassEdge(g, mini, pass,
+                  [&](ScreenPoint a, ScreenPoint b) { WalkLine(a.x, a.y, b.x, b.y, pen); });
+  return strokes;
+}
+
+void DrawMiniCube(DisplayUnit& unit, const GameState& g, const MiniCorners& mini,
+                  const MiniCubeStrokes& strokes, int16_t cx, int16_t cy, uint8_t i, bool isPush,
+                  bool pass) {
+  uint8_t colour = pass ? kMiniFrontColour : kMiniBackColour;
+  if (isPush && (g.pushSet & (1 << i))) colour += kPushActiveBrighter;
+  if (!strokes.traced) {
+    ForEachPassEdge(g, mini, pass, [&](ScreenPoint a, ScreenPoint b) {
+      DrawLine(unit, static_cast<int16_t>(a.x + cx), static_cast<int16_t>(a.y + cy),
+               static_cast<int16_t>(b.x + cx), static_cast<int16_t>(b.y + cy), colour);
+    });
+  } else if (cx + strokes.low.x >= 0 && cx + strokes.high.x < kScreenWidth &&
+             cy + strokes.low.y >= 0 && cy + strokes.high.y < kScreenHeight) {
+    uint8_t* centre = unit.drawTarget + cy * kScreenWidth + cx;
+    for (int n = 0; n < strokes.count; ++n) centre[strokes.pageOffset[n]] = colour;
+  } else {
+    for (int n = 0; n < strokes.count; ++n) {
+      PutPixel(unit, static_cast<int16_t>(cx + strokes.at[n].x),
+               static_cast<int16_t>(cy + strokes.at[n].y), colour);
     }
   }
+  const Face pushed = static_cast<Face>(i);
+  if (!isPush || MiniFaceTowardViewer(g, pushed, WallReferencePoint(pushed)) != pass) return;
+  ScreenPoint q[4];
+  for (int k = 0; k < 4; ++k) {
+    const ScreenPoint m = mini[kMiniFaceCorners[pushed][k]];
+    q[k] = {static_cast<int16_t>(m.x + cx), static_cast<int16_t>(m.y + cy)};
+  }
+  // FillQuad fills one orientation only; both orders fill the face
+  // whichever way it is turned.
+  FillQuad(unit, q[0].x, q[0].y, q[1].x, q[1].y, q[2].x, q[2].y, q[3].x, q[3].y, colour);
+  FillQuad(unit, q[3].x, q[3].y, q[2].x, q[2].y, q[1].x, q[1].y, q[0].x, q[0].y, colour);
 }
 
 void DrawPanel(DisplayUnit& unit, const SpriteBanks& banks, const GameState& g) {
   const MiniCorners mini = ProjectMiniCube(g);
+  const MiniCubeStrokes back = TraceMiniCube(g, mini, false), front = TraceMiniCube(g, mini, true);
   for (const int16_t cx : kRotationBoxX) {
-    DrawMiniCube(unit, g, mini, cx, kBoxRow, 0, false, false);
-    DrawMiniCube(unit, g, mini, cx, kBoxRow, 0, false, true);
+    DrawMiniCube(unit, g, mini, back, cx, kBoxRow, 0, false, false);
+    DrawMiniCube(unit, g, mini, front, cx, kBoxRow, 0, false, true);
   }
   for (uint8_t i = 0; i < 6; ++i) {
     const int16_t cx = static_cast<int16_t>(kFirstPushBoxX + kPushBoxSpacing * i);
-    DrawMiniCube(unit, g, mini, cx, kBoxRow, i, true, false);
-    DrawMiniCube(unit, g, mini, cx, kBoxRow, i, true, true);
+    DrawMiniCube(unit, g, mini, back, cx, kBoxRow, i, true, false);
+    DrawMiniCube(unit, g, mini, front, cx, kBoxRow, i, true, true);
   }
   DrawPanelSprite(unit, banks, kFigureX, kFigureY, g.figureFrame);
   DrawPanelSprite(unit, banks, kLogoX, kLogoY, kLogoSprite);

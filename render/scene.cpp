@@ -95,57 +95,72 @@ void ChooseBallDrawCell(GameState& g) {
   }
 }
 
-void TraverseCells(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c,
-                   CellBounds bounds) {
-  g.visitedCells[CellIndex(c.x, c.y, c.z)] = 1;
+namespace {
 
-  // Both faces of an axis can be back faces (the eye between their planes),
-  // never both front faces.
-  const uint16_t c0 = LatticeIndex(c.x, c.y, c.z);
-  const uint16_t c6 = c0 + kCellDiagonal;
-  uint8_t front = 0, back = 0;
-  for (int axis = 0; axis < 3; ++axis) {
-    const Face low = AxisFace(axis, false), high = Opposite(low);
-    if (FaceTowardViewer(g, low, c0)) {
-      front |= FaceBit(low);
-      back |= FaceBit(high);
-    } else {
-      back |= FaceBit(low);
-    }
-    if (!(back & FaceBit(high))) {
-      if (FaceTowardViewer(g, high, c6)) {
-        front |= FaceBit(high);
-        back |= FaceBit(low);
-      } else {
-        back |= FaceBit(high);
-      }
-    }
-  }
+// What the traversal of one frame draws with.
+struct SceneWalk {
+  DisplayUnit& unit;
+  const SpriteBanks& banks;
+  GameState& g;
+  CellFaceSides sides;
+};
 
-  auto enter = [&](Face f, bool behind) {
-    const int a = FaceAxis(f);
-    const bool plus = IsPlusFace(f);
-    const int16_t i = Axis(c, a);
-    if (plus ? i >= bounds.hi[a] : i <= bounds.lo[a]) return;
-    const CellCoord n = CellAcross(c, FaceBit(f));
-    if (g.visitedCells[CellIndex(n.x, n.y, n.z)]) return;
-    CellBounds nb = bounds;
-    // What lies behind this cell must not reach around to its front.
-    if (behind) (plus ? nb.lo[a] : nb.hi[a]) = static_cast<int16_t>(plus ? i + 1 : i - 1);
-    TraverseCells(unit, banks, g, n, nb);
+// The inclusive bounds within which a traversal may enter cells, a byte per
+// face f: the lowest coordinate on f's axis for a minus face, the highest
+// for a plus face. The neighbour across face f lies within the bounds when
+// the cell's coordinate on that axis differs from byte f.
+using CellBounds = uint64_t;
+
+int Bound(CellBounds b, Face f) { return static_cast<int>(b >> (8 * f) & 0xFF); }
+constexpr CellBounds WithBound(CellBounds b, Face f, int coordinate) {
+  return (b & ~(CellBounds{0xFF} << (8 * f))) | CellBounds(coordinate) << (8 * f);
+}
+constexpr CellBounds WholeRoom() {
+  CellBounds b = 0;
+  for (Face f : kFaces) b = WithBound(b, f, IsPlusFace(f) ? kRoomCells - 1 : 0);
+  return b;
+}
+
+// The faces of axis a across which a cell at coordinate i on that axis has
+// a neighbour within the bounds.
+uint8_t AxisInBounds(CellBounds b, int a, int i) {
+  const Face low = AxisFace(a, false), high = Opposite(low);
+  return (i != Bound(b, low) ? FaceBit(low) : 0) | (i != Bound(b, high) ? FaceBit(high) : 0);
+}
+
+// inBounds: the faces of the cell across which a neighbour lies within the
+// bounds.
+void TraverseCells(SceneWalk& w, int x, int y, int z, CellBounds bounds, uint8_t inBounds) {
+  GameState& g = w.g;
+  const int cell = CellIndex(x, y, z);
+  g.visitedCells[cell] = 1;
+  const uint8_t front = w.sides.front[cell];
+
+  auto enter = [&](uint8_t faces, bool behind) {
+    for (faces &= inBounds; faces != 0; faces &= faces - 1) {
+      const Face f = static_cast<Face>(std::countr_zero(faces));
+      if (g.visitedCells[cell + kCellStep[f]]) continue;
+      const int a = FaceAxis(f);
+      int n[3] = {x, y, z};
+      n[a] += IsPlusFace(f) ? 1 : -1;
+      // What lies behind this cell must not reach around to its front: the
+      // neighbour's coordinate becomes the bound on this cell's side.
+      const CellBounds nb = behind ? WithBound(bounds, Opposite(f), n[a]) : bounds;
+      const uint8_t otherAxes = inBounds & ~(FaceBit(f) | FaceBit(Opposite(f)));
+      TraverseCells(w, n[0], n[1], n[2], nb, otherAxes | AxisInBounds(nb, a, n[a]));
+    }
   };
 
-  for (Face f : kFaces) {
-    if (back & FaceBit(f)) enter(f, true);
-  }
-  if (g.hideBlocksTimer == 0) DrawCell(unit, banks, g, c, front);
+  enter(w.sides.back[cell], true);
+  const CellCoord c{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
+  if (g.hideBlocksTimer == 0) DrawCell(w.unit, w.banks, g, c, front);
   if (g.hideBallTimer == 0 && g.ballInRoom == 1 && c == g.ballDrawCell) {
-    DrawBallSprite(unit, banks, g);
+    DrawBallSprite(w.unit, w.banks, g);
   }
-  for (Face f : kFaces) {
-    if (front & FaceBit(f)) enter(f, false);
-  }
+  enter(front, false);
 }
+
+}  // namespace
 
 void DrawScene(DisplayUnit& unit, const SpriteBanks& banks, GameState& g) {
   ComputeFaceNormals(g);
@@ -159,7 +174,13 @@ void DrawScene(DisplayUnit& unit, const SpriteBanks& banks, GameState& g) {
   g.visitedCells.fill(0);
   DrawBallOutsideRoom(unit, banks, g, false);
   if (g.openWallsTimer == 0) DrawWalls(unit, g, false);
-  TraverseCells(unit, banks, g, g.ballDrawCell, {{0, 0, 0}, {5, 5, 5}});
+  SceneWalk walk{unit, banks, g, {}};
+  ClassifyCellFaces(g, walk.sides);
+  const CellCoord& s = g.ballDrawCell;
+  constexpr CellBounds kWholeRoom = WholeRoom();
+  TraverseCells(walk, s.x, s.y, s.z, kWholeRoom,
+                AxisInBounds(kWholeRoom, 0, s.x) | AxisInBounds(kWholeRoom, 1, s.y) |
+                    AxisInBounds(kWholeRoom, 2, s.z));
   if (g.openWallsTimer == 0) DrawWalls(unit, g, true);
   DrawBallOutsideRoom(unit, banks, g, true);
 }

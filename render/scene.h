@@ -9,17 +9,9 @@
 
 namespace qrk {
 
-// Inclusive cell bounds per axis (0 x, 1 y, 2 z) that a traversal may enter.
-struct CellBounds {
-  int16_t lo[3];
-  int16_t hi[3];
-};
-
 void DrawScene(DisplayUnit& unit, const SpriteBanks& banks, GameState& g);
 // For a ball in the room: of its cell and the neighbours it reaches into,
 // the one farthest from the eye.
 void ChooseBallDrawCell(GameState& g);
-void TraverseCells(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c,
-                   CellBounds bounds);
 
 }  // namespace qrk

@@ -1,5 +1,7 @@
 #include "render/walls.h"
 
+#include <bit>
+
 #include "render/faces.h"
 #include "render/room_view.h"
 
@@ -7,63 +9,83 @@ namespace qrk {
 
 namespace {
 
-struct LatticeCoord {
-  int x, y, z;
+// Tile (i, j) of wall w as lattice indices: its corner Pa is origin +
+// i * down + j * along; Pb lies one step down from Pa, Pd one step along,
+// Pc both.
+struct WallGrid {
+  int origin, down, along;
 };
+constexpr std::array<WallGrid, 6> kWallGrids = {{
+    {LatticeIndex(0, 0, 6), LatticeIndex(0, 1, 0), -LatticeIndex(0, 0, 1)},  // Pa (0, i, 6-j)
+    {LatticeIndex(6, 0, 0), LatticeIndex(0, 1, 0), LatticeIndex(0, 0, 1)},   // Pa (6, i, j)
+    {LatticeIndex(0, 0, 6), -LatticeIndex(0, 0, 1), LatticeIndex(1, 0, 0)},  // Pa (j, 0, 6-i)
+    {LatticeIndex(0, 6, 0), LatticeIndex(0, 0, 1), LatticeIndex(1, 0, 0)},   // Pa (j, 6, i)
+    {LatticeIndex(0, 0, 0), LatticeIndex(0, 1, 0), LatticeIndex(1, 0, 0)},   // Pa (j, i, 0)
+    {LatticeIndex(6, 0, 6), LatticeIndex(0, 1, 0), -LatticeIndex(1, 0, 0)},  // Pa (6-j, i, 6)
+}};
 
-// Corners Pa, Pb, Pc, Pd of tile (i, j) of wall w.
-std::array<LatticeCoord, 4> TileCorners(int w, int i, int j) {
-  switch (w) {
-    case 0:
-      return {{{0, i, 6 - j}, {0, i + 1, 6 - j}, {0, i + 1, 5 - j}, {0, i, 5 - j}}};
-    case 1:
-      return {{{6, i, j}, {6, i + 1, j}, {6, i + 1, j + 1}, {6, i, j + 1}}};
-    case 2:
-      return {{{j, 0, 6 - i}, {j, 0, 5 - i}, {j + 1, 0, 5 - i}, {j + 1, 0, 6 - i}}};
-    case 3:
-      return {{{j, 6, i}, {j, 6, i + 1}, {j + 1, 6, i + 1}, {j + 1, 6, i}}};
-    case 4:
-      return {{{j, i, 0}, {j, i + 1, 0}, {j + 1, i + 1, 0}, {j + 1, i, 0}}};
-    default:
-      return {{{6 - j, i, 6}, {6 - j, i + 1, 6}, {5 - j, i + 1, 6}, {5 - j, i, 6}}};
-  }
-}
-
-// The four tile edges: corner indices into Pa..Pd, and the step to the
-// neighbour tile across the edge; an edge without one is on the border.
+// The four tile edges, their ends as (down, along) steps from Pa, and the
+// step to the neighbour tile across the edge; an edge without one is on the
+// border.
 struct TileEdge {
-  int from, to;
+  int fromDown, fromAlong, toDown, toAlong;
   int di, dj;
 };
 constexpr std::array<TileEdge, 4> kTileEdges = {{
-    {0, 1, 0, -1},  // Pa-Pb, border at j = 0
-    {2, 3, 0, 1},   // Pc-Pd, border at j = 5
-    {0, 3, -1, 0},  // Pa-Pd, border at i = 0
-    {1, 2, 1, 0},   // Pb-Pc, border at i = 5
+    {0, 0, 1, 0, 0, -1},  // Pa-Pb, border at j = 0
+    {1, 1, 0, 1, 0, 1},   // Pc-Pd, border at j = 5
+    {0, 0, 0, 1, -1, 0},  // Pa-Pd, border at i = 0
+    {1, 0, 1, 1, 1, 0},   // Pb-Pc, border at i = 5
 }};
+
+// Bit e set for each edge of tile (i, j) that lies on the wall's border.
+constexpr std::array<uint8_t, 36> BuildBorderEdges() {
+  std::array<uint8_t, 36> edges{};
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      for (int e = 0; e < 4; ++e) {
+        const int ni = i + kTileEdges[e].di, nj = j + kTileEdges[e].dj;
+        if (ni < 0 || ni > 5 || nj < 0 || nj > 5) edges[i * 6 + j] |= 1 << e;
+      }
+    }
+  }
+  return edges;
+}
+constexpr std::array<uint8_t, 36> kBorderEdges = BuildBorderEdges();
 
 }  // namespace
 
 WallLines ListWallLines(const GameState& g, int w) {
-  WallLines out{};
+  WallLines out;
+  out.count = 0;
   const bool allClosed = g.closedWallsTimer > 0;
-  auto isOpening = [&](int i, int j) { return g.wallMarks[WallTileIndex(w, i, j)] != 0; };
-  for (int i = 0; i < 6; ++i) {
-    for (int j = 0; j < 6; ++j) {
-      if (isOpening(i, j) && !allClosed) continue;
-      const std::array<LatticeCoord, 4> p = TileCorners(w, i, j);
-      for (const TileEdge& e : kTileEdges) {
-        const int ni = i + e.di, nj = j + e.dj;
-        const bool onBorder = ni < 0 || ni > 5 || nj < 0 || nj > 5;
-        // Inside the wall only the edges toward an opening are drawn, and
-        // none while every tile counts as closed.
-        if (!onBorder && !(g.wallMarks[WallTileIndex(w, ni, nj)] == 1 && g.closedWallsTimer == 0)) {
-          continue;
-        }
-        const LatticeCoord a = p[e.from], b = p[e.to];
-        out.lines[out.count++] = {LatticeIndex(a.x, a.y, a.z), LatticeIndex(b.x, b.y, b.z),
-                                  onBorder ? kWallBorderColour : kOpeningColour};
+  const bool outlineOpenings = g.closedWallsTimer == 0;
+  const uint8_t* marks = g.wallMarks.data() + WallTileIndex(w, 0, 0);
+  const WallGrid& grid = kWallGrids[w];
+  int from[4], to[4], across[4];
+  for (int e = 0; e < 4; ++e) {
+    const TileEdge& t = kTileEdges[e];
+    from[e] = t.fromDown * grid.down + t.fromAlong * grid.along;
+    to[e] = t.toDown * grid.down + t.toAlong * grid.along;
+    across[e] = t.di * 6 + t.dj;
+  }
+  for (int t = 0; t < 36; ++t) {
+    if (marks[t] != 0 && !allClosed) continue;
+    const unsigned border = kBorderEdges[t];
+    // Inside the wall only the edges toward an opening are drawn, and none
+    // while every tile counts as closed.
+    unsigned edges = border;
+    if (outlineOpenings) {
+      for (int e = 0; e < 4; ++e) {
+        if (!(border >> e & 1) && marks[t + across[e]] == 1) edges |= 1u << e;
       }
+    }
+    const int pa = grid.origin + t / 6 * grid.down + t % 6 * grid.along;
+    for (; edges != 0; edges &= edges - 1) {
+      const int e = std::countr_zero(edges);
+      out.lines[out.count++] = {static_cast<uint16_t>(pa + from[e]),
+                                static_cast<uint16_t>(pa + to[e]),
+                                (border >> e & 1) ? kWallBorderColour : kOpeningColour};
     }
   }
   return out;

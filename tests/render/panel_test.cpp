@@ -68,10 +68,14 @@ TEST_F(Panel, EachPushBoxFillsItsOwnFace) {
   // A rotation box drawn at the same place is the push box without its fill.
   for (Face i : kFaces) {
     Clear();
-    for (bool pass : {false, true}) DrawMiniCube(unit_, g, mini, 160, 100, i, false, pass);
+    for (bool pass : {false, true}) {
+      DrawMiniCube(unit_, g, mini, TraceMiniCube(g, mini, pass), 160, 100, i, false, pass);
+    }
     const std::vector<uint8_t> outline = Snapshot();
     Clear();
-    for (bool pass : {false, true}) DrawMiniCube(unit_, g, mini, 160, 100, i, true, pass);
+    for (bool pass : {false, true}) {
+      DrawMiniCube(unit_, g, mini, TraceMiniCube(g, mini, pass), 160, 100, i, true, pass);
+    }
     const uint8_t fill = MiniFaceTowardViewer(g, i, WallReferencePoint(i)) ? 51 : 48;
     int filled = 0;
     for (const auto& [x, y] : Changed()) {
