@@ -128,36 +128,40 @@ uint8_t AxisInBounds(CellBounds b, int a, int i) {
   return (i != Bound(b, low) ? FaceBit(low) : 0) | (i != Bound(b, high) ? FaceBit(high) : 0);
 }
 
+void TraverseCells(SceneWalk& w, int x, int y, int z, CellBounds bounds, uint8_t inBounds);
+
+// Enters, in face order, the unvisited neighbours across faces (those within
+// the bounds, which inBounds names). Behind the cell, its side of the axis
+// stepped along is closed to them: what lies behind must not reach around
+// to its front.
+inline void EnterAcross(SceneWalk& w, int x, int y, int z, CellBounds bounds, uint8_t inBounds,
+                        uint8_t faces, bool behind) {
+  const int cell = CellIndex(x, y, z);
+  for (faces &= inBounds; faces != 0; faces &= faces - 1) {
+    const Face f = static_cast<Face>(std::countr_zero(faces));
+    if (w.g.visitedCells[cell + kCellStep[f]]) continue;
+    const int a = FaceAxis(f);
+    int n[3] = {x, y, z};
+    n[a] += IsPlusFace(f) ? 1 : -1;
+    const CellBounds nb = behind ? WithBound(bounds, Opposite(f), n[a]) : bounds;
+    const uint8_t otherAxes = inBounds & ~(FaceBit(f) | FaceBit(Opposite(f)));
+    TraverseCells(w, n[0], n[1], n[2], nb, otherAxes | AxisInBounds(nb, a, n[a]));
+  }
+}
+
 // inBounds: the faces of the cell across which a neighbour lies within the
 // bounds.
 void TraverseCells(SceneWalk& w, int x, int y, int z, CellBounds bounds, uint8_t inBounds) {
   GameState& g = w.g;
   const int cell = CellIndex(x, y, z);
   g.visitedCells[cell] = 1;
-  const uint8_t front = w.sides.front[cell];
-
-  auto enter = [&](uint8_t faces, bool behind) {
-    for (faces &= inBounds; faces != 0; faces &= faces - 1) {
-      const Face f = static_cast<Face>(std::countr_zero(faces));
-      if (g.visitedCells[cell + kCellStep[f]]) continue;
-      const int a = FaceAxis(f);
-      int n[3] = {x, y, z};
-      n[a] += IsPlusFace(f) ? 1 : -1;
-      // What lies behind this cell must not reach around to its front: the
-      // neighbour's coordinate becomes the bound on this cell's side.
-      const CellBounds nb = behind ? WithBound(bounds, Opposite(f), n[a]) : bounds;
-      const uint8_t otherAxes = inBounds & ~(FaceBit(f) | FaceBit(Opposite(f)));
-      TraverseCells(w, n[0], n[1], n[2], nb, otherAxes | AxisInBounds(nb, a, n[a]));
-    }
-  };
-
-  enter(w.sides.back[cell], true);
+  EnterAcross(w, x, y, z, bounds, inBounds, w.sides.back[cell], true);
   const CellCoord c{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
-  if (g.hideBlocksTimer == 0) DrawCell(w.unit, w.banks, g, c, front);
+  if (g.hideBlocksTimer == 0) DrawCell(w.unit, w.banks, g, c, w.sides.front[cell]);
   if (g.hideBallTimer == 0 && g.ballInRoom == 1 && c == g.ballDrawCell) {
     DrawBallSprite(w.unit, w.banks, g);
   }
-  enter(front, false);
+  EnterAcross(w, x, y, z, bounds, inBounds, w.sides.front[cell], false);
 }
 
 }  // namespace
