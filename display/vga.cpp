@@ -14,24 +14,36 @@ constexpr int kRows = kScreenHeight;
 
 bool OnPage(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kRows; }
 
-// One edge of a FillQuad chain, from p to q, into the x table of its side.
-// Only rows on the page are stored: a stray vertex must not write outside
-// the tables.
-bool WalkEdge(DisplayUnit& unit, std::array<int16_t, 200>& table, int px, int py, int qx, int qy) {
-  const int h = qy - py;
+struct Point {
+  int x, y;
+};
+
+// One edge of a FillQuad chain, from p to q, into the x table of its side,
+// widening the span's rows top to bottom. Only rows on the page are stored:
+// a stray vertex must not write outside the tables.
+bool WalkEdge(std::array<int16_t, 200>& table, Point p, Point q, int& top, int& bottom) {
+  const int h = q.y - p.y;
   if (h <= 0) return h == 0;  // false: the edge ran upward and ends the chain
-  unit.spanTop = static_cast<int16_t>(std::min<int>(unit.spanTop, py));
-  unit.spanBottom = static_cast<int16_t>(std::max<int>(unit.spanBottom, qy));
+  top = std::min(top, p.y);
+  bottom = std::max(bottom, q.y);
   // The slope in 16.16 fixed point, its lowest bit always 0; 32768 times a
   // difference of 16-bit values fits 32 bits. Every value walked lies
-  // between px and qx, so it fits the table's 16 bits.
-  const int64_t step = 2 * int64_t{(32768 * (qx - px)) / h};
-  const int first = std::max(py, 0), last = std::min(qy, kRows - 1);
-  int64_t acc = int64_t{px} * 65536 + 32768 + step * (first - py);
+  // between p.x and q.x, so it fits the table's 16 bits.
+  const int64_t step = 2 * int64_t{(32768 * (q.x - p.x)) / h};
+  const int first = std::max(p.y, 0), last = std::min(q.y, kRows - 1);
+  int64_t acc = int64_t{p.x} * 65536 + 32768 + step * (first - p.y);
   for (int row = first; row <= last; ++row, acc += step) {
     table[row] = static_cast<int16_t>(acc >> 16);
   }
   return true;
+}
+
+// A chain of three edges from the top vertex, ending early after an edge
+// that ran upward (a horizontal edge does not end it).
+void WalkChain(std::array<int16_t, 200>& table, Point a, Point b, Point c, Point d, int& top,
+               int& bottom) {
+  WalkEdge(table, a, b, top, bottom);
+  if (WalkEdge(table, b, c, top, bottom)) WalkEdge(table, c, d, top, bottom);
 }
 
 // A word's first n bytes in memory set, for n = 0 to 8.
@@ -144,9 +156,6 @@ void DrawLine(DisplayUnit& unit, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
 
 void FillQuad(DisplayUnit& unit, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
               int16_t y3, int16_t x4, int16_t y4, uint8_t colour) {
-  struct Point {
-    int x, y;
-  };
   std::array<Point, 4> v = {{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}};
   // Start the cyclic list at its topmost vertex.
   for (;;) {
@@ -161,18 +170,13 @@ void FillQuad(DisplayUnit& unit, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
   }
   const Point a = v[0], b = v[1], c = v[2], d = v[3];
 
-  unit.spanTop = kRows;
-  unit.spanBottom = 0;
-  WalkEdge(unit, unit.leftX, a.x, a.y, b.x, b.y);
-  if (WalkEdge(unit, unit.leftX, b.x, b.y, c.x, c.y))
-    WalkEdge(unit, unit.leftX, c.x, c.y, d.x, d.y);
-  WalkEdge(unit, unit.rightX, a.x, a.y, d.x, d.y);
-  if (WalkEdge(unit, unit.rightX, d.x, d.y, c.x, c.y))
-    WalkEdge(unit, unit.rightX, c.x, c.y, b.x, b.y);
+  int top = kRows, bottom = 0;
+  WalkChain(unit.leftX, a, b, c, d, top, bottom);
+  WalkChain(unit.rightX, a, d, c, b, top, bottom);
+  unit.spanTop = static_cast<int16_t>(top);
+  unit.spanBottom = static_cast<int16_t>(bottom);
 
-  const int top = std::max<int>(unit.spanTop, 0);
-  const int bottom = std::min<int>(unit.spanBottom, kRows - 1);
-  for (int y = top; y <= bottom; ++y) {
+  for (int y = std::max(top, 0); y <= std::min(bottom, kRows - 1); ++y) {
     const int left = unit.leftX[y], right = unit.rightX[y];
     if (right < left) continue;
     const int from = std::max(left, 0), to = std::min(right, kScreenWidth - 1);
