@@ -94,31 +94,61 @@ void ClassifyCellFaces(const GameState& g, CellFaceSides& sides) {
   }
 
   // The two faces of axis a of a cell at coordinate i on that axis, as
-  // front and back bits; tested at the cell's corners where a plane has
-  // no one answer.
-  auto axisFaces = [&](int a, int i, uint16_t c0, uint8_t& front, uint8_t& back) {
-    auto toward = [&](Face f, int plane, uint16_t corner) {
-      const PlaneSide s = side[f][plane];
-      return s == PlaneSide::kMixed ? FaceTowardViewer(g, f, corner) : s == PlaneSide::kToward;
-    };
+  // front and back bits, from the answers toward(face, plane) gives; the
+  // plus face is asked only when the minus face is not in front.
+  auto axisFaces = [](int a, int i, auto toward, uint8_t& front, uint8_t& back) {
     const Face low = AxisFace(a, false), high = Opposite(low);
-    if (toward(low, i, c0)) {
+    if (toward(low, i)) {
       front |= FaceBit(low);
       back |= FaceBit(high);
     } else {
       back |= FaceBit(low);
-      (toward(high, i + 1, c0 + kCellDiagonal) ? front : back) |= FaceBit(high);
+      (toward(high, i + 1) ? front : back) |= FaceBit(high);
     }
   };
+
+  // The bits of each axis and coordinate that the planes settle alone.
+  struct AxisFaces {
+    bool settled;
+    uint8_t front, back;
+  };
+  AxisFaces settled[3][kRoomCells];
+  for (int a = 0; a < 3; ++a) {
+    for (int i = 0; i < kRoomCells; ++i) {
+      AxisFaces& s = settled[a][i];
+      s = {true, 0, 0};
+      axisFaces(
+          a, i,
+          [&](Face f, int plane) {
+            s.settled = s.settled && side[f][plane] != PlaneSide::kMixed;
+            return side[f][plane] == PlaneSide::kToward;
+          },
+          s.front, s.back);
+    }
+  }
 
   for (int z = 0; z < kRoomCells; ++z) {
     for (int y = 0; y < kRoomCells; ++y) {
       for (int x = 0; x < kRoomCells; ++x) {
-        const uint16_t c0 = LatticeIndex(x, y, z);
-        uint8_t front = 0, back = 0;
-        axisFaces(0, x, c0, front, back);
-        axisFaces(1, y, c0, front, back);
-        axisFaces(2, z, c0, front, back);
+        const AxisFaces* s[3] = {&settled[0][x], &settled[1][y], &settled[2][z]};
+        uint8_t front = s[0]->front | s[1]->front | s[2]->front;
+        uint8_t back = s[0]->back | s[1]->back | s[2]->back;
+        if (!(s[0]->settled && s[1]->settled && s[2]->settled)) {
+          // Where a plane has no one answer, each cell's own corners decide.
+          const int at[3] = {x, y, z};
+          const uint16_t c0 = LatticeIndex(x, y, z);
+          front = back = 0;
+          for (int a = 0; a < 3; ++a) {
+            axisFaces(
+                a, at[a],
+                [&](Face f, int plane) {
+                  return side[f][plane] == PlaneSide::kMixed
+                             ? FaceTowardViewer(g, f, IsPlusFace(f) ? c0 + kCellDiagonal : c0)
+                             : side[f][plane] == PlaneSide::kToward;
+                },
+                front, back);
+          }
+        }
         sides.front[CellIndex(x, y, z)] = front;
         sides.back[CellIndex(x, y, z)] = back;
       }
