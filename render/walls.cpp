@@ -1,5 +1,6 @@
 #include "render/walls.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "render/faces.h"
@@ -53,16 +54,16 @@ constexpr std::array<uint8_t, 36> BuildBorderEdges() {
 }
 constexpr std::array<uint8_t, 36> kBorderEdges = BuildBorderEdges();
 
-}  // namespace
+using WallMarks = std::array<uint8_t, 36>;
 
-WallLines ListWallLines(const GameState& g, int w) {
-  WallLines out;
-  out.count = 0;
-  const bool allClosed = g.closedWallsTimer > 0;
-  const bool outlineOpenings = g.closedWallsTimer == 0;
-  const uint8_t* marks = g.wallMarks.data() + WallTileIndex(w, 0, 0);
+// The lines of wall w from its tiles' marks, with closedWallsTimer as the
+// game has it.
+constexpr WallLines ListLines(int w, const WallMarks& marks, int32_t closedWallsTimer) {
+  WallLines out{};
+  const bool allClosed = closedWallsTimer > 0;
+  const bool outlineOpenings = closedWallsTimer == 0;
   const WallGrid& grid = kWallGrids[w];
-  int from[4], to[4], across[4];
+  int from[4] = {}, to[4] = {}, across[4] = {};
   for (int e = 0; e < 4; ++e) {
     const TileEdge& t = kTileEdges[e];
     from[e] = t.fromDown * grid.down + t.fromAlong * grid.along;
@@ -91,12 +92,46 @@ WallLines ListWallLines(const GameState& g, int w) {
   return out;
 }
 
+// A wall without openings, or any wall while every tile counts as closed,
+// shows its border alone: the same lines in every frame.
+constexpr std::array<WallLines, kFaceCount> BuildBorders() {
+  std::array<WallLines, kFaceCount> borders{};
+  for (int w = 0; w < kFaceCount; ++w) borders[w] = ListLines(w, WallMarks{}, 0);
+  return borders;
+}
+constexpr std::array<WallLines, kFaceCount> kBorders = BuildBorders();
+
+WallMarks MarksOf(const GameState& g, int w) {
+  WallMarks marks;
+  std::copy_n(g.wallMarks.begin() + WallTileIndex(w, 0, 0), marks.size(), marks.begin());
+  return marks;
+}
+
+bool BorderOnly(const GameState& g, const WallMarks& marks) {
+  return g.closedWallsTimer > 0 ||
+         std::all_of(marks.begin(), marks.end(), [](uint8_t m) { return m == 0; });
+}
+
+}  // namespace
+
+WallLines ListWallLines(const GameState& g, int w) {
+  const WallMarks marks = MarksOf(g, w);
+  return BorderOnly(g, marks) ? kBorders[w] : ListLines(w, marks, g.closedWallsTimer);
+}
+
 void DrawWall(DisplayUnit& unit, const GameState& g, int w) {
-  const WallLines wl = ListWallLines(g, w);
-  for (int n = 0; n < wl.count; ++n) {
-    const ScreenPoint a = g.latticeScreen[wl.lines[n].from];
-    const ScreenPoint b = g.latticeScreen[wl.lines[n].to];
-    DrawLine(unit, a.x, a.y, b.x, b.y, wl.lines[n].colour);
+  auto draw = [&](const WallLines& wl) {
+    for (int n = 0; n < wl.count; ++n) {
+      const ScreenPoint a = g.latticeScreen[wl.lines[n].from];
+      const ScreenPoint b = g.latticeScreen[wl.lines[n].to];
+      DrawLine(unit, a.x, a.y, b.x, b.y, wl.lines[n].colour);
+    }
+  };
+  const WallMarks marks = MarksOf(g, w);
+  if (BorderOnly(g, marks)) {
+    draw(kBorders[w]);
+  } else {
+    draw(ListLines(w, marks, g.closedWallsTimer));
   }
 }
 
