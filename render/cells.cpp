@@ -52,25 +52,29 @@ CellCoord CellAcross(CellCoord c, uint8_t faces) {
           static_cast<int16_t>(c.z + d[2])};
 }
 
+bool CellShows(const GameState& g, uint8_t code) {
+  if (IsEmpty(code)) return false;
+  if (IsItem(code)) return true;
+  switch (Kind(code)) {
+    case 0:
+      return false;
+    case kHiddenKind:
+      return g.revealTimer > 0;
+    case kBlinkingKind:
+      return BlinkingBlockShows(g);
+    default:
+      return true;
+  }
+}
+
 void DrawCell(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c,
               uint8_t frontMask) {
   const uint8_t code = g.cellCodes[CellIndex(c.x, c.y, c.z)];
-  if (IsEmpty(code)) return;
+  if (!CellShows(g, code)) return;
   if (IsItem(code)) {
     DrawItem(unit, banks, g, c);
-    return;
-  }
-  switch (Kind(code)) {
-    case 0:
-      return;
-    case kHiddenKind:
-      if (g.revealTimer > 0) DrawBlockFaces(unit, g, c, frontMask);
-      return;
-    case kBlinkingKind:
-      if (BlinkingBlockShows(g)) DrawBlockFaces(unit, g, c, frontMask);
-      return;
-    default:
-      DrawBlockFaces(unit, g, c, frontMask);
+  } else {
+    DrawBlockFaces(unit, g, c, frontMask);
   }
 }
 

@@ -19,6 +19,9 @@ inline constexpr std::array<int, kFaceCount> kCellStep = {-CellIndex(1, 0, 0), C
 // may lie outside the room.
 CellCoord CellAcross(CellCoord c, uint8_t faces);
 
+// Whether a cell of this code shows in this frame: an item, or a block
+// whose kind is drawn now.
+bool CellShows(const GameState& g, uint8_t code);
 // frontMask: bit f set for each face of the cell turned toward the eye.
 void DrawCell(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c,
               uint8_t frontMask);

@@ -127,6 +127,18 @@ void ClassifyCellFaces(const GameState& g, CellFaceSides& sides) {
     }
   }
 
+  sides.layered = true;
+  for (int a = 0; a < 3; ++a) {
+    const Face low = AxisFace(a, false), high = Opposite(low);
+    for (int i = 0; i < kRoomCells; ++i) {
+      const AxisFaces& s = settled[a][i];
+      const AxisFaces& next = settled[a][std::min(i + 1, kRoomCells - 1)];
+      sides.layered = sides.layered && s.settled &&
+                      (s.front & FaceBit(low)) <= (next.front & FaceBit(low)) &&
+                      (s.front & FaceBit(high)) >= (next.front & FaceBit(high));
+    }
+  }
+
   for (int z = 0; z < kRoomCells; ++z) {
     for (int y = 0; y < kRoomCells; ++y) {
       for (int x = 0; x < kRoomCells; ++x) {

@@ -33,9 +33,17 @@ inline bool FaceTowardViewer(const GameState& g, uint8_t face, uint16_t n) {
 // back face without a test when the minus face of its axis is in front,
 // else it is tested at the cell's maximum corner. Both faces of an axis can
 // be back faces (the eye between their planes), never both front faces.
+//
+// layered: every lattice plane gave one answer at all its points, and along
+// each axis the minus faces in front come after the plus faces in front,
+// cell by cell. The sides then differ only from one layer of cells to the
+// next, and the traversal, from whichever cell it starts, enters every cell
+// (found for each of the 28 ways an axis can be so layered, from each of
+// the 216 cells).
 struct CellFaceSides {
   CellGrid front;
   CellGrid back;
+  bool layered;
 };
 void ClassifyCellFaces(const GameState& g, CellFaceSides& sides);
 

@@ -1,5 +1,6 @@
 #include "render/scene.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -97,6 +98,14 @@ void ChooseBallDrawCell(GameState& g) {
 
 namespace {
 
+// The ball inside the room is drawn at its draw cell's turn.
+bool BallShowsInRoom(const GameState& g) { return g.hideBallTimer == 0 && g.ballInRoom == 1; }
+
+bool NoCellShows(const GameState& g) {
+  return g.hideBlocksTimer != 0 || std::none_of(g.cellCodes.begin(), g.cellCodes.end(),
+                                                [&](uint8_t code) { return CellShows(g, code); });
+}
+
 // What the traversal of one frame draws with.
 struct SceneWalk {
   DisplayUnit& unit;
@@ -158,9 +167,7 @@ void TraverseCells(SceneWalk& w, int x, int y, int z, CellBounds bounds, uint8_t
   EnterAcross(w, x, y, z, bounds, inBounds, w.sides.back[cell], true);
   const CellCoord c{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
   if (g.hideBlocksTimer == 0) DrawCell(w.unit, w.banks, g, c, w.sides.front[cell]);
-  if (g.hideBallTimer == 0 && g.ballInRoom == 1 && c == g.ballDrawCell) {
-    DrawBallSprite(w.unit, w.banks, g);
-  }
+  if (BallShowsInRoom(g) && c == g.ballDrawCell) DrawBallSprite(w.unit, w.banks, g);
   EnterAcross(w, x, y, z, bounds, inBounds, w.sides.front[cell], false);
 }
 
@@ -180,11 +187,17 @@ void DrawScene(DisplayUnit& unit, const SpriteBanks& banks, GameState& g) {
   if (g.openWallsTimer == 0) DrawWalls(unit, g, false);
   SceneWalk walk{unit, banks, g, {}};
   ClassifyCellFaces(g, walk.sides);
-  const CellCoord& s = g.ballDrawCell;
-  constexpr CellBounds kWholeRoom = WholeRoom();
-  TraverseCells(walk, s.x, s.y, s.z, kWholeRoom,
-                AxisInBounds(kWholeRoom, 0, s.x) | AxisInBounds(kWholeRoom, 1, s.y) |
-                    AxisInBounds(kWholeRoom, 2, s.z));
+  if (walk.sides.layered && NoCellShows(g)) {
+    // The traversal would enter every cell and draw only the ball.
+    g.visitedCells.fill(1);
+    if (BallShowsInRoom(g)) DrawBallSprite(unit, banks, g);
+  } else {
+    const CellCoord& s = g.ballDrawCell;
+    constexpr CellBounds kWholeRoom = WholeRoom();
+    TraverseCells(walk, s.x, s.y, s.z, kWholeRoom,
+                  AxisInBounds(kWholeRoom, 0, s.x) | AxisInBounds(kWholeRoom, 1, s.y) |
+                      AxisInBounds(kWholeRoom, 2, s.z));
+  }
   if (g.openWallsTimer == 0) DrawWalls(unit, g, true);
   DrawBallOutsideRoom(unit, banks, g, true);
 }

@@ -19,8 +19,9 @@ class CellFaces : public test::RenderTest {
     UpdateRoomView(g);
   }
 
-  // Every cell's sides against the rule asked at each cell's own corners.
-  void ExpectSidesAsEachCellsCorners(const char* view) {
+  // Every cell's sides against the rule asked at each cell's own corners;
+  // returns whether the sides came out layered.
+  bool ExpectSidesAsEachCellsCorners(const char* view) {
     ComputeFaceNormals(g);
     CellFaceSides sides{};
     ClassifyCellFaces(g, sides);
@@ -42,11 +43,12 @@ class CellFaces : public test::RenderTest {
             }
           }
           const int cell = CellIndex(x, y, z);
-          ASSERT_EQ(sides.front[cell], front) << view << ", cell " << x << "," << y << "," << z;
-          ASSERT_EQ(sides.back[cell], back) << view << ", cell " << x << "," << y << "," << z;
+          EXPECT_EQ(sides.front[cell], front) << view << ", cell " << x << "," << y << "," << z;
+          EXPECT_EQ(sides.back[cell], back) << view << ", cell " << x << "," << y << "," << z;
         }
       }
     }
+    return sides.layered;
   }
 };
 
@@ -54,15 +56,15 @@ TEST_F(CellFaces, EveryViewGivesEachCellsOwnAnswer) {
   // Straight ahead the eye lies in the planes x = 0 and y = 0 of the
   // lattice; turned a hair, the answers on such a plane differ from cell
   // to cell.
-  ExpectSidesAsEachCellsCorners("start table");
+  EXPECT_FALSE(ExpectSidesAsEachCellsCorners("start table"));
   Turn(Mat4RotY, 1e-4f);
-  ExpectSidesAsEachCellsCorners("start table turned a hair about y");
+  EXPECT_FALSE(ExpectSidesAsEachCellsCorners("start table turned a hair about y"));
   Turn(Mat4RotX, -1e-4f);
-  ExpectSidesAsEachCellsCorners("start table turned a hair about y and x");
+  EXPECT_FALSE(ExpectSidesAsEachCellsCorners("start table turned a hair about y and x"));
   MouseUnit mouse{};
   StartMouseUnit(mouse, machine_);
   SetUpPlay(machine_, g, mouse);
-  ExpectSidesAsEachCellsCorners("play start");
+  EXPECT_TRUE(ExpectSidesAsEachCellsCorners("play start"));
 
   // Quarter and half turns bring other planes through the eye; small and
   // odd ones, and the room zoomed away, everything between.

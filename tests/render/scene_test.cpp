@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "math3d/mat4.h"
 #include "render/cells.h"
 #include "render/faces.h"
+#include "render/room_view.h"
 #include "render/walls.h"
+#include "room/room_geometry.h"
 #include "tests/render/render_fixture.h"
 
 namespace qrk {
@@ -195,6 +199,33 @@ TEST_F(Scene, EveryCellIsEnteredOnce) {
   // Only the room's outer faces toward the eye and no inner face show: the
   // near -z side is all that the eye sees of a full room.
   EXPECT_EQ(Colours(), (std::set<uint8_t>{kGroupA + 3, kWallBorderColour}));
+}
+
+TEST_F(Scene, EveryStartEntersEveryCell) {
+  // With a block to draw, the traversal runs: from every cell, in views
+  // straight ahead, turned a hair and turned far, it enters the whole grid.
+  // A room with nothing to draw relies on it, as its cells are not walked.
+  SetBlock(0, 0, 0);
+  struct Turn {
+    void (*rotation)(Mat4&, float);
+    float angle;
+  } const turns[] = {
+      {nullptr, 0}, {Mat4RotY, 1e-4f}, {Mat4RotX, 0.6f}, {Mat4RotZ, 1.1f}, {Mat4RotY, 2.5f}};
+  for (const Turn& t : turns) {
+    if (t.rotation) {
+      t.rotation(g.stepRotation, t.angle);
+      BuildStepTransform(g);
+      UpdateRoomView(g);
+      g.stepRotation = Mat4Identity;
+    }
+    for (int cell = 0; cell < kCells; ++cell) {
+      PlaceBall({CellCentre(cell % 6), CellCentre(cell / 6 % 6), CellCentre(cell / 36)}, 2);
+      g.visitedCells.fill(0);
+      DrawScene(unit_, banks, g);
+      ASSERT_EQ(std::count(g.visitedCells.begin(), g.visitedCells.end(), 1), kCells)
+          << "turn " << t.angle << ", from cell " << cell;
+    }
+  }
 }
 
 TEST_F(Scene, ChooseBallDrawCell) {
