@@ -110,7 +110,8 @@ first_present=$(window first_present_ns)
 
 copy=$(median_ns BM_PageCopyFloor)
 dense=$(median_ns BM_ComposeFrameDense)
-sparse=$(median_ns BM_ComposeFrameSparse)
+densest=$(median_ns BM_ComposeFrameDensestBuiltIn)
+empty=$(median_ns BM_ComposeFrameEmpty)
 copy_once=$(median_ns BM_CopyArchiveOnce)
 add=$(median_ns BM_AddRoomTo254)
 delete=$(median_ns BM_DeleteRoomFrom254)
@@ -155,8 +156,9 @@ fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
   echo
   echo "| what | time | floor | times the floor |"
   echo "|---|---:|---:|---:|"
-  echo "| ComposeFrame, dense room | $(readable "$dense") | page copy, $(readable "$copy") | $(ratio "$dense" "$copy") |"
-  echo "| ComposeFrame, sparse room | $(readable "$sparse") | page copy, $(readable "$copy") | $(ratio "$sparse" "$copy") |"
+  echo "| ComposeFrame, the densest built-in room | $(readable "$densest") | page copy, $(readable "$copy") | $(ratio "$densest" "$copy") |"
+  echo "| ComposeFrame, an empty room | $(readable "$empty") | page copy, $(readable "$copy") | $(ratio "$empty" "$copy") |"
+  echo "| ComposeFrame, every cell a block | $(readable "$dense") | page copy, $(readable "$copy") | $(ratio "$dense" "$copy") |"
   echo "| sin, cos and atan of a ball step | $(readable "$trig") | the C library's, $(readable "$trig_floor") | $(ratio "$trig" "$trig_floor") |"
   echo "| AddRoomToArchive, 254 rooms | $(readable "$add") | copying the archive, $(readable "$copy_once") | $(ratio "$add" "$copy_once") |"
   echo "| DeleteRoomFromArchive, 254 rooms | $(readable "$delete") | copying the archive, $(readable "$copy_once") | $(ratio "$delete" "$copy_once") |"
