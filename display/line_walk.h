@@ -46,4 +46,22 @@ void WalkLine(int x1, int y1, int x2, int y2, Pen& pen) {
   }
 }
 
+// The same walk for plot(x, y) called at each pixel.
+template <typename PlotAt>
+void WalkLinePixels(int x1, int y1, int x2, int y2, PlotAt plot) {
+  struct Pen {
+    PlotAt& plot;
+    int x = 0, y = 0;
+    void Start(int sx, int sy) {
+      x = sx;
+      y = sy;
+      Plot();
+    }
+    void Sideways(int sx) { x += sx; }
+    void Down() { ++y; }
+    void Plot() { plot(x, y); }
+  } pen{plot};
+  WalkLine(x1, y1, x2, y2, pen);
+}
+
 }  // namespace qrk

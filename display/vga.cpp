@@ -86,21 +86,6 @@ struct PagePen {
   void Plot() { *at = colour; }
 };
 
-// For any other line: each pixel is tested and those off the page dropped.
-struct ClippingPen {
-  DisplayUnit& unit;
-  uint8_t colour;
-  int x = 0, y = 0;
-  void Start(int sx, int sy) {
-    x = sx;
-    y = sy;
-    Plot();
-  }
-  void Sideways(int sx) { x += sx; }
-  void Down() { ++y; }
-  void Plot() { PutPixel(unit, static_cast<int16_t>(x), static_cast<int16_t>(y), colour); }
-};
-
 }  // namespace
 
 void StartDisplayUnit(DisplayUnit& unit, Machine& machine) {
@@ -149,8 +134,10 @@ void DrawLine(DisplayUnit& unit, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
     PagePen pen{unit.drawTarget, colour};
     WalkLine(x1, y1, x2, y2, pen);
   } else {
-    ClippingPen pen{unit, colour};
-    WalkLine(x1, y1, x2, y2, pen);
+    // Each pixel tested, those off the page dropped.
+    WalkLinePixels(x1, y1, x2, y2, [&](int x, int y) {
+      PutPixel(unit, static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
+    });
   }
 }
 

@@ -71,19 +71,11 @@ void ForEachPassEdge(const GameState& g, const MiniCorners& mini, bool pass, Edg
 
 // Records each pixel of the lines walked once, in a square of offsets
 // -kReach..kReach.
-struct TracingPen {
+struct Tracer {
   static constexpr int kSide = 2 * MiniCubeStrokes::kReach + 1;
   MiniCubeStrokes& strokes;
   std::array<bool, kSide * kSide> seen{};
-  int x = 0, y = 0;
-  void Start(int sx, int sy) {
-    x = sx;
-    y = sy;
-    Plot();
-  }
-  void Sideways(int sx) { x += sx; }
-  void Down() { ++y; }
-  void Plot() {
+  void operator()(int x, int y) {
     bool& s = seen[(y + MiniCubeStrokes::kReach) * kSide + x + MiniCubeStrokes::kReach];
     if (s) return;
     s = true;
@@ -107,9 +99,10 @@ MiniCubeStrokes TraceMiniCube(const GameState& g, const MiniCorners& mini, bool 
   });
   if (!strokes.traced) return strokes;
   // Every line lies between its ends, so within the square.
-  TracingPen pen{strokes};
-  ForEachPassEdge(g, mini, pass,
-                  [&](ScreenPoint a, ScreenPoint b) { WalkLine(a.x, a.y, b.x, b.y, pen); });
+  Tracer trace{strokes};
+  ForEachPassEdge(g, mini, pass, [&](ScreenPoint a, ScreenPoint b) {
+    WalkLinePixels(a.x, a.y, b.x, b.y, [&](int x, int y) { trace(x, y); });
+  });
   return strokes;
 }
 
