@@ -1,6 +1,7 @@
 // A frame's composition against the floor of one plain page copy: for a
 // room where every cell is a block but the ball's tunnel, the densest
-// built-in room and an empty one; and the per-frame view update.
+// built-in room, an empty one and a sparse one; and the per-frame view
+// update.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -97,9 +98,13 @@ void BM_ComposeFrameDensestBuiltIn(benchmark::State& state) {
 void BM_ComposeFrameEmpty(benchmark::State& state) {
   ComposeRoom(state, "tests/render/rooms/shell.txt");
 }
+void BM_ComposeFrameSparse(benchmark::State& state) {
+  ComposeRoom(state, "tests/render/rooms/mixed.txt");
+}
 BENCHMARK(BM_ComposeFrameDense);
 BENCHMARK(BM_ComposeFrameDensestBuiltIn);
 BENCHMARK(BM_ComposeFrameEmpty);
+BENCHMARK(BM_ComposeFrameSparse);
 
 // A frame's view update while the room turns: transform, lattice, ball.
 void BM_UpdateView(benchmark::State& state) {
