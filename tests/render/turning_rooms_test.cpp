@@ -34,6 +34,7 @@
 #include "render/room_view.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
+#include "room/room_geometry.h"
 #include "tests/support/recording_backend.h"
 
 namespace qrk {
@@ -54,10 +55,13 @@ uint64_t PageDigest(const uint8_t* page) {
 void PlaceBall(GameState& g, Vec3 pos, uint8_t radius) {
   g.ballPos = pos;
   g.ballRadius = radius;
-  auto cell = [](float p) { return static_cast<int16_t>(std::floor((p + 96) / 32)); };
+  auto cell = [](float p) {
+    return static_cast<int16_t>(std::floor((p + kRoomHalfSize) / kCellSize));
+  };
   g.ballCell = {cell(pos.x), cell(pos.y), cell(pos.z)};
-  g.ballCellLow = {32.0f * g.ballCell.x - 96, 32.0f * g.ballCell.y - 96, 32.0f * g.ballCell.z - 96};
-  g.ballCellHigh = {g.ballCellLow.x + 32, g.ballCellLow.y + 32, g.ballCellLow.z + 32};
+  g.ballCellLow = {CellLow(g.ballCell.x), CellLow(g.ballCell.y), CellLow(g.ballCell.z)};
+  g.ballCellHigh = {CellLow(g.ballCell.x + 1), CellLow(g.ballCell.y + 1),
+                    CellLow(g.ballCell.z + 1)};
 }
 
 // Frame s of the sequence: its turn, ball, broken block, zoom, timers and
@@ -88,7 +92,7 @@ void StageFrame(GameState& g, MouseUnit& mouse, int s) {
   PlaceBall(g, pos, static_cast<uint8_t>(2 + (s * 5) % 15));
   g.ballOutOfView = 0;
 
-  if (s > 0) g.cellCodes[(s * 47 + 13) % 216] = 0;  // a block broken, an item taken
+  if (s > 0) g.cellCodes[(s * 47 + 13) % kCells] = 0;  // a block broken, an item taken
 
   g.tickCount = static_cast<uint16_t>(s * 7);
   g.hideBlocksTimer = s % 9 == 4;
