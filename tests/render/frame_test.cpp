@@ -119,7 +119,9 @@ TEST_F(Frame, PanelLabelsInTheirCells) {
     return x >= c.x && x < c.x + 8 * c.chars && y >= c.y && y < c.y + 11;
   };
   const test::PixelSet changed = Changed();
-  for (const auto& [x, y] : changed) {
+  for (const auto& p : changed) {
+    // A pair, not a structured binding: clang 14 cannot capture those.
+    const int x = p.first, y = p.second;
     EXPECT_EQ(At(x, y), kTextColour);
     EXPECT_TRUE(std::any_of(std::begin(cells), std::end(cells),
                             [&](const Cell& c) { return inCell(c, x, y); }))
