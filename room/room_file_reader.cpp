@@ -9,6 +9,7 @@
 #include "room/game_state.h"
 #include "room/number_text.h"
 #include "room/pc_characters.h"
+#include "room/room_file_fields.h"
 #include "room/room_geometry.h"
 #include "room/text_input.h"
 
@@ -16,13 +17,7 @@ namespace qrk {
 
 namespace {
 
-constexpr size_t kNameLength = 40;
 constexpr size_t kRowLineNeeded = 33;  // the sixth group field starts at 33
-
-// Character positions, counted from 0, of the row and wall lines.
-constexpr size_t CellPosition(int x) { return 2 + 2 * x; }
-constexpr size_t GroupPosition(int x) { return 17 + 3 * x; }
-constexpr size_t WallTilePosition(int wall, int column) { return 13 * wall + 1 + 2 * column; }
 
 char At(const std::string& line, size_t i) { return i < line.size() ? line[i] : '\0'; }
 
@@ -181,7 +176,7 @@ class Reader {
     g_.nameColour = static_cast<uint8_t>(v);
     in_.SkipLine();
     in_.SkipLine();
-    g_.roomName.Truncate(kNameLength);
+    g_.roomName.Truncate(kRoomNameLength);
 
     static constexpr const char* kStartNames[3] = {"start x", "start y", "start z"};
     int32_t start[3] = {};
@@ -212,10 +207,10 @@ class Reader {
     const std::string line = in_.ReadLine();
     g_.roomName.Assign(line);
     if (!report_) return;
-    const std::string_view kept = std::string_view(line).substr(0, kNameLength);
-    if (line.size() > kNameLength) {
+    const std::string_view kept = std::string_view(line).substr(0, kRoomNameLength);
+    if (line.size() > kRoomNameLength) {
       Warning(
-          1, Column(kNameLength),
+          1, Column(kRoomNameLength),
           "the name is longer than 40 characters; the game keeps \"" + PcTextAsUtf8(kept) + "\"");
     }
     if (LooksLikeUtf8(line)) {
@@ -263,18 +258,18 @@ class Reader {
     TabWarning(lineNumber, line);
     for (int x = 0; x < 6; ++x) {
       const size_t cell = CellPosition(x);
-      const uint8_t code = CellCodeOf(At(line, cell), At(line, cell + 1));
+      const uint8_t code = CellCodeOf(At(line, cell), At(line, MarkerPosition(x)));
       g_.cellCodes[CellIndex(x, y, z)] = code;
       if (code >= 128) {
         ++g_.blocksLeft;
-      } else if (cell < line.size() && line[cell] != '.' && line[cell] != '\t') {
+      } else if (cell < line.size() && line[cell] != kEmptyCell && line[cell] != '\t') {
         Warning(lineNumber, Column(cell),
                 "cell " + CellName(x, y, z) + " is empty: " + Quoted(line.substr(cell, 1)) +
                     " is not a block (blocks are 1 to 9 and A to F)");
       }
 
       const size_t at = GroupPosition(x);
-      const std::string text = at < line.size() ? line.substr(at, 2) : std::string();
+      const std::string text = at < line.size() ? line.substr(at, kGroupWidth) : std::string();
       int32_t group = 0;
       size_t fault = 0;
       const NumberText result = ParseNumberText(text, group, &fault);
@@ -296,7 +291,7 @@ class Reader {
       for (int wall = 0; wall < 6; ++wall) {
         for (int column = 0; column < 6; ++column) {
           g_.wallMarks[WallTileIndex(wall, row, column)] =
-              At(line, WallTilePosition(wall, column)) == '#' ? 1 : 0;
+              At(line, WallTilePosition(wall, column)) == kOpenTile ? 1 : 0;
         }
       }
     }
@@ -399,7 +394,7 @@ uint8_t CellCodeOf(char cell, char marker) {
   uint8_t code = 0;
   if (cell >= '1' && cell <= '9') code = static_cast<uint8_t>(192 + (cell - '0'));
   if (cell >= 'A' && cell <= 'F') code = static_cast<uint8_t>(192 + 10 + (cell - 'A'));
-  if (marker == '\'') code = static_cast<uint8_t>(code + 32);
+  if (marker == kItemMarker) code = static_cast<uint8_t>(code + kItemMarkerBit);
   return code;
 }
 

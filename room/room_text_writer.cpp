@@ -1,54 +1,18 @@
 #include "room/room_text_writer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string_view>
 
-#include "room/float_text.h"
 #include "room/game_state.h"
+#include "room/room_file_fields.h"
 
 namespace qrk {
 
 namespace {
 
-constexpr uint8_t kItemBit = 32;
-constexpr uint8_t kBlockBase = 192;
-
 std::string Cell(int x, int y, int z) {
   return "cell x=" + std::to_string(x) + ", y=" + std::to_string(y) + ", z=" + std::to_string(z);
-}
-
-// The cell character and item marker of a code; false for codes that no
-// cell character gives.
-bool CellText(uint8_t code, char& cell, char& marker) {
-  marker = (code & kItemBit) ? '\'' : ' ';
-  const uint8_t plain = static_cast<uint8_t>(code & ~kItemBit);
-  if (plain == 0) {
-    cell = '.';
-    return true;
-  }
-  const int kind = plain - kBlockBase;
-  if (kind < 1 || kind > 15) return false;
-  cell = "0123456789ABCDEF"[kind];
-  return true;
-}
-
-bool GroupText(uint8_t group, std::string& text) {
-  if (group == 128) {
-    text = "00";
-    return true;
-  }
-  if (group % 8 != 0 || group / 8 < 4) return false;
-  const int v = group / 8;
-  text = {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
-  return true;
-}
-
-bool RealText(float v, std::string& text) {
-  if (!std::isfinite(v)) return false;
-  text = ShortestFloatText(v);
-  return true;
 }
 
 // A header line: the numbers, then a note for the designer, which the
@@ -141,7 +105,7 @@ class Writer {
             return Fail("wall " + std::to_string(wall) + ", row " + std::to_string(row) +
                         ", column " + std::to_string(column) + " has mark " + std::to_string(mark));
           }
-          line += mark ? '#' : '.';
+          line += mark ? kOpenTile : kClosedTile;
           line += ' ';
         }
       }

@@ -38,8 +38,12 @@ void TextInput::Advance() {
   const int c = Peek();
   if (c < 0) return;
   ++pos_;
+  ++offset_;
   if (c == '\r' || c == '\n') {
-    if (c == '\r' && Peek() == '\n') ++pos_;
+    if (c == '\r' && Peek() == '\n') {
+      ++pos_;
+      ++offset_;
+    }
     ++line_;
     column_ = 1;
   } else {
@@ -52,10 +56,15 @@ bool TextInput::AtEnd() { return Peek() < 0; }
 std::string TextInput::ReadLine() {
   std::string line;
   for (int c = Peek(); c >= 0; c = Peek()) {
+    if (c == '\r' || c == '\n') {
+      lineEndOffset_ = offset_;
+      Advance();
+      return line;
+    }
     Advance();
-    if (c == '\r' || c == '\n') return line;
     if (line.size() < kLineLimit) line.push_back(static_cast<char>(c));
   }
+  lineEndOffset_ = offset_;
   // The end of the file ends this line too; the lines past it are empty.
   ++line_;
   column_ = 1;
@@ -76,6 +85,7 @@ std::string TextInput::ReadNumber() {
   while (Peek() >= 0 && Peek() <= ' ') Advance();
   numberLine_ = line_;
   numberColumn_ = column_;
+  numberOffset_ = offset_;
   std::string run;
   while (run.size() < kNumberLimit && Peek() > ' ') {
     run.push_back(static_cast<char>(Peek()));

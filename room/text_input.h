@@ -41,6 +41,12 @@ class TextInput {
   // Where the last number's run began.
   int NumberLine() const { return numberLine_; }
   int NumberColumn() const { return numberColumn_; }
+  // The same as byte offsets from the start: where the next character is,
+  // where the last number's run began, and where the last line read ended
+  // (before its line end).
+  size_t Offset() const { return offset_; }
+  size_t NumberOffset() const { return numberOffset_; }
+  size_t LineEndOffset() const { return lineEndOffset_; }
 
  private:
   int Peek();  // -1 at the end
@@ -56,6 +62,9 @@ class TextInput {
   int column_ = 1;
   int numberLine_ = 1;
   int numberColumn_ = 1;
+  size_t offset_ = 0;
+  size_t numberOffset_ = 0;
+  size_t lineEndOffset_ = 0;
 };
 
 }  // namespace qrk

@@ -1,0 +1,36 @@
+#pragma once
+// Where the values of a room file's row and wall lines stand, and how a
+// room file writes each value, so that it reads back as the same byte.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qrk {
+
+inline constexpr size_t kRoomNameLength = 40;  // the characters of line 1 that are kept
+
+// Character positions, counted from 0: the cell character of column x and
+// its item marker just after it, the two characters of its group number,
+// and the tile character of wall w, column c.
+constexpr size_t CellPosition(int x) { return 2 + 2 * x; }
+constexpr size_t MarkerPosition(int x) { return CellPosition(x) + 1; }
+constexpr size_t GroupPosition(int x) { return 17 + 3 * x; }
+inline constexpr size_t kGroupWidth = 2;
+constexpr size_t WallTilePosition(int wall, int column) { return 13 * wall + 1 + 2 * column; }
+
+inline constexpr char kItemMarker = '\'';
+inline constexpr uint8_t kItemMarkerBit = 32;  // what the marker adds to a cell's code
+inline constexpr char kEmptyCell = '.';
+inline constexpr char kOpenTile = '#';
+inline constexpr char kClosedTile = '.';
+
+// The cell character and item marker of a code; false for a code that no
+// room file gives (an item lying free, a phase bit, kind 0).
+bool CellText(uint8_t code, char& cell, char& marker);
+// The two digits of a group byte: 8 v for v = 4 to 31, and 128, which every
+// other number gives; false for a byte that no room file gives.
+bool GroupText(uint8_t group, std::string& text);
+// The shortest decimal text that reads back to v; false when v is not finite.
+bool RealText(float v, std::string& text);
+
+}  // namespace qrk
