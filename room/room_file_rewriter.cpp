@@ -133,7 +133,7 @@ class Rewriter {
   // blank after it only where the reader's 32 characters run out; a
   // shorter number put there must not join the characters that follow.
   void ReplaceNumber(const Span& span, std::string text) {
-    if (span.end < textEnd_ && static_cast<unsigned char>(base_[span.end]) > ' ') text += ' ';
+    if (span.end<textEnd_&& static_cast<unsigned char>(base_[span.end])> ' ') text += ' ';
     Replace(span, std::move(text));
   }
 
@@ -185,9 +185,7 @@ class Rewriter {
 
   static char Blank(size_t) { return ' '; }
   // A wall line made longer shows closed tiles where its tiles stand.
-  static char WallFill(size_t i) {
-    return i % 13 % 2 == 1 ? kClosedTile : ' ';
-  }
+  static char WallFill(size_t i) { return i % 13 % 2 == 1 ? kClosedTile : ' '; }
 
   bool Cells() {
     for (int y = 0; y < 6; ++y) {

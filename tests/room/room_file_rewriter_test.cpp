@@ -79,11 +79,11 @@ TEST(RewriteRoomText, EachValueInItsPlace) {
   const OneChange cases[] = {
       {"name", [](GameState& g) { g.roomName.Assign("Another room"); }, {{1, "Another room"}}},
       {"colour", [](GameState& g) { g.nameColour = 21; }, {{2, "21   the colour, in hex"}}},
-      {"start y only",
-       [](GameState& g) { g.ballCell.y = 4; },
-       {{4, "  2  4   5   start (x y z)"}}},
+      {"start y only", [](GameState& g) { g.ballCell.y = 4; }, {{4, "  2  4   5   start (x y z)"}}},
       {"start, longer numbers",
-       [](GameState& g) { g.ballCell = {-3, 0, 12}; },
+       [](GameState& g) {
+         g.ballCell = {-3, 0, 12};
+       },
        {{4, "  -3  0   12   start (x y z)"}}},
       {"radius", [](GameState& g) { g.ballRadius = 9; }, {{5, "9"}}},
       {"bounce", [](GameState& g) { g.bounceFactor = 0.5f; }, {{6, "0.5 bounce"}}},
