@@ -46,6 +46,13 @@ class Backend {
     (void)driverY;
   }
 
+  // Whether the user has closed the window (or a scripted run has been
+  // stopped); the backend then delivers an Esc after every page shown.
+  virtual bool CloseRequested() const { return false; }
+  // Takes the request back, for a program that asks before it ends; false
+  // when the backend cannot go on (a stopped script has nothing more).
+  virtual bool DeclineClose() { return false; }
+
   // The play loop has done its set-up and begins its first frame; a
   // scripted backend delivers its first frame's input from here on.
   virtual void PlayStarted() {}

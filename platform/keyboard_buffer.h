@@ -12,6 +12,7 @@ inline constexpr uint8_t kBackspaceChar = 8;
 inline constexpr uint8_t kTabChar = 9;
 inline constexpr uint8_t kEnterChar = 13;
 inline constexpr uint8_t kEscChar = 27;
+inline constexpr uint8_t kSpaceChar = 32;
 
 // Scan codes of the PC keyboard that the backends deliver. kNone goes with
 // a character typed as text, whose key the backends do not tell.
@@ -21,6 +22,7 @@ enum class ScanCode : uint8_t {
   kBackspace = 14,
   kTab = 15,
   kEnter = 28,
+  kSpace = 57,
   kF1 = 59,
   kF2 = 60,
   kF3 = 61,
@@ -55,7 +57,12 @@ inline constexpr BiosKey kBackspaceKey{kBackspaceChar, ScanCode::kBackspace};
 inline constexpr BiosKey kTabKey{kTabChar, ScanCode::kTab};
 inline constexpr BiosKey kEnterKey{kEnterChar, ScanCode::kEnter};
 inline constexpr BiosKey kEscKey{kEscChar, ScanCode::kEsc};
+inline constexpr BiosKey kSpaceKey{kSpaceChar, ScanCode::kSpace};
 constexpr BiosKey SpecialKey(ScanCode scan) { return {0, scan}; }
+
+// Ctrl and a letter (either case): the letter's place in the alphabet as
+// the character (Ctrl+A is 1, Ctrl+S is 19) and the letter key's scan code.
+BiosKey CtrlKey(char letter);
 
 class KeyboardBuffer {
  public:

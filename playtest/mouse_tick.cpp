@@ -12,13 +12,6 @@ namespace {
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-// What the driver said of one button since the previous tick.
-struct ButtonReport {
-  bool held;
-  uint16_t releases;
-  int16_t pressX, pressY;
-};
-
 ButtonReport ReadButton(MouseUnit& mouse, int button) {
   ButtonReport r{};
   uint16_t status = 0, presses = 0;
@@ -65,30 +58,53 @@ void ClickWalls(GameState& g, bool wantNear, int px, int py, bool reversed) {
   }
 }
 
-void ViewArea(GameState& g, MouseUnit& mouse, MouseControl& control, const ButtonReport& left,
-              const ButtonReport& right, bool reversed) {
+}  // namespace
+
+MouseReport ReadMouseReport(MouseUnit& mouse) {
+  MouseReport r{ReadButton(mouse, 0), ReadButton(mouse, 1)};
+  ReadMouseState(mouse);
+  r.left.held = mouse.mouseButtons & 1;
+  r.right.held = mouse.mouseButtons & 2;
+  return r;
+}
+
+ViewClick ViewAreaTick(GameState& g, MouseUnit& mouse, MouseControl& control,
+                       const MouseReport& r, bool reversed) {
   const int px = mouse.mouseX, py = mouse.mouseY;
   if (!kViewArea.Contains(px, py)) {
     control.dragTicksLeft = control.dragTicksRight = 0;
-  } else if (left.held || right.held) {
+    return ViewClick::kNone;
+  }
+  if (r.left.held || r.right.held) {
     // The first tick of a hold only clears the motion count.
     int16_t mx = 0, my = 0;
     ReadMouseMotion(mouse, mx, my);
-    if ((left.held && control.dragTicksLeft > 0) || (right.held && control.dragTicksRight > 0)) {
+    if ((r.left.held && control.dragTicksLeft > 0) ||
+        (r.right.held && control.dragTicksRight > 0)) {
       Drag(g, mouse, mx, my, reversed);
     }
-    if (left.held) ++control.dragTicksLeft;
-    if (right.held) ++control.dragTicksRight;
-  } else {
-    // A press held for three ticks or more was a drag and clicks nothing.
-    const bool leftClick = (left.releases & 1) && control.dragTicksLeft < 3;
-    const bool rightClick = (right.releases & 1) && control.dragTicksRight < 3;
-    if (leftClick || rightClick) ClickWalls(g, leftClick, px, py, reversed);
-    control.dragTicksLeft = control.dragTicksRight = 0;
+    if (r.left.held) ++control.dragTicksLeft;
+    if (r.right.held) ++control.dragTicksRight;
+    return ViewClick::kNone;
   }
+  // A press held for three ticks or more was a drag and clicks nothing.
+  const bool leftClick = (r.left.releases & 1) && control.dragTicksLeft < 3;
+  const bool rightClick = (r.right.releases & 1) && control.dragTicksRight < 3;
+  control.dragTicksLeft = control.dragTicksRight = 0;
+  return leftClick ? ViewClick::kLeft : rightClick ? ViewClick::kRight : ViewClick::kNone;
 }
 
-}  // namespace
+void RotationArrowsTick(GameState& g, const MouseReport& r, int px, int py, bool reversed) {
+  // Holding a button on an arrow turns the view 0.1 radian a tick.
+  for (const RotationArrow& arrow : kRotationArrows) {
+    if (!arrow.area.Contains(px, py)) continue;
+    g.hoverArrow = arrow.code;
+    if (r.left.held || r.right.held) {
+      g.activeArrow = reversed ? arrow.reversedCode : arrow.code;
+      AddRotation(g.*arrow.pending, (reversed ? -arrow.sign : arrow.sign) * kRotationStep);
+    }
+  }
+}
 
 bool PointInQuad(ScreenPoint a, ScreenPoint b, ScreenPoint c, ScreenPoint d, int16_t px,
                  int16_t py) {
@@ -108,11 +124,9 @@ bool PointInQuad(ScreenPoint a, ScreenPoint b, ScreenPoint c, ScreenPoint d, int
 }
 
 void MouseTick(GameState& g, MouseUnit& mouse, MouseControl& control) {
-  ButtonReport left = ReadButton(mouse, 0);
-  ButtonReport right = ReadButton(mouse, 1);
-  ReadMouseState(mouse);
-  left.held = mouse.mouseButtons & 1;
-  right.held = mouse.mouseButtons & 2;
+  const MouseReport r = ReadMouseReport(mouse);
+  const ButtonReport& left = r.left;
+  const ButtonReport& right = r.right;
   const bool reversed = g.reverseTimer != 0;
   const int px = mouse.mouseX, py = mouse.mouseY;
 
@@ -120,17 +134,9 @@ void MouseTick(GameState& g, MouseUnit& mouse, MouseControl& control) {
   g.activeArrow = 0;
   SetCursorShape(mouse, PointerCursor);
 
-  ViewArea(g, mouse, control, left, right, reversed);
-
-  // Holding a button on an arrow turns the view 0.1 radian a tick.
-  for (const RotationArrow& arrow : kRotationArrows) {
-    if (!arrow.area.Contains(px, py)) continue;
-    g.hoverArrow = arrow.code;
-    if (left.held || right.held) {
-      g.activeArrow = reversed ? arrow.reversedCode : arrow.code;
-      AddRotation(g.*arrow.pending, (reversed ? -arrow.sign : arrow.sign) * kRotationStep);
-    }
-  }
+  const ViewClick click = ViewAreaTick(g, mouse, control, r, reversed);
+  if (click != ViewClick::kNone) ClickWalls(g, click == ViewClick::kLeft, px, py, reversed);
+  RotationArrowsTick(g, r, px, py, reversed);
 
   for (Face d : kFaces) {
     if (Clicked(left, kPushBoxes[d], px, py) || Clicked(right, kPushBoxes[d], px, py)) {

@@ -60,6 +60,32 @@ struct MouseControl {
   int16_t dragTicksRight = 0;
 };
 
+// What the driver said of one button since the previous tick.
+struct ButtonReport {
+  bool held;
+  uint16_t releases;
+  int16_t pressX, pressY;
+};
+
+struct MouseReport {
+  ButtonReport left, right;
+};
+
+// Presses and releases of the left and the right button, then the state
+// (mouseX, mouseY, mouseButtons).
+MouseReport ReadMouseReport(MouseUnit& mouse);
+
+enum class ViewClick : uint8_t { kNone, kLeft, kRight };
+
+// The view area's share of a tick: a button held there drags the room
+// round from its second tick on; a quick click (released within two ticks)
+// is returned, left before right, for the caller to act on.
+ViewClick ViewAreaTick(GameState& g, MouseUnit& mouse, MouseControl& control,
+                       const MouseReport& r, bool reversed);
+// The panel arrows' share: the one under the pointer is hovered, and a
+// button held on it turns the view.
+void RotationArrowsTick(GameState& g, const MouseReport& r, int px, int py, bool reversed);
+
 // Whether (px, py) lies inside the quadrilateral a, b, c, d: an edge that
 // ends on the pointer's row crosses it, one along the row does not.
 bool PointInQuad(ScreenPoint a, ScreenPoint b, ScreenPoint c, ScreenPoint d, int16_t px,

@@ -43,6 +43,13 @@ bool IsOpaqueCell(const GameState& g, int cell) {
 
 }  // namespace
 
+std::array<uint16_t, 4> FaceLatticeCorners(CellCoord c, Face f) {
+  const uint16_t base = LatticeIndex(c.x, c.y, c.z);
+  std::array<uint16_t, 4> corners{};
+  for (int k = 0; k < 4; ++k) corners[k] = base + kCornerOffset[kFaceCorners[f][k]];
+  return corners;
+}
+
 CellCoord CellAcross(CellCoord c, uint8_t faces) {
   int16_t d[3] = {0, 0, 0};
   for (Face f : kFaces) {

@@ -15,6 +15,10 @@ inline constexpr std::array<int, kFaceCount> kCellStep = {-CellIndex(1, 0, 0), C
                                                           -CellIndex(0, 1, 0), CellIndex(0, 1, 0),
                                                           -CellIndex(0, 0, 1), CellIndex(0, 0, 1)};
 
+// The lattice points of face f of cell c in fill order: counter-clockwise
+// on the screen when the face is turned toward the eye.
+std::array<uint16_t, 4> FaceLatticeCorners(CellCoord c, Face f);
+
 // The cell one step across each face named in faces (bit f for face f); it
 // may lie outside the room.
 CellCoord CellAcross(CellCoord c, uint8_t faces);

@@ -112,6 +112,7 @@ struct SceneWalk {
   const SpriteBanks& banks;
   GameState& g;
   CellFaceSides sides;
+  const CellOverlay* overlay;
 };
 
 // The inclusive bounds within which a traversal may enter cells, a byte per
@@ -166,14 +167,18 @@ void TraverseCells(SceneWalk& w, int x, int y, int z, CellBounds bounds, uint8_t
   g.visitedCells[cell] = 1;
   EnterAcross(w, x, y, z, bounds, inBounds, w.sides.back[cell], true);
   const CellCoord c{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
+  const bool overlaid = w.overlay && c == w.overlay->cell;
+  if (overlaid) w.overlay->draw(w.overlay->context, w.unit, g, w.sides.front[cell], false);
   if (g.hideBlocksTimer == 0) DrawCell(w.unit, w.banks, g, c, w.sides.front[cell]);
+  if (overlaid) w.overlay->draw(w.overlay->context, w.unit, g, w.sides.front[cell], true);
   if (BallShowsInRoom(g) && c == g.ballDrawCell) DrawBallSprite(w.unit, w.banks, g);
   EnterAcross(w, x, y, z, bounds, inBounds, w.sides.front[cell], false);
 }
 
 }  // namespace
 
-void DrawScene(DisplayUnit& unit, const SpriteBanks& banks, GameState& g) {
+void DrawScene(DisplayUnit& unit, const SpriteBanks& banks, GameState& g,
+               const CellOverlay* overlay) {
   ComputeFaceNormals(g);
   ComputeFaceShades(g);
   if (g.ballInRoom == 1) {
@@ -185,9 +190,9 @@ void DrawScene(DisplayUnit& unit, const SpriteBanks& banks, GameState& g) {
   g.visitedCells.fill(0);
   DrawBallOutsideRoom(unit, banks, g, false);
   if (g.openWallsTimer == 0) DrawWalls(unit, g, false);
-  SceneWalk walk{unit, banks, g, {}};
+  SceneWalk walk{unit, banks, g, {}, overlay};
   ClassifyCellFaces(g, walk.sides);
-  if (walk.sides.layered && NoCellShows(g)) {
+  if (walk.sides.layered && NoCellShows(g) && !overlay) {
     // The traversal would enter every cell and draw only the ball.
     g.visitedCells.fill(1);
     if (BallShowsInRoom(g)) DrawBallSprite(unit, banks, g);

@@ -9,7 +9,19 @@
 
 namespace qrk {
 
-void DrawScene(DisplayUnit& unit, const SpriteBanks& banks, GameState& g);
+// Something drawn at one cell's turn in the traversal, so that what lies in
+// front of the cell covers it and it covers what lies behind: once before
+// the cell's own block or item (afterCell false) and once after. frontMask
+// has bit f for each face of the cell turned toward the eye.
+struct CellOverlay {
+  CellCoord cell;
+  void (*draw)(void* context, DisplayUnit& unit, const GameState& g, uint8_t frontMask,
+               bool afterCell);
+  void* context;
+};
+
+void DrawScene(DisplayUnit& unit, const SpriteBanks& banks, GameState& g,
+               const CellOverlay* overlay = nullptr);
 // For a ball in the room: of its cell and the neighbours it reaches into,
 // the one farthest from the eye.
 void ChooseBallDrawCell(GameState& g);

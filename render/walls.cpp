@@ -114,6 +114,14 @@ bool BorderOnly(const GameState& g, const WallMarks& marks) {
 
 }  // namespace
 
+std::array<uint16_t, 4> TileLatticeCorners(int wall, int row, int column) {
+  const WallGrid& grid = kWallGrids[wall];
+  const int pa = grid.origin + row * grid.down + column * grid.along;
+  return {static_cast<uint16_t>(pa), static_cast<uint16_t>(pa + grid.down),
+          static_cast<uint16_t>(pa + grid.down + grid.along),
+          static_cast<uint16_t>(pa + grid.along)};
+}
+
 WallLines ListWallLines(const GameState& g, int w) {
   const WallMarks marks = MarksOf(g, w);
   return BorderOnly(g, marks) ? kBorders[w] : ListLines(w, marks, g.closedWallsTimer);

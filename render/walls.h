@@ -24,6 +24,9 @@ struct WallLines {
   int count;
 };
 
+// The lattice points Pa, Pb, Pc, Pd of tile (row, column) of a wall.
+std::array<uint16_t, 4> TileLatticeCorners(int wall, int row, int column);
+
 WallLines ListWallLines(const GameState& g, int wall);
 void DrawWall(DisplayUnit& unit, const GameState& g, int wall);
 // Walls 0 to 5 whose FaceTowardViewer at their reference point equals side:

@@ -1,7 +1,6 @@
 #include "platform/headless/play_script.h"
 
 #include <algorithm>
-#include <array>
 
 namespace qrk {
 
@@ -12,7 +11,7 @@ struct KeyName {
   BiosKey key;
 };
 
-constexpr std::array<KeyName, 9> kKeyNames = {{
+constexpr KeyName kKeyNames[] = {
     {"Esc", kEscKey},
     {"Escape", kEscKey},
     {"Up", SpecialKey(ScanCode::kUp)},
@@ -22,7 +21,25 @@ constexpr std::array<KeyName, 9> kKeyNames = {{
     {"Home", SpecialKey(ScanCode::kHome)},
     {"PgDn", SpecialKey(ScanCode::kPgDn)},
     {"Ins", SpecialKey(ScanCode::kIns)},
-}};
+    {"End", SpecialKey(ScanCode::kEnd)},
+    {"PgUp", SpecialKey(ScanCode::kPgUp)},
+    {"Del", SpecialKey(ScanCode::kDel)},
+    {"Enter", kEnterKey},
+    {"Tab", kTabKey},
+    {"Backspace", kBackspaceKey},
+    {"Space", kSpaceKey},
+    {"F1", SpecialKey(ScanCode::kF1)},
+    {"F2", SpecialKey(ScanCode::kF2)},
+    {"F3", SpecialKey(ScanCode::kF3)},
+    {"F4", SpecialKey(ScanCode::kF4)},
+    {"F5", SpecialKey(ScanCode::kF5)},
+    {"F6", SpecialKey(ScanCode::kF6)},
+    {"F7", SpecialKey(ScanCode::kF7)},
+    {"F8", SpecialKey(ScanCode::kF8)},
+    {"F9", SpecialKey(ScanCode::kF9)},
+    {"F10", SpecialKey(ScanCode::kF10)},
+};
+constexpr std::string_view kCtrlPrefix = "Ctrl+";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -90,7 +107,8 @@ std::string ParseEvent(const std::vector<std::string_view>& words, ScriptEvent& 
         return {};
       }
       return "unknown key " + Quoted(arg) +
-             " (one character, or Esc, Up, Down, Left, Right, Home, PgDn, Ins)";
+             " (one character, or Esc, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, "
+             "Enter, Tab, Backspace, Space, F1 to F10, Ctrl+A to Ctrl+Z)";
     }
     case ScriptEventKind::kMouse: {
       auto x = ParseWholeNumber<int16_t>(arg, 0, 319);
@@ -122,6 +140,11 @@ std::string ParseEvent(const std::vector<std::string_view>& words, ScriptEvent& 
 std::optional<BiosKey> NamedKey(std::string_view name) {
   for (const KeyName& k : kKeyNames) {
     if (EqualsIgnoringCase(name, k.name)) return k.key;
+  }
+  if (name.size() == kCtrlPrefix.size() + 1 &&
+      EqualsIgnoringCase(name.substr(0, kCtrlPrefix.size()), kCtrlPrefix)) {
+    const BiosKey key = CtrlKey(name.back());
+    if (key.ascii != 0) return key;
   }
   return std::nullopt;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The input script of a headless play-test: one event a line,
 //   F key K           K: one printable character, or Esc (Escape), Up, Down,
-//                     Left, Right, Home, PgDn, Ins
+//                     Left, Right, Home, End, PgUp, PgDn, Ins, Del, Enter,
+//                     Tab, Backspace, Space, F1 to F10, Ctrl+A to Ctrl+Z
 //   F mouse X Y       the pointer moves to screen pixel (X, Y)
 //   F press BUTTON    BUTTON: left or right
 //   F release BUTTON
@@ -46,8 +47,9 @@ struct PlayScript {
 
 PlayScript ParsePlayScript(std::string_view text);
 
-// A special key by its name, in upper or lower case: Esc (or Escape), Up,
-// Down, Left, Right, Home, PgDn, Ins.
+// A key by its name, in upper or lower case: Esc (or Escape), Up, Down,
+// Left, Right, Home, End, PgUp, PgDn, Ins, Del, Enter, Tab, Backspace,
+// Space, F1 to F10, and Ctrl+A to Ctrl+Z as Ctrl and the letter.
 std::optional<BiosKey> NamedKey(std::string_view name);
 
 // A whole number in decimal digits from min to max, with nothing around it.

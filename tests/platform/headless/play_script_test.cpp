@@ -46,7 +46,13 @@ TEST(PlayScript, NamedKeysAreTheSpecialKeysOfTheBios) {
                {"Left", {0, ScanCode::kLeft}},   {"Right", {0, ScanCode::kRight}},
                {"Home", {0, ScanCode::kHome}},   {"PgDn", {0, ScanCode::kPgDn}},
                {"Ins", {0, ScanCode::kIns}},     {"p", {'p', ScanCode::kNone}},
-               {"P", {'P', ScanCode::kNone}},    {"~", {'~', ScanCode::kNone}}};
+               {"P", {'P', ScanCode::kNone}},    {"~", {'~', ScanCode::kNone}},
+               {"enter", {13, ScanCode::kEnter}}, {"Tab", {9, ScanCode::kTab}},
+               {"Space", {' ', ScanCode::kSpace}}, {"Del", {0, ScanCode::kDel}},
+               {"F1", {0, ScanCode::kF1}},       {"F10", {0, ScanCode::kF10}},
+               {"Ctrl+S", {19, static_cast<ScanCode>(31)}},
+               {"ctrl+z", {26, static_cast<ScanCode>(44)}},
+               {"Ctrl+Y", {25, static_cast<ScanCode>(21)}}};
   for (const auto& c : cases) {
     const PlayScript s = ParsePlayScript(std::string("1 key ") + c.name);
     ASSERT_TRUE(s.ok()) << c.name << ": " << s.error;
@@ -78,6 +84,8 @@ TEST(PlayScript, AMalformedLineIsReportedWithItsNumber) {
       {"1 jump", 1, "unknown event 'jump'"},
       {"1 key", 1, "needs 1 argument"},
       {"1 key ab", 1, "unknown key 'ab'"},
+      {"1 key Ctrl+1", 1, "unknown key 'Ctrl+1'"},
+      {"1 key F11", 1, "unknown key 'F11'"},
       {"1 key a b", 1, "unexpected 'b'"},
       {"1 mouse 10", 1, "needs 2 arguments"},
       {"1 mouse 320 0", 1, "on the screen"},

@@ -1,0 +1,17 @@
+#pragma once
+// The editor's picture: the room as the play-test draws it, with the cell
+// cursor drawn at its turn in the painter's order (and dotted over
+// everything, so that it is never lost behind blocks), the selected wall
+// tile, the panel and the room name; over them the status lines, the
+// header values, the gem of the group in hand, and the prompt or help.
+#include "editor/room_editor.h"
+#include "render/compose_frame.h"
+
+namespace qrk {
+
+inline constexpr uint8_t kCursorColour = 21 * 8 + 7;  // the brightest yellow
+
+// Built in frame.drawPage, without the mouse cursor.
+void ComposeEditorFrame(RoomEditor& editor, const FrameResources& frame);
+
+}  // namespace qrk
