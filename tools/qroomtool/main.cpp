@@ -27,6 +27,7 @@ constexpr Command kCommands[] = {
     {"render", qrk::ToolRender,
      "render ROOMFILE OUT.png    a play-test's first frame, or one after --turn KEYS"},
     {"play", qrk::ToolPlay, "play ROOMFILE [options]    a scripted play-test without a window"},
+    {"edit", qrk::ToolEdit, "edit ROOMFILE [options]    the room editor"},
 };
 
 int Usage(qrk::Machine& machine) {

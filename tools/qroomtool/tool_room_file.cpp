@@ -29,11 +29,16 @@ int ReadToolRoomFile(Machine& machine, std::string_view command, const std::stri
   probe.Close();
   RoomFileReport report;
   if (ReadRoomFile(g, name, &report)) return 0;
-  machine.WriteErrorLine(prefix + "Invalid roomfile " + name);
+  ReportInvalidRoom(machine, command, name, report);
+  return 1;
+}
+
+void ReportInvalidRoom(Machine& machine, std::string_view command, const std::string& name,
+                       const RoomFileReport& report) {
+  machine.WriteErrorLine("qroomtool " + std::string(command) + ": Invalid roomfile " + name);
   for (const RoomDiagnostic& d : report.diagnostics) {
     if (d.severity == Severity::kError) machine.WriteErrorLine(DiagnosticLine(name, d));
   }
-  return 1;
 }
 
 }  // namespace qrk

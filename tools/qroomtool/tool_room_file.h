@@ -10,6 +10,7 @@ namespace qrk {
 class Machine;
 struct GameState;
 struct RoomDiagnostic;
+struct RoomFileReport;
 
 // "room.txt:12:22: what", "room.txt:6:1: warning: what": the place as far
 // as it is known, and the severity of a warning.
@@ -19,5 +20,10 @@ std::string DiagnosticLine(const std::string& file, const RoomDiagnostic& d);
 // exit status: 2 for a file that is not a regular file, 1 otherwise.
 int ReadToolRoomFile(Machine& machine, std::string_view command, const std::string& name,
                      GameState& g);
+
+// "qroomtool COMMAND: Invalid roomfile NAME" and every error of the
+// report at its line and column, on standard error.
+void ReportInvalidRoom(Machine& machine, std::string_view command, const std::string& name,
+                       const RoomFileReport& report);
 
 }  // namespace qrk

@@ -1,0 +1,200 @@
+#include "editor/edit_session.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "display/palette.h"
+#include "display/vga.h"
+#include "editor/editor_frame.h"
+#include "editor/room_editor.h"
+#include "mouse/mouse.h"
+#include "platform/machine.h"
+#include "playtest/mouse_tick.h"
+#include "playtest/play_scene.h"
+#include "playtest/play_setup.h"
+#include "room/game_state.h"
+
+namespace qrk {
+
+namespace {
+
+struct Click {
+  int16_t x, y;
+  bool right;
+};
+
+// The editor's share of the timer tick: the mouse in the view and on the
+// panel arrows, as the play-test's mouse control has it, with the clicks
+// kept for the frame to pick.
+struct EditorTick {
+  GameState& g;
+  MouseUnit& mouse;
+  MouseControl control{};
+  std::vector<Click> clicks;
+  TickVector previous{};
+};
+
+void EditorTickHandler(void* context) {
+  EditorTick& t = *static_cast<EditorTick*>(context);
+  if (t.g.mousePresent == 1) {
+    const MouseReport r = ReadMouseReport(t.mouse);
+    t.g.hoverArrow = 0;
+    t.g.activeArrow = 0;
+    SetCursorShape(t.mouse, PointerCursor);
+    const ViewClick click = ViewAreaTick(t.g, t.mouse, t.control, r, false);
+    if (click != ViewClick::kNone) {
+      t.clicks.push_back({t.mouse.mouseX, t.mouse.mouseY, click == ViewClick::kRight});
+    }
+    RotationArrowsTick(t.g, r, t.mouse.mouseX, t.mouse.mouseY, false);
+  }
+  if (t.previous.handler) t.previous.handler(t.previous.context);
+}
+
+// What of the mouse the picture shows; a change means a new picture.
+struct PointerLook {
+  int16_t x = 0, y = 0;
+  uint8_t hoverArrow = 0, activeArrow = 0, keyArrow = 0;
+  int16_t hotX = 0, hotY = 0;
+  std::array<uint8_t, 256> shape{};
+  bool operator==(const PointerLook&) const = default;
+};
+
+PointerLook LookOf(const GameState& g, MouseUnit& mouse) {
+  ReadMouseState(mouse);
+  return {mouse.mouseX,     mouse.mouseY,       g.hoverArrow,        g.activeArrow,
+          g.keyArrow,       mouse.current.hotX, mouse.current.hotY, mouse.current.pixels};
+}
+
+std::string Caption(const RoomDocument& doc) { return "qroomtool edit - " + doc.name; }
+
+class Session {
+ public:
+  Session(Machine& machine, RoomDocument& doc, GameState& g, PlayScene& scene,
+          const std::string& text, const PlayOptions& options)
+      : machine_(machine),
+        doc_(doc),
+        scene_(scene),
+        options_(options),
+        editor_(g, text, doc.onDisk, doc.name),
+        tick_{g, scene.mouse, {}, {}, {}} {}
+
+  // Frames until the editor is left; true when changes were left unsaved.
+  bool Run() {
+    tick_.previous = machine_.GetTickVector();
+    machine_.SetTickVector(TickVector{&EditorTickHandler, &tick_});
+    machine_.GetBackend().PlayStarted();
+    while (Frame()) {
+    }
+    machine_.SetTickVector(tick_.previous);
+    return editor_.Unsaved();
+  }
+
+ private:
+  // One frame; false once the editor is left.
+  bool Frame() {
+    GameState& g = editor_.State();
+    g.keyArrow = 0;
+    if (machine_.GetBackend().CloseRequested()) {
+      if (!editor_.Unsaved() || !machine_.GetBackend().DeclineClose()) return false;
+      // The Esc that stands for the close is not a key of the editor's.
+      machine_.Keyboard().Clear();
+      editor_.CloseRequested();
+    }
+    while (machine_.KeyPressed()) {
+      BiosKey key{machine_.ReadKey(), ScanCode::kNone};
+      if (key.ascii == 0) key.scan = static_cast<ScanCode>(machine_.ReadKey());
+      if (!Do(editor_.Key(key))) return false;
+    }
+    for (const Click& c : std::exchange(tick_.clicks, {})) editor_.Click(c.x, c.y, c.right);
+    editor_.UpdateView();
+    const PointerLook look = LookOf(g, scene_.mouse);
+    if (editor_.TakeChanged() || look != shown_) {
+      shown_ = look;
+      ComposeEditorFrame(editor_, scene_.Frame());
+      if (g.mousePresent == 1) DrawMouseCursor(scene_.mouse, scene_.unit.drawTarget);
+    }
+    PresentPage(scene_.unit);
+    return true;
+  }
+
+  // Carries out what the editor asked for; false to leave.
+  bool Do(EditorRequest request) {
+    switch (request) {
+      case EditorRequest::kNone:
+        return true;
+      case EditorRequest::kLeave:
+        return false;
+      case EditorRequest::kSave:
+      case EditorRequest::kSaveAnyway:
+        return Save(request == EditorRequest::kSaveAnyway);
+      case EditorRequest::kTestPlay:
+        PlayRoom();
+        return true;
+    }
+    return true;
+  }
+
+  bool Save(bool overwrite) {
+    std::string error;
+    switch (SaveRoomDocument(doc_, editor_.Text(), overwrite, error)) {
+      case SaveResult::kSaved:
+        editor_.Saved(doc_.onDisk);
+        return !editor_.LeavingAfterSave();
+      case SaveResult::kChangedOnDisk:
+        editor_.ChangedOnDisk();
+        return true;
+      case SaveResult::kFailed:
+        editor_.SaveFailed(error);
+        return true;
+    }
+    return true;
+  }
+
+  void PlayRoom() {
+    std::string why;
+    if (!TestPlay(machine_, editor_.Text(), options_, why)) editor_.SaveFailed(why);
+    machine_.GetBackend().SetCaption(Caption(doc_));
+    // The play's clicks and keys were its own; the window shows the play's
+    // last frame until the editor's is shown again.
+    tick_.clicks.clear();
+    shown_ = {};
+  }
+
+  Machine& machine_;
+  RoomDocument& doc_;
+  PlayScene& scene_;
+  PlayOptions options_;
+  RoomEditor editor_;
+  EditorTick tick_;
+  PointerLook shown_;
+};
+
+}  // namespace
+
+EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string& text,
+                          GameState& g, PlayScene& scene, const PlayOptions& options) {
+  EditResult result;
+  StartDisplayUnit(scene.unit, machine);
+  machine.GetBackend().SetCaption(Caption(doc));
+  if (!EnterVgaMode(scene.unit)) {
+    FreeSpriteBanks(scene.memory.banks);
+    return result;
+  }
+  result.graphics = true;
+  SetPalette(scene.unit, GamePalette);
+  ReadyDrawPage(machine, scene);
+  ResetMouse(scene.mouse, g);
+  machine.Randomize();
+  ReadyBackdrop(scene, g);
+  SetUpPlay(machine, g, scene.mouse);
+  {
+    Session session(machine, doc, g, scene, text, options);
+    result.unsaved = session.Run();
+  }
+  LeaveVgaMode(scene.unit);
+  ReleasePlayMemory(scene.memory);
+  return result;
+}
+
+}  // namespace qrk

@@ -1,0 +1,89 @@
+#include "editor/room_document.h"
+
+#include <vector>
+
+#include "platform/dos_file.h"
+#include "platform/run_time_error.h"
+
+namespace qrk {
+
+namespace {
+
+// What the file holds now; false when there is none.
+bool ReadNow(const std::string& name, std::string& bytes, IoStatus& status) {
+  std::vector<uint8_t> data;
+  status = ReadWholeFile(name, data);
+  if (!status.ok()) return false;
+  bytes.assign(data.begin(), data.end());
+  return true;
+}
+
+std::string Why(const IoStatus& s) { return s.detail.empty() ? "cannot be written" : s.detail; }
+
+// The text in a fresh file beside the target, flushed, with the target's
+// permissions, then renamed over it in one step.
+bool WriteBeside(const std::string& target, bool existed, const std::string& text,
+                 std::string& error) {
+  // A name beside it that nothing has, so that no file of the designer's
+  // is taken for ours.
+  std::string part = target + ".part";
+  for (int n = 1; NameTaken(part); ++n) part = target + ".part" + std::to_string(n);
+  DosFile out;
+  IoStatus s = out.CreateFresh(part);
+  if (!s.ok()) {
+    error = Why(s);
+    return false;
+  }
+  s = out.Write(text.data(), text.size());
+  if (s.ok()) s = out.FlushToDisk();
+  if (s.ok() && existed) {
+    DosFile original;
+    // Best effort: a file we may replace but not read the mode of keeps ours.
+    if (original.Open(target, DosFile::Mode::kRead).ok()) out.CopyModeFrom(original);
+  }
+  if (s.ok()) s = out.Close();
+  if (s.ok()) s = RenameFile(part, target);
+  if (!s.ok()) {
+    out.EraseOwn();
+    out.Close();
+    error = Why(s);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+OpenResult OpenRoomDocument(const std::string& name, RoomDocument& doc, std::string& error) {
+  doc = RoomDocument{name, false, {}};
+  IoStatus s;
+  if (ReadNow(name, doc.onDisk, s)) {
+    doc.existed = true;
+    return OpenResult::kOpened;
+  }
+  if (s.code == kFileNotFound) return OpenResult::kMissing;
+  error = Why(s);
+  return OpenResult::kUnreadable;
+}
+
+SaveResult SaveRoomDocument(RoomDocument& doc, const std::string& text, bool overwrite,
+                            std::string& error) {
+  // A link stays a link: the file it stands for is the one replaced.
+  const std::string target = ResolveLinks(doc.name);
+  std::string now;
+  IoStatus s;
+  const bool exists = ReadNow(target, now, s);
+  if (!exists && s.code != kFileNotFound) {
+    error = Why(s);
+    return SaveResult::kFailed;
+  }
+  if (!overwrite && (exists != doc.existed || (exists && now != doc.onDisk))) {
+    return SaveResult::kChangedOnDisk;
+  }
+  if (!WriteBeside(target, exists, text, error)) return SaveResult::kFailed;
+  doc.existed = true;
+  doc.onDisk = text;
+  return SaveResult::kSaved;
+}
+
+}  // namespace qrk

@@ -1,0 +1,170 @@
+// qroomtool edit: the room editor, in a window, or on the headless machine
+// with the keys and clicks of a script.
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/room_file_name.h"
+#include "editor/edit_session.h"
+#include "editor/room_document.h"
+#include "pack/sprite_archive.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/machine.h"
+#include "platform/png/page_png.h"
+#include "platform/run_time_error.h"
+#include "playtest/play_scene.h"
+#include "room/game_state.h"
+#include "room/room_file_reader.h"
+#include "room/room_file_rewriter.h"
+#include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/tool_room_file.h"
+
+namespace qrk {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: qroomtool edit ROOMFILE [-me] [-ns] [--script FILE] [--seed N]\n"
+    "Edits the room in its own 3-D view; a missing file starts a new room, written on the\n"
+    "first save (Ctrl+S). F1 in the editor lists the keys.\n"
+    "  -me, -ns       for the test-play (T): several pushes at once; no sound\n"
+    "  --script FILE  no window: the keys and clicks of FILE, written as for qroomtool play\n"
+    "                 (F key K, F mouse X Y, F press left, F release left, F shot FILE);\n"
+    "                 it ends after the script's last frame, saving only at its Ctrl+S\n"
+    "  --seed N       with --script: the random seed of the stars and the test-play";
+
+struct EditOptions {
+  std::string room;
+  std::string script;
+  PlayOptions play;
+  HeadlessOptions headless;
+};
+
+std::string ParseOptions(ToolArgs args, EditOptions& o) {
+  if (args.empty()) return "a room file is needed";
+  o.room = CompleteRoomFileName(args[0]);
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (a == "-me") {
+      o.play.multiplePushes = true;
+    } else if (a == "-ns") {
+      o.play.silent = true;
+    } else if (i + 1 >= args.size()) {
+      return "unknown option or missing value: " + std::string(a);
+    } else if (a == "--script") {
+      o.script = std::string(args[++i]);
+    } else if (a == "--seed") {
+      const auto n = ParseWholeNumber<uint64_t>(args[++i], 0, UINT64_MAX);
+      if (!n) return "--seed takes a whole number, not " + std::string(args[i]);
+      o.headless.seed = *n;
+    } else {
+      return "unknown option " + std::string(a);
+    }
+  }
+  return {};
+}
+
+// A new room with sensible values: a yellow name, the ball of the
+// built-in rooms in the middle of the room, nothing else.
+void NewRoom(GameState& g) {
+  g.roomName.Assign("New Room");
+  g.nameColour = 21;
+  g.ballCell = {2, 2, 2};
+  g.ballPos = StartCellCentre(g.ballCell);
+  g.ballRadius = 10;
+  g.bounceFactor = 0.6f;
+  g.pushStrength = 16;
+  g.cellGroups.fill(128);
+}
+
+bool LoadScript(Machine& machine, const std::string& file, HeadlessOptions& headless) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in && !in.eof()) {
+    machine.WriteErrorLine("qroomtool edit: cannot read the script " + file);
+    return false;
+  }
+  PlayScript script = ParsePlayScript(text);
+  if (!script.ok()) {
+    machine.WriteErrorLine(file + ":" + std::to_string(script.errorLine) + ": " + script.error);
+    return false;
+  }
+  // The run ends after the script's last frame, as a closed window does.
+  headless.maxFrames = script.events.empty() ? 1 : script.events.back().frame + 1;
+  headless.events = std::move(script.events);
+  return true;
+}
+
+}  // namespace
+
+int ToolEdit(Machine& machine, ToolArgs args) {
+  EditOptions o;
+  if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
+    machine.WriteErrorLine("qroomtool edit: " + complaint);
+    machine.WriteErrorLine(kUsage);
+    return 2;
+  }
+
+  // A file that does not read is not opened, and nothing is written.
+  RoomDocument doc;
+  std::string error;
+  auto g = std::make_unique<GameState>();
+  std::string text;
+  switch (OpenRoomDocument(o.room, doc, error)) {
+    case OpenResult::kUnreadable:
+      machine.WriteErrorLine("qroomtool edit: " + o.room + ": " + error);
+      return 2;
+    case OpenResult::kOpened: {
+      RoomFileReport report;
+      text = doc.onDisk;
+      if (!ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
+                         &report)) {
+        ReportInvalidRoom(machine, "edit", o.room, report);
+        return 2;
+      }
+      break;
+    }
+    case OpenResult::kMissing:
+      NewRoom(*g);
+      if (!NewRoomText(*g, text, error)) {
+        machine.WriteErrorLine("qroomtool edit: " + error);
+        return 1;
+      }
+      break;
+  }
+
+  PlayScene scene;
+  if (IoStatus s = TryLoadSprites(scene.memory.banks, "sprites.csp"); !s.ok()) {
+    machine.WriteErrorLine(s.code == kFileNotFound
+                               ? "qroomtool edit: sprites.csp not found in the current directory"
+                               : "qroomtool edit: sprites.csp: " + s.detail);
+    return 1;
+  }
+
+  if (o.script.empty()) {
+    FreeSpriteBanks(scene.memory.banks);
+    machine.WriteErrorLine("qroomtool edit: no window in this build; give a --script");
+    return 1;
+  }
+  if (!LoadScript(machine, o.script, o.headless)) {
+    FreeSpriteBanks(scene.memory.banks);
+    return 1;
+  }
+  HeadlessBackend backend(std::move(o.headless));
+  bool shotsFailed = false;
+  backend.onShot = [&](const std::string& file, const CapturedFrame& frame) {
+    std::string why;
+    if (!WritePagePng(file, frame.pixels.data(), frame.dac, why)) {
+      machine.WriteErrorLine("qroomtool edit: " + file + ": " + why);
+      shotsFailed = true;
+    }
+  };
+  Machine editor(backend);
+  const EditResult result = RunEditSession(editor, doc, text, *g, scene, o.play);
+  machine.WriteLine("left after " + std::to_string(backend.PagesShown()) + " frames" +
+                    (result.unsaved ? ", changes not saved" : ""));
+  return shotsFailed ? 1 : 0;
+}
+
+}  // namespace qrk
