@@ -115,7 +115,18 @@ class Session {
       if (g.mousePresent == 1) DrawMouseCursor(scene_.mouse, scene_.unit.drawTarget);
     }
     PresentPage(scene_.unit);
-    return true;
+    return !ScriptSpent();
+  }
+
+  // A script's run ends once everything it holds has been done, clicks
+  // too, as a window's ends when it is closed. A window always has more.
+  bool ScriptSpent() {
+    Backend& backend = machine_.GetBackend();
+    if (backend.FrameLimitReached()) return true;
+    const bool clicksToCome = editor_.State().mousePresent == 1 &&
+                              (machine_.Mouse().ReleasesWaiting() || !tick_.clicks.empty());
+    return !backend.InputToCome() && !backend.PicturesToCome() && !machine_.KeyPressed() &&
+           !clicksToCome;
   }
 
   // Carries out what the editor asked for; false to leave.

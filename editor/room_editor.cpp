@@ -73,7 +73,9 @@ std::vector<std::string> RoomWarnings(const std::string& text) {
   RoomFileReport report;
   ReadRoomBytes(*scratch, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &report);
   std::vector<std::string> warnings;
-  for (const RoomFileProblem& p : report.problems) warnings.push_back(p.message);
+  for (const RoomDiagnostic& d : report.diagnostics) {
+    if (d.severity == Severity::kWarning) warnings.push_back(d.text);
+  }
   return warnings;
 }
 
@@ -160,7 +162,7 @@ EditorRequest RoomEditor::CommandKey(BiosKey key) {
 }
 
 void RoomEditor::ScanKey(ScanCode scan) {
-  if (HandleRotationKey(g_, scan)) return;
+  HandleSpecialKey(g_, scan);
   switch (scan) {
     case ScanCode::kDel:
       ClearCell();

@@ -37,6 +37,9 @@ class PlayOverEditor : public Backend {
   void Tone(uint32_t hz) override { outer_.Tone(hz); }
   void Wait(uint32_t milliseconds) override { outer_.Wait(milliseconds); }
   void Idle() override { outer_.Idle(); }
+  bool FrameLimitReached() override { return outer_.FrameLimitReached(); }
+  bool InputToCome() override { return outer_.InputToCome(); }
+  bool PicturesToCome() override { return outer_.PicturesToCome(); }
 
  private:
   Backend& outer_;

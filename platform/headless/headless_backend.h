@@ -69,7 +69,6 @@ class HeadlessBackend : public Backend {
   void PageShown(const VideoAdapter& video) override;
   void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;
   void PlayStarted() override;
-  bool CloseRequested() const override { return stopping_; }
   void Tone(uint32_t hz) override;
   void Wait(uint32_t milliseconds) override;
   void Idle() override;

@@ -31,7 +31,7 @@ constexpr std::string_view kUsage =
     "  -me, -ns       for the test-play (T): several pushes at once; no sound\n"
     "  --script FILE  no window: the keys and clicks of FILE, written as for qroomtool play\n"
     "                 (F key K, F mouse X Y, F press left, F release left, F shot FILE);\n"
-    "                 it ends after the script's last frame, saving only at its Ctrl+S\n"
+    "                 it ends once the script is spent, saving only at its Ctrl+S\n"
     "  --seed N       with --script: the random seed of the stars and the test-play";
 
 struct EditOptions {
@@ -90,8 +90,6 @@ bool LoadScript(Machine& machine, const std::string& file, HeadlessOptions& head
     machine.WriteErrorLine(file + ":" + std::to_string(script.errorLine) + ": " + script.error);
     return false;
   }
-  // The run ends after the script's last frame, as a closed window does.
-  headless.maxFrames = script.events.empty() ? 1 : script.events.back().frame + 1;
   headless.events = std::move(script.events);
   return true;
 }
