@@ -62,8 +62,8 @@ struct PointerLook {
 
 PointerLook LookOf(const GameState& g, MouseUnit& mouse) {
   ReadMouseState(mouse);
-  return {mouse.mouseX,     mouse.mouseY,       g.hoverArrow,        g.activeArrow,
-          g.keyArrow,       mouse.current.hotX, mouse.current.hotY, mouse.current.pixels};
+  return {mouse.mouseX, mouse.mouseY,       g.hoverArrow,       g.activeArrow,
+          g.keyArrow,   mouse.current.hotX, mouse.current.hotY, mouse.current.pixels};
 }
 
 std::string Caption(const RoomDocument& doc) { return "qroomtool edit - " + doc.name; }

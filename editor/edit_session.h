@@ -23,7 +23,7 @@ struct EditResult {
 // g: the room as text reads; scene: its sprite banks loaded, everything
 // else of it the session's own (given back at the end). The document is
 // saved whenever the user asks.
-EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string& text, GameState& g,
-                          PlayScene& scene, const PlayOptions& options);
+EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string& text,
+                          GameState& g, PlayScene& scene, const PlayOptions& options);
 
 }  // namespace qrk

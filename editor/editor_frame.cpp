@@ -52,7 +52,9 @@ constexpr std::array<CubeEdge, 12> kCubeEdges = {{
 }};
 
 // n / d rounded to the nearest whole number, d above 0.
-int RoundedDivide(int n, int d) { return n >= 0 ? (2 * n + d) / (2 * d) : -((d - 2 * n) / (2 * d)); }
+int RoundedDivide(int n, int d) {
+  return n >= 0 ? (2 * n + d) / (2 * d) : -((d - 2 * n) / (2 * d));
+}
 
 // Every other pixel of the line from a to b.
 void DrawDottedLine(DisplayUnit& unit, ScreenPoint a, ScreenPoint b, uint8_t colour) {
@@ -108,8 +110,7 @@ constexpr std::string_view kHelp[] = {
 
 void DrawEditorText(RoomEditor& editor, DisplayUnit& unit, const SpriteBanks& banks) {
   const std::array<std::string, 3> status = editor.StatusLines();
-  const uint8_t colours[3] = {kWhite, kLight,
-                              status[2].starts_with("!") ? kWarning : kWhite};
+  const uint8_t colours[3] = {kWhite, kLight, status[2].starts_with("!") ? kWarning : kWhite};
   for (int i = 0; i < 3; ++i) {
     DrawShadowedText(unit, 0, static_cast<int16_t>(kStatusTop + i * kLineHeight), status[i],
                      colours[i]);

@@ -4,6 +4,9 @@
 
 #include "platform/dos_file.h"
 #include "platform/run_time_error.h"
+#include "room/game_state.h"
+#include "room/room_file_reader.h"
+#include "room/room_file_rewriter.h"
 
 namespace qrk {
 
@@ -64,6 +67,20 @@ OpenResult OpenRoomDocument(const std::string& name, RoomDocument& doc, std::str
   if (s.code == kFileNotFound) return OpenResult::kMissing;
   error = Why(s);
   return OpenResult::kUnreadable;
+}
+
+bool StartNewRoom(GameState& g, std::string& text, std::string& error) {
+  g.roomName.Assign("New Room");
+  g.nameColour = 21;
+  g.ballCell = {2, 2, 2};
+  g.ballPos = StartCellCentre(g.ballCell);
+  g.ballRadius = 10;
+  g.bounceFactor = 0.6f;
+  g.pushStrength = 16;
+  g.cellCodes.fill(0);
+  g.cellGroups.fill(128);
+  g.wallMarks.fill(0);
+  return NewRoomText(g, text, error);
 }
 
 SaveResult SaveRoomDocument(RoomDocument& doc, const std::string& text, bool overwrite,

@@ -7,6 +7,8 @@
 
 namespace qrk {
 
+struct GameState;
+
 struct RoomDocument {
   std::string name;
   bool existed = false;  // on disk when opened (or once saved)
@@ -18,6 +20,11 @@ enum class OpenResult : uint8_t { kOpened, kMissing, kUnreadable };
 // kMissing: nothing of that name; the document starts empty. kUnreadable:
 // why in error.
 OpenResult OpenRoomDocument(const std::string& name, RoomDocument& doc, std::string& error);
+
+// A new room, for a file that is not there yet: a yellow name, the ball of
+// the built-in rooms in the middle of the room, nothing else; its room
+// fields in g and its text in the layout qroomtool extract writes.
+bool StartNewRoom(GameState& g, std::string& text, std::string& error);
 
 enum class SaveResult : uint8_t { kSaved, kChangedOnDisk, kFailed };
 

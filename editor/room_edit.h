@@ -11,7 +11,7 @@
 namespace qrk {
 
 enum class RoomField : uint8_t {
-  kCell,  // code and group of the cell at index
+  kCell,      // code and group of the cell at index
   kWallTile,  // the mark of the wall tile at index
   kName,
   kNameColour,

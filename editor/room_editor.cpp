@@ -30,9 +30,9 @@ constexpr int kFirstGroup = 4;
 constexpr int kLastGroup = 31;
 constexpr size_t kNumberLength = 12;
 
-constexpr std::string_view kWallNames[kFaceCount] = {
-    "left wall (-x)", "right wall (+x)", "ceiling (-y)",
-    "floor (+y)",     "near wall (-z)",  "far wall (+z)"};
+constexpr std::string_view kWallNames[kFaceCount] = {"left wall (-x)", "right wall (+x)",
+                                                     "ceiling (-y)",   "floor (+y)",
+                                                     "near wall (-z)", "far wall (+z)"};
 
 std::string KindWords(int kind) {
   switch (kind) {
@@ -570,16 +570,14 @@ std::array<std::string, 3> RoomEditor::StatusLines() const {
 
 std::vector<std::string> RoomEditor::HeaderLines() const {
   const CellCoord& s = g_.ballCell;
-  return {"colour " + std::to_string(g_.nameColour),
-          "radius " + std::to_string(g_.ballRadius),
-          "bounce " + Real(g_.bounceFactor),
-          "push " + Real(g_.pushStrength),
+  return {"colour " + std::to_string(g_.nameColour), "radius " + std::to_string(g_.ballRadius),
+          "bounce " + Real(g_.bounceFactor), "push " + Real(g_.pushStrength),
           "start " + std::to_string(s.x) + " " + std::to_string(s.y) + " " + std::to_string(s.z)};
 }
 
 std::string RoomEditor::PromptLine() const {
-  if (prompt_) return std::string(SpecOf(static_cast<int>(prompt_->field)).label) + ": " +
-                      prompt_->text + "_";
+  if (prompt_)
+    return std::string(SpecOf(static_cast<int>(prompt_->field)).label) + ": " + prompt_->text + "_";
   switch (question_) {
     case Question::kLeave:
       return "Save changes? Y yes, N no, Esc stay";

@@ -20,10 +20,10 @@ namespace qrk {
 // What the editor asks its caller to do after a key.
 enum class EditorRequest : uint8_t {
   kNone,
-  kSave,           // write Text() to the file, unless it changed on disk
-  kSaveAnyway,     // write it even so
-  kTestPlay,       // play the room as Text() reads
-  kLeave,          // end the editor
+  kSave,        // write Text() to the file, unless it changed on disk
+  kSaveAnyway,  // write it even so
+  kTestPlay,    // play the room as Text() reads
+  kLeave,       // end the editor
 };
 
 struct TileSelection {

@@ -68,8 +68,8 @@ MouseReport ReadMouseReport(MouseUnit& mouse) {
   return r;
 }
 
-ViewClick ViewAreaTick(GameState& g, MouseUnit& mouse, MouseControl& control,
-                       const MouseReport& r, bool reversed) {
+ViewClick ViewAreaTick(GameState& g, MouseUnit& mouse, MouseControl& control, const MouseReport& r,
+                       bool reversed) {
   const int px = mouse.mouseX, py = mouse.mouseY;
   if (!kViewArea.Contains(px, py)) {
     control.dragTicksLeft = control.dragTicksRight = 0;

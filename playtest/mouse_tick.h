@@ -80,8 +80,8 @@ enum class ViewClick : uint8_t { kNone, kLeft, kRight };
 // The view area's share of a tick: a button held there drags the room
 // round from its second tick on; a quick click (released within two ticks)
 // is returned, left before right, for the caller to act on.
-ViewClick ViewAreaTick(GameState& g, MouseUnit& mouse, MouseControl& control,
-                       const MouseReport& r, bool reversed);
+ViewClick ViewAreaTick(GameState& g, MouseUnit& mouse, MouseControl& control, const MouseReport& r,
+                       bool reversed);
 // The panel arrows' share: the one under the pointer is hovered, and a
 // button held on it turns the view.
 void RotationArrowsTick(GameState& g, const MouseReport& r, int px, int py, bool reversed);

@@ -18,7 +18,6 @@ constexpr uint8_t kFillGroup = 104;  // group 13
 constexpr float kElasticFactor = 1.0f;
 constexpr float kStickyFactor = 0.00001f;
 
-
 const CellCoord* FirstInCentreOutOrder(const GameState& g, bool (*qualifies)(uint8_t)) {
   for (const CellCoord& c : CentreOutOrder) {
     if (qualifies(g.cellCodes[CellIndex(c.x, c.y, c.z)])) return &c;

@@ -16,7 +16,6 @@
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
-#include "room/room_file_rewriter.h"
 #include "tools/qroomtool/commands.h"
 #include "tools/qroomtool/tool_room_file.h"
 
@@ -65,19 +64,6 @@ std::string ParseOptions(ToolArgs args, EditOptions& o) {
   return {};
 }
 
-// A new room with sensible values: a yellow name, the ball of the
-// built-in rooms in the middle of the room, nothing else.
-void NewRoom(GameState& g) {
-  g.roomName.Assign("New Room");
-  g.nameColour = 21;
-  g.ballCell = {2, 2, 2};
-  g.ballPos = StartCellCentre(g.ballCell);
-  g.ballRadius = 10;
-  g.bounceFactor = 0.6f;
-  g.pushStrength = 16;
-  g.cellGroups.fill(128);
-}
-
 bool LoadScript(Machine& machine, const std::string& file, HeadlessOptions& headless) {
   std::ifstream in(file, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -124,8 +110,7 @@ int ToolEdit(Machine& machine, ToolArgs args) {
       break;
     }
     case OpenResult::kMissing:
-      NewRoom(*g);
-      if (!NewRoomText(*g, text, error)) {
+      if (!StartNewRoom(*g, text, error)) {
         machine.WriteErrorLine("qroomtool edit: " + error);
         return 1;
       }

@@ -1,0 +1,197 @@
+// qroomtool edit end to end: scripts of keys and clicks on the headless
+// machine, judged by the files saved, by qroomtool check and by the
+// pictures the script takes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "room/room_file_reader.h"
+#include "tests/editor/editor_fixture.h"
+#include "tests/room/room_fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace qrk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? end : end + 1 - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+class EditTool : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::copy_file(PlayProgram("sprites.csp"), dir_ / "sprites.csp"); }
+
+  ProgramResult Tool(const std::vector<std::string>& args) {
+    return RunProgram(PlayProgram("qroomtool"), args, dir_.path());
+  }
+  ProgramResult Edit(const std::string& room, const std::string& script,
+                     std::vector<std::string> extra = {}) {
+    dir_.Write("edit.script", script);
+    std::vector<std::string> args = {"edit", room, "--script", "edit.script"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Tool(args);
+  }
+  std::string Text(const std::string& name) const { return ReadText(dir_ / name); }
+
+  TempDir dir_;
+};
+
+// One event a frame, from frame 1.
+std::string Script(const std::vector<std::string>& events) {
+  std::string script;
+  for (size_t i = 0; i < events.size(); ++i) {
+    script += std::to_string(i + 1) + " " + events[i] + "\n";
+  }
+  return script;
+}
+
+std::vector<std::string> Keys(const std::string& keys) {
+  std::vector<std::string> events;
+  for (char c : keys) events.push_back(c == ' ' ? "key Space" : "key " + std::string(1, c));
+  return events;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(EditTool, ANewRoomFromNothingChecksAndGoesIntoTheArchive) {
+  const std::vector<std::string> script =
+      Keys("KKKJJ1L2L3L4L5L6U7J8J9JAJBJCUDLELF") + Keys("JJ'") +
+      std::vector<std::string>{"key G",     "key Backspace", "key Backspace", "key 2", "key 5",
+                               "key Enter", "key Tab",       "key Space",     "key F2"} +
+      std::vector<std::string>(8, "key Backspace") + Keys("Mine") +
+      std::vector<std::string>{"key Enter", "key Ctrl+S", "shot saved.png"};
+  EXPECT_FALSE(dir_.Exists("mine.txt"));
+  const ProgramResult r = Edit("mine", Script(script));
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out, "left after " + std::to_string(script.size()) + " frames\n");
+  ASSERT_TRUE(dir_.Exists("mine.txt")) << "the name completed as qroomkit completes it";
+  EXPECT_TRUE(dir_.Exists("saved.png"));
+
+  const ProgramResult check = Tool({"check", "mine.txt"});
+  EXPECT_EQ(check.exitStatus, 0);
+  EXPECT_EQ(check.out, "mine.txt: ok, 15 blocks\n");
+  const auto room = ReadRoom(Text("mine.txt"));
+  EXPECT_EQ(room->roomName.View(), "Mine");
+  EXPECT_EQ(room->cellCodes[CellIndex(0, 5, 4)], 192 + 13 + 32);
+  EXPECT_EQ(room->cellGroups[CellIndex(0, 5, 4)], 25 * 8);
+  EXPECT_EQ(room->wallMarks[WallTileIndex(kMinusX, 5, 1)], 1);
+
+  ASSERT_EQ(Tool({"init"}).exitStatus, 0);
+  const ProgramResult add = RunProgram(PlayProgram("qroomkit"), {"-a", "mine.txt"}, dir_.path());
+  EXPECT_NE(add.out.find("OK, 'mine.txt' added as room 1"), std::string::npos) << add.out;
+}
+
+TEST_F(EditTool, ANewRoomNotSavedLeavesNoFile) {
+  const ProgramResult r = Edit("unsaved.txt", Script(Keys("123")));
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out, "left after 3 frames, changes not saved\n");
+  EXPECT_FALSE(dir_.Exists("unsaved.txt"));
+}
+
+// Every shipped room: a block at the start cell, the ball radius and a
+// wall tile changed and saved; every other line stays byte for byte, and
+// undoing them all saves the file as it was.
+TEST_F(EditTool, EditingAShippedRoomKeepsEveryUntouchedLine) {
+  const std::vector<std::string> edit =
+      Keys("5") + std::vector<std::string>{"key F4",    "key Backspace", "key Backspace",
+                                           "key 9",     "key Enter",     "key Tab",
+                                           "key Space", "key Ctrl+S"};
+  for (const fs::path& shipped : ShippedRooms()) {
+    SCOPED_TRACE(shipped.filename().string());
+    const std::string original = ReadText(shipped);
+    dir_.Write("room.txt", original);
+    const ProgramResult r = Edit("room.txt", Script(edit));
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const std::string saved = Text("room.txt");
+    const auto was = ReadRoom(original), now = ReadRoom(saved);
+    const CellCoord s = was->ballCell;
+    EXPECT_EQ(now->cellCodes[CellIndex(s.x, s.y, s.z)], 197);
+    EXPECT_EQ(now->ballRadius, 9);
+    const std::vector<std::string> before = Lines(original), after = Lines(saved);
+    ASSERT_EQ(before.size(), after.size());
+    const int rowLine = 11 + 7 * s.y + (5 - s.z);  // the built-in rooms' layout
+    for (size_t i = 0; i < before.size(); ++i) {
+      const int line = static_cast<int>(i) + 1;
+      if (line == 5 || line == rowLine || line >= 54) continue;
+      EXPECT_EQ(after[i], before[i]) << "line " << line;
+    }
+
+    dir_.Write("room.txt", original);
+    std::vector<std::string> undo = edit;
+    undo.pop_back();
+    undo =
+        undo + std::vector<std::string>(4, "key Ctrl+Z") + std::vector<std::string>{"key Ctrl+S"};
+    ASSERT_EQ(Edit("room.txt", Script(undo)).exitStatus, 0);
+    EXPECT_EQ(Text("room.txt"), original);
+  }
+}
+
+// T plays the room as it stands: the frames are those of qroomtool play on
+// the saved file, whose frame 1 is the frame T is read in.
+TEST_F(EditTool, TestPlayIsThePlayTestOfTheSavedFile) {
+  dir_.Write("room.txt", ReadText(ShippedRoom("05-hard-knocks.txt")));
+  const int t = 6;
+  // The play's events by its own frames; the editor's a frame earlier
+  // than T's frame plus that.
+  const std::vector<std::pair<int, std::string>> play = {
+      {1, "shot 1.png"}, {2, "shot 2.png"},   {10, "key 4"},         {40, "shot 40.png"},
+      {70, "key 2"},     {90, "shot 90.png"}, {150, "shot 150.png"}, {200, "key Esc"}};
+  std::string editScript = "1 key L\n2 key 1\n3 key Ctrl+S\n" + std::to_string(t) + " key T\n";
+  std::string playScript;
+  for (const auto& [frame, event] : play) {
+    const bool shot = event.starts_with("shot");
+    editScript +=
+        std::to_string(t + frame - 1) + " " + (shot ? "shot edit" + event.substr(5) : event) + "\n";
+    playScript +=
+        std::to_string(frame) + " " + (shot ? "shot play" + event.substr(5) : event) + "\n";
+  }
+  editScript += std::to_string(t + 200 + 2) + " shot back.png\n";
+  const ProgramResult e = Edit("room.txt", editScript);
+  ASSERT_EQ(e.exitStatus, 0) << e.err;
+  dir_.Write("play.script", playScript);
+  const ProgramResult p = Tool({"play", "room.txt", "--script", "play.script"});
+  ASSERT_EQ(p.exitStatus, 1) << p.err;  // ended by Esc, not cleared
+  for (const auto& [frame, event] : play) {
+    if (!event.starts_with("shot")) continue;
+    SCOPED_TRACE(frame);
+    const std::vector<uint8_t> fromEditor = dir_.Read("edit" + event.substr(5));
+    ASSERT_FALSE(fromEditor.empty());
+    EXPECT_EQ(fromEditor, dir_.Read("play" + event.substr(5)));
+  }
+  EXPECT_NE(dir_.Read("back.png"), dir_.Read("play150.png")) << "back in the editor";
+}
+
+TEST_F(EditTool, AFileThatDoesNotReadIsNotOpened) {
+  std::vector<std::string> lines = RoomLines();
+  lines[4] = "ten";
+  const std::string bad = Join(lines);
+  dir_.Write("bad.txt", bad);
+  const ProgramResult r =
+      Edit("bad.txt", Script(Keys("1") + std::vector<std::string>{"key Ctrl+S"}));
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.err,
+            "qroomtool edit: Invalid roomfile bad.txt\n"
+            "bad.txt:5:1: ball radius \"ten\" is not a number\n");
+  EXPECT_EQ(Text("bad.txt"), bad);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 3)
+      << "bad.txt, sprites.csp and the script: nothing more";
+}
+
+}  // namespace
+}  // namespace qrk::test
