@@ -145,7 +145,9 @@ EditorRequest RoomEditor::CommandKey(BiosKey key) {
   const uint8_t c = key.ascii;
   if (c == CtrlKey('S').ascii) {
     leaveAfterSave_ = false;
-    return EditorRequest::kSave;
+    if (Unsaved()) return EditorRequest::kSave;
+    Say("no changes to save");
+    return EditorRequest::kNone;
   }
   if (c == kEscChar) {
     if (help_) {

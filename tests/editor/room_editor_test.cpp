@@ -267,6 +267,9 @@ TEST(RoomEditor, LeavingAndOverwritingAskFirst) {
   EXPECT_EQ(f.Type("y"), EditorRequest::kSaveAnyway);
   f.editor->Saved(f.editor->Text());
   EXPECT_FALSE(f.editor->Unsaved());
+  EXPECT_EQ(f.Key(CtrlKey('S')), EditorRequest::kNone);
+  EXPECT_EQ(f.editor->StatusLines()[2], "no changes to save");
+  f.Type("2");
   EXPECT_EQ(f.Key(CtrlKey('S')), EditorRequest::kSave);
   EXPECT_EQ(f.Type("T"), EditorRequest::kTestPlay);
 }
