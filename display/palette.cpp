@@ -40,15 +40,4 @@ const Palette GamePalette = {
 };
 // clang-format on
 
-std::string_view ColourGroupName(int group) {
-  static constexpr std::string_view kNames[32] = {
-      "black",      "pale blue", "pale yellow",  "pale pink", "navy",        "periwinkle",
-      "slate blue", "orchid",    "magenta",      "plum",      "deep purple", "dark red",
-      "red",        "orange",    "salmon",       "tan",       "sand",        "brown",
-      "dark brown", "ochre",     "gold",         "yellow",    "cream",       "sage",
-      "dark green", "green",     "bright green", "mint",      "cyan",        "teal",
-      "dark grey",  "light grey"};
-  return group >= 0 && group < 32 ? kNames[group] : std::string_view();
-}
-
 }  // namespace qrk

@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "display/palette.h"
 #include "editor/picking.h"
 #include "math3d/mat4.h"
 #include "playtest/play_loop.h"
@@ -53,9 +52,9 @@ std::string KindWords(int kind) {
   }
 }
 
+// A group by its number and what its item does; the picture adds its gem.
 std::string GroupWords(uint8_t group) {
-  const int g = group / 8;
-  return "group " + std::to_string(g) + " " + std::string(ColourGroupName(g));
+  return "group " + std::to_string(group / 8) + ": " + std::string(ItemEffectName(group / 8));
 }
 
 std::string CellWords(CellCoord c) {
@@ -386,7 +385,7 @@ void RoomEditor::Undo(bool redo) {
 }
 
 void RoomEditor::SetKind(int kind) {
-  if (tile_) return Say("a wall tile is selected: Tab back to the cell");
+  if (tile_) return Say("a wall tile is selected (Tab to leave)");
   const int i = CursorIndex();
   FieldValue v = ValueOf(g_, RoomField::kCell, i);
   if (IsBlock(v.code)) {
@@ -401,7 +400,7 @@ void RoomEditor::SetKind(int kind) {
 }
 
 void RoomEditor::ClearCell() {
-  if (tile_) return Say("a wall tile is selected: Tab back to the cell");
+  if (tile_) return Say("a wall tile is selected (Tab to leave)");
   FieldValue v;
   v.code = 0;
   v.group = kNoGroup;
@@ -432,7 +431,7 @@ void RoomEditor::SetGroup(uint8_t group) {
 }
 
 void RoomEditor::PlaceBrush() {
-  if (tile_) return Say("a wall tile is selected: Tab back to the cell");
+  if (tile_) return Say("a wall tile is selected (Tab to leave)");
   FieldValue v;
   v.code = brushCode_;
   v.group = brushGroup_;
@@ -440,7 +439,7 @@ void RoomEditor::PlaceBrush() {
 }
 
 void RoomEditor::ToggleTile() {
-  if (!tile_) return Say("select a wall tile first: Tab, or a click on it");
+  if (!tile_) return Say("first select a wall tile (Tab or click)");
   const int i = WallTileIndex(tile_->wall, tile_->row, tile_->column);
   FieldValue v;
   v.mark = g_.wallMarks[i] ? 0 : 1;
@@ -549,14 +548,13 @@ std::array<std::string, 3> RoomEditor::StatusLines() const {
   } else {
     const uint8_t code = g_.cellCodes[CursorIndex()];
     const uint8_t group = g_.cellGroups[CursorIndex()];
-    lines[0] = CellWords(cursor_) + ": " + (IsBlock(code) ? KindWords(Kind(code)) : "empty") +
-               (cursor_ == g_.ballCell ? ", start" : "");
+    lines[0] = CellWords(cursor_) + ": ";
     if (IsBlock(code)) {
-      const std::string_view effect = ItemEffectName(group / 8);
-      lines[1] = GroupWords(group) + ((code & kItemMarkerBit) ? ", item: " : " (") +
-                 std::string(effect) + ((code & kItemMarkerBit) ? "" : ")");
+      lines[0] += KindWords(Kind(code)) + ((code & kItemMarkerBit) ? " + item" : "");
+      lines[1] = GroupWords(group);
     } else {
-      lines[1] = "new blocks: " + GroupWords(brushGroup_);
+      lines[0] += cursor_ == g_.ballCell ? "empty, the start" : "empty";
+      lines[1] = "new " + GroupWords(brushGroup_);
     }
   }
   if (!message_.empty()) {

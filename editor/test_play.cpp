@@ -32,8 +32,8 @@ class PlayOverEditor : public Backend {
     outer_.PumpEvents(keyboard, mouse);
   }
   void PointerMoved(int driverX, int driverY) override { outer_.PointerMoved(driverX, driverY); }
-  bool CloseRequested() const override { return outer_.CloseRequested(); }
   void PlayStarted() override { outer_.PlayStarted(); }
+  void SetSpeakerUsed(bool used) override { outer_.SetSpeakerUsed(used); }
   void Tone(uint32_t hz) override { outer_.Tone(hz); }
   void Wait(uint32_t milliseconds) override { outer_.Wait(milliseconds); }
   void Idle() override { outer_.Idle(); }

@@ -127,6 +127,11 @@ void SdlBackend::RequestClose() {
   escDue_ = true;
 }
 
+bool SdlBackend::DeclineClose() {
+  closeRequested_ = escDue_ = false;
+  return true;
+}
+
 void SdlBackend::HandleEvent(const SDL_Event& e, KeyboardBuffer& keyboard, MouseDriver& mouse) {
   switch (e.type) {
     case SDL_QUIT:

@@ -31,6 +31,8 @@ class SdlBackend : public SystemBackend {
   void PageShown(const VideoAdapter& video) override;
   void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;
   void PointerMoved(int driverX, int driverY) override;
+  bool CloseRequested() const override { return closeRequested_; }
+  bool DeclineClose() override;
   void SetSpeakerUsed(bool used) override { speakerUsed_ = used; }
   void Tone(uint32_t hz) override;
   void Wait(uint32_t milliseconds) override;

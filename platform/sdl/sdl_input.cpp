@@ -65,6 +65,10 @@ std::optional<BiosKey> Find(const auto& table, SDL_Keycode key) {
 std::optional<BiosKey> KeyFromKeyDown(SDL_Keycode key, uint16_t modifiers) {
   if (IsFullScreenToggle(key, modifiers)) return std::nullopt;
   if (auto bios = Find(kKeys, key)) return bios;
+  // Ctrl and a letter gives no text; with Alt too it is AltGr's character.
+  if ((modifiers & KMOD_CTRL) && !(modifiers & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z) {
+    return CtrlKey(static_cast<char>(key));
+  }
   if (!(modifiers & KMOD_NUM)) return Find(kPadKeys, key);
   return std::nullopt;
 }

@@ -14,7 +14,8 @@ namespace qrk::sdl {
 
 // A key pressed (or repeating) that the BIOS delivers without a character
 // of text: Esc, Enter, Backspace, Tab, the cursor block and the number pad
-// without Num Lock, F1 to F10. Characters arrive as text instead.
+// without Num Lock, F1 to F10, Ctrl and a letter. Characters arrive as text
+// instead.
 std::optional<BiosKey> KeyFromKeyDown(SDL_Keycode key, uint16_t modifiers);
 
 // The characters of a text input event that the BIOS could deliver: the

@@ -10,6 +10,7 @@
 #include "editor/room_document.h"
 #include "pack/sprite_archive.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/load_sdl_backend.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
 #include "platform/run_time_error.h"
@@ -126,9 +127,11 @@ int ToolEdit(Machine& machine, ToolArgs args) {
   }
 
   if (o.script.empty()) {
-    FreeSpriteBanks(scene.memory.banks);
-    machine.WriteErrorLine("qroomtool edit: no window in this build; give a --script");
-    return 1;
+    // The window comes from the SDL module, loaded only now.
+    const std::unique_ptr<Backend> window = LoadSdlBackend();
+    Machine editor(*window);
+    const EditResult result = RunEditSession(editor, doc, text, *g, scene, o.play);
+    return result.graphics ? 0 : 1;
   }
   if (!LoadScript(machine, o.script, o.headless)) {
     FreeSpriteBanks(scene.memory.banks);

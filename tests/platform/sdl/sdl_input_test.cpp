@@ -29,6 +29,8 @@ TEST(SdlKeys, SpecialKeysArriveAsTheBiosBuffersThem) {
       {SDLK_KP_0, KMOD_NONE, {0, ScanCode::kIns}},
       {SDLK_RETURN, KMOD_NONE, {13, ScanCode::kEnter}},
       {SDLK_F10, KMOD_NONE, {0, ScanCode::kF10}},
+      {SDLK_s, KMOD_LCTRL, {19, static_cast<ScanCode>(31)}},  // Ctrl+S
+      {SDLK_z, KMOD_RCTRL, {26, static_cast<ScanCode>(44)}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KeyFromKeyDown(c.key, c.mod), c.bios) << SDL_GetKeyName(c.key);
@@ -41,6 +43,8 @@ TEST(SdlKeys, CharactersComeAsTextNotAsKeyDowns) {
     EXPECT_FALSE(KeyFromKeyDown(key, KMOD_NUM).has_value()) << SDL_GetKeyName(key);
   }
   EXPECT_FALSE(KeyFromKeyDown(SDLK_LSHIFT, KMOD_NONE).has_value());
+  // AltGr arrives as Ctrl and Alt; its character comes as text.
+  EXPECT_FALSE(KeyFromKeyDown(SDLK_q, KMOD_LCTRL | KMOD_RALT).has_value());
   EXPECT_EQ(CharactersFromText("1"), "1");
   EXPECT_EQ(CharactersFromText("P"), "P");
   EXPECT_EQ(CharactersFromText("p6 "), "p6 ");
