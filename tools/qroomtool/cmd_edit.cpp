@@ -113,29 +113,25 @@ int ToolEdit(Machine& machine, ToolArgs args) {
     case OpenResult::kMissing:
       if (!StartNewRoom(*g, text, error)) {
         machine.WriteErrorLine("qroomtool edit: " + error);
-        return 1;
+        return 2;
       }
       break;
   }
 
+  if (!o.script.empty() && !LoadScript(machine, o.script, o.headless)) return 2;
   PlayScene scene;
   if (IoStatus s = TryLoadSprites(scene.memory.banks, "sprites.csp"); !s.ok()) {
     machine.WriteErrorLine(s.code == kFileNotFound
                                ? "qroomtool edit: sprites.csp not found in the current directory"
                                : "qroomtool edit: sprites.csp: " + s.detail);
-    return 1;
+    return 2;
   }
 
   if (o.script.empty()) {
     // The window comes from the SDL module, loaded only now.
     const std::unique_ptr<Backend> window = LoadSdlBackend();
     Machine editor(*window);
-    const EditResult result = RunEditSession(editor, doc, text, *g, scene, o.play);
-    return result.graphics ? 0 : 1;
-  }
-  if (!LoadScript(machine, o.script, o.headless)) {
-    FreeSpriteBanks(scene.memory.banks);
-    return 1;
+    return RunEditSession(editor, doc, text, *g, scene, o.play).graphics ? 0 : 2;
   }
   HeadlessBackend backend(std::move(o.headless));
   bool shotsFailed = false;
@@ -150,7 +146,7 @@ int ToolEdit(Machine& machine, ToolArgs args) {
   const EditResult result = RunEditSession(editor, doc, text, *g, scene, o.play);
   machine.WriteLine("left after " + std::to_string(backend.PagesShown()) + " frames" +
                     (result.unsaved ? ", changes not saved" : ""));
-  return shotsFailed ? 1 : 0;
+  return shotsFailed ? 2 : 0;
 }
 
 }  // namespace qrk
