@@ -164,31 +164,14 @@ EditorRequest RoomEditor::CommandKey(BiosKey key) {
 
 void RoomEditor::ScanKey(ScanCode scan) {
   HandleSpecialKey(g_, scan);
-  switch (scan) {
-    case ScanCode::kDel:
-      ClearCell();
-      break;
-    case ScanCode::kF1:
-      help_ = !help_;
-      break;
-    case ScanCode::kF2:
-      OpenPrompt(PromptField::kName);
-      break;
-    case ScanCode::kF3:
-      OpenPrompt(PromptField::kNameColour);
-      break;
-    case ScanCode::kF4:
-      OpenPrompt(PromptField::kBallRadius);
-      break;
-    case ScanCode::kF5:
-      OpenPrompt(PromptField::kBounceFactor);
-      break;
-    case ScanCode::kF6:
-      OpenPrompt(PromptField::kPushStrength);
-      break;
-    default:
-      break;
-  }
+  if (scan == ScanCode::kDel) return ClearCell();
+  if (scan == ScanCode::kF1) help_ = !help_;
+  // F2 to F6: the header values in the order of the file.
+  constexpr PromptField kHeaderPrompts[] = {PromptField::kName, PromptField::kNameColour,
+                                            PromptField::kBallRadius, PromptField::kBounceFactor,
+                                            PromptField::kPushStrength};
+  const int f = static_cast<int>(scan) - static_cast<int>(ScanCode::kF2);
+  if (f >= 0 && f < static_cast<int>(std::size(kHeaderPrompts))) OpenPrompt(kHeaderPrompts[f]);
 }
 
 void RoomEditor::CharacterKey(uint8_t c) {
