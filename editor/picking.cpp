@@ -24,7 +24,9 @@ bool InScreenQuad(const GameState& g, const std::array<uint16_t, 4>& corners, in
 // How far along the eye's ray through the pixel's centre the plane of face
 // f through lattice point n lies, as the depth (view z) of the hit.
 float DepthOnRay(const GameState& g, Face f, uint16_t n, int x, int y) {
-  const Vec3 ray{static_cast<float>((x + 0.5L - kScreenCentreX) / (kProjectionScale * kAspect)),
+  // The ray need not be exact: it only ranks faces that all contain the pixel.
+  const float horizontalScale = kProjectionScale * static_cast<float>(kAspect);
+  const Vec3 ray{(x + 0.5f - kScreenCentreX) / horizontalScale,
                  (y + 0.5f - kScreenCentreY) / kProjectionScale, 1.0f};
   return Vec3Dot(g.faceNormals[f], g.lattice[n]) / Vec3Dot(g.faceNormals[f], ray);
 }
