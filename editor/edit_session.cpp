@@ -164,7 +164,7 @@ class Session {
 
   void PlayRoom() {
     std::string why;
-    if (!TestPlay(machine_, editor_.Text(), options_, why)) editor_.SaveFailed(why);
+    if (!TestPlay(machine_, editor_.Text(), options_, why)) editor_.Say("no test-play: " + why);
     machine_.GetBackend().SetCaption(Caption(doc_));
     // The play's clicks and keys were its own; the window shows the play's
     // last frame until the editor's is shown again.

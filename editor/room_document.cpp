@@ -5,6 +5,7 @@
 #include "platform/dos_file.h"
 #include "platform/run_time_error.h"
 #include "room/game_state.h"
+#include "room/room_file_fields.h"
 #include "room/room_file_reader.h"
 #include "room/room_file_rewriter.h"
 
@@ -78,7 +79,7 @@ bool StartNewRoom(GameState& g, std::string& text, std::string& error) {
   g.bounceFactor = 0.6f;
   g.pushStrength = 16;
   g.cellCodes.fill(0);
-  g.cellGroups.fill(128);
+  g.cellGroups.fill(kNoGroupByte);
   g.wallMarks.fill(0);
   return NewRoomText(g, text, error);
 }

@@ -23,8 +23,6 @@ namespace qrk {
 
 namespace {
 
-constexpr uint8_t kBlockBase = 192;
-constexpr uint8_t kNoGroup = 128;  // what a file gives where no group 4 to 31 is written
 constexpr int kFirstGroup = 4;
 constexpr int kLastGroup = 31;
 constexpr size_t kNumberLength = 12;
@@ -98,10 +96,28 @@ Face FaceAlongView(const GameState& g, int viewAxis, int sign) {
   return best;
 }
 
+// A block of the kind, without an item.
+constexpr uint8_t BlockCode(int kind) {
+  return static_cast<uint8_t>(kOccupiedBit | kBlockBit | kind);
+}
+
 struct PromptSpec {
   const char* label;
   size_t length;
 };
+
+// The prompts by their field's number.
+PromptSpec SpecOf(int field) {
+  static constexpr PromptSpec kSpecs[] = {
+      {"Name", kRoomNameLength},
+      {"Name colour (0 to 255)", kNumberLength},
+      {"Ball radius (0 to 255)", kNumberLength},
+      {"Bounce factor", kNumberLength},
+      {"Push strength", kNumberLength},
+      {"Group (4 to 31)", kNumberLength},
+  };
+  return kSpecs[field];
+}
 
 }  // namespace
 
@@ -196,11 +212,11 @@ void RoomEditor::CharacterKey(uint8_t c) {
     case 'S':
       return SetStart();
     case kOpenTile:
-    case ' ':
+    case kSpaceChar:
       return ToggleTile();
-    case '\t':
+    case kTabChar:
       return NextTile();
-    case '\r':
+    case kEnterChar:
       return PlaceBrush();
     case 'J':
       return MoveCursor(0, -1);
@@ -242,22 +258,6 @@ EditorRequest RoomEditor::QuestionKey(BiosKey key) {
 }
 
 // --- prompts ---
-
-namespace {
-
-PromptSpec SpecOf(int field) {
-  static constexpr PromptSpec kSpecs[] = {
-      {"Name", kRoomNameLength},
-      {"Name colour (0 to 255)", kNumberLength},
-      {"Ball radius (0 to 255)", kNumberLength},
-      {"Bounce factor", kNumberLength},
-      {"Push strength", kNumberLength},
-      {"Group (4 to 31)", kNumberLength},
-  };
-  return kSpecs[field];
-}
-
-}  // namespace
 
 void RoomEditor::OpenPrompt(PromptField field) {
   std::string text;
@@ -372,13 +372,13 @@ void RoomEditor::SetKind(int kind) {
   const int i = CursorIndex();
   FieldValue v = ValueOf(g_, RoomField::kCell, i);
   if (IsBlock(v.code)) {
-    v.code = static_cast<uint8_t>((v.code & kItemMarkerBit) | (kBlockBase + kind));
+    v.code = static_cast<uint8_t>((v.code & kCarriesItemBit) | BlockCode(kind));
   } else {
-    v.code = static_cast<uint8_t>(kBlockBase + kind);
+    v.code = BlockCode(kind);
     v.group = brushGroup_;
   }
   Edit(RoomField::kCell, i, v);
-  brushCode_ = static_cast<uint8_t>(kBlockBase + kind);
+  brushCode_ = BlockCode(kind);
   brushGroup_ = v.group;
 }
 
@@ -386,7 +386,7 @@ void RoomEditor::ClearCell() {
   if (tile_) return Say("a wall tile is selected (Tab to leave)");
   FieldValue v;
   v.code = 0;
-  v.group = kNoGroup;
+  v.group = kNoGroupByte;
   Edit(RoomField::kCell, CursorIndex(), v);
 }
 
@@ -394,7 +394,7 @@ void RoomEditor::ToggleItem() {
   const int i = CursorIndex();
   FieldValue v = ValueOf(g_, RoomField::kCell, i);
   if (tile_ || !IsBlock(v.code)) return Say("only a block carries an item");
-  v.code ^= kItemMarkerBit;
+  v.code ^= kCarriesItemBit;
   Edit(RoomField::kCell, i, v);
 }
 
@@ -533,7 +533,7 @@ std::array<std::string, 3> RoomEditor::StatusLines() const {
     const uint8_t group = g_.cellGroups[CursorIndex()];
     lines[0] = CellWords(cursor_) + ": ";
     if (IsBlock(code)) {
-      lines[0] += KindWords(Kind(code)) + ((code & kItemMarkerBit) ? " + item" : "");
+      lines[0] += KindWords(Kind(code)) + ((code & kCarriesItemBit) ? " + item" : "");
       lines[1] = GroupWords(group);
     } else {
       lines[0] += cursor_ == g_.ballCell ? "empty, the start" : "empty";

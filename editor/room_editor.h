@@ -50,6 +50,8 @@ class RoomEditor {
   void ChangedOnDisk();  // the file is not what was opened: ask first
   void CloseRequested();
   bool LeavingAfterSave() const { return leaveAfterSave_; }
+  // A message on the status line, until the next key.
+  void Say(std::string message);
 
   // The room file as the room now stands: the opened text with every
   // change rewritten into it, the rest of it byte for byte.
@@ -59,8 +61,8 @@ class RoomEditor {
   GameState& State() { return g_; }
   CellCoord Cursor() const { return cursor_; }
   const std::optional<TileSelection>& Tile() const { return tile_; }
-  // The group to show as a gem: the selected block's, when it carries an
-  // item, or the group new blocks get.
+  // The group to show as a gem: the selected block's, or in an empty cell
+  // the group new blocks get.
   uint8_t GemGroup() const;
   bool HelpShown() const { return help_; }
 
@@ -113,7 +115,6 @@ class RoomEditor {
 
   bool Edit(RoomField field, int index, const FieldValue& value);
   void RoomChanged();
-  void Say(std::string message);
   int CursorIndex() const { return CellIndex(cursor_.x, cursor_.y, cursor_.z); }
 
   GameState& g_;
@@ -125,7 +126,9 @@ class RoomEditor {
   EditHistory history_;
   CellCoord cursor_{0, 0, 0};
   std::optional<TileSelection> tile_;
-  uint8_t brushCode_ = 193;  // the block that Enter places and new kinds take their group from
+  // The last block placed or changed: Enter places it again, and a kind
+  // typed in an empty cell takes its group.
+  uint8_t brushCode_ = 193;
   uint8_t brushGroup_ = 12 * 8;
   std::optional<Prompt> prompt_;
   Question question_ = Question::kNone;

@@ -9,7 +9,6 @@ namespace qrk {
 namespace {
 
 constexpr uint8_t kBlockBase = 192;
-constexpr uint8_t kNoGroup = 128;
 
 }  // namespace
 
@@ -27,7 +26,7 @@ bool CellText(uint8_t code, char& cell, char& marker) {
 }
 
 bool GroupText(uint8_t group, std::string& text) {
-  if (group == kNoGroup) {
+  if (group == kNoGroupByte) {
     text = "00";
     return true;
   }

@@ -20,6 +20,8 @@ constexpr size_t WallTilePosition(int wall, int column) { return 13 * wall + 1 +
 
 inline constexpr char kItemMarker = '\'';
 inline constexpr uint8_t kItemMarkerBit = 32;  // what the marker adds to a cell's code
+// The group byte of every group number but 4 to 31 (and of 16).
+inline constexpr uint8_t kNoGroupByte = 128;
 inline constexpr char kEmptyCell = '.';
 inline constexpr char kOpenTile = '#';
 inline constexpr char kClosedTile = '.';

@@ -400,7 +400,7 @@ uint8_t CellCodeOf(char cell, char marker) {
 
 uint8_t GroupByteOf(int32_t group) {
   const uint8_t v = static_cast<uint8_t>(group);
-  return v >= 4 && v <= 31 ? static_cast<uint8_t>(v * 8) : 128;
+  return v >= 4 && v <= 31 ? static_cast<uint8_t>(v * 8) : kNoGroupByte;
 }
 
 bool ReadRoomBytes(GameState& g, std::span<const uint8_t> bytes, RoomFileReport* report) {
