@@ -32,7 +32,7 @@ for t in $targets; do
   mkdir -p "$build/corpus/$t" "fuzz/corpus/$t"
   seeds="fuzz/corpus/$t"
   [ -d "tests/hardening/crashes/$t" ] && seeds="$seeds tests/hardening/crashes/$t"
-  case $t in fuzz_room_file | fuzz_play_script) seeds="$seeds rooms" ;; esac
+  case $t in fuzz_room_file | fuzz_room_rewrite | fuzz_play_script) seeds="$seeds rooms" ;; esac
   echo "fuzz: $t for ${seconds}s"
   # shellcheck disable=SC2086
   "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
