@@ -37,7 +37,7 @@ IndexedImage HeadlessEditFrame(const TempDir& dir, const std::string& keys,
   return image;
 }
 
-TEST(WindowEditor, EditsSavesAndAsksBeforeLeavingUnsaved) {
+TEST(Window, TheEditorEditsSavesAndAsksBeforeLeavingUnsaved) {
   TempDir dir;
   std::filesystem::copy_file(PlayProgram("sprites.csp"), dir / "sprites.csp");
   FixtureRoom room;
