@@ -40,7 +40,7 @@ Pick PickAt(const GameState& g, int x, int y) {
     for (int16_t cy = 0; cy < kRoomCells; ++cy) {
       for (int16_t cx = 0; cx < kRoomCells; ++cx) {
         const uint8_t code = g.cellCodes[CellIndex(cx, cy, cz)];
-        if (!IsBlock(code) || Kind(code) == 0) continue;
+        if (!IsBlock(code) || !CellShows(g, code)) continue;
         const CellCoord c{cx, cy, cz};
         const uint16_t c0 = LatticeIndex(cx, cy, cz);
         for (Face f : kFaces) {

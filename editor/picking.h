@@ -17,9 +17,8 @@ struct Pick {
   int column = 0;
 };
 
-// The view is that of the frame last drawn (its lattice and face normals).
-// Blocks count as the editor shows them: every kind, hidden and blinking
-// ones too.
+// The view is that of the frame last drawn (its lattice and face normals);
+// the blocks are those it shows.
 Pick PickAt(const GameState& g, int x, int y);
 
 }  // namespace qrk
