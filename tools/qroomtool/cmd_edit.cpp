@@ -1,7 +1,5 @@
 // qroomtool edit: the room editor, in a window, or on the headless machine
 // with the keys and clicks of a script.
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -19,6 +17,7 @@
 #include "room/room_file_reader.h"
 #include "tools/qroomtool/commands.h"
 #include "tools/qroomtool/tool_room_file.h"
+#include "tools/qroomtool/tool_script.h"
 
 namespace qrk {
 
@@ -65,22 +64,6 @@ std::string ParseOptions(ToolArgs args, EditOptions& o) {
   return {};
 }
 
-bool LoadScript(Machine& machine, const std::string& file, HeadlessOptions& headless) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in && !in.eof()) {
-    machine.WriteErrorLine("qroomtool edit: cannot read the script " + file);
-    return false;
-  }
-  PlayScript script = ParsePlayScript(text);
-  if (!script.ok()) {
-    machine.WriteErrorLine(file + ":" + std::to_string(script.errorLine) + ": " + script.error);
-    return false;
-  }
-  headless.events = std::move(script.events);
-  return true;
-}
-
 }  // namespace
 
 int ToolEdit(Machine& machine, ToolArgs args) {
@@ -118,7 +101,9 @@ int ToolEdit(Machine& machine, ToolArgs args) {
       break;
   }
 
-  if (!o.script.empty() && !LoadScript(machine, o.script, o.headless)) return 2;
+  if (!o.script.empty() && !ReadToolScript(machine, "edit", o.script, o.headless.events)) {
+    return 2;
+  }
   PlayScene scene;
   if (IoStatus s = TryLoadSprites(scene.memory.banks, "sprites.csp"); !s.ok()) {
     machine.WriteErrorLine(s.code == kFileNotFound

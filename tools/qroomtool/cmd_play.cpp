@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +21,7 @@
 #include "room/game_state.h"
 #include "tools/qroomtool/commands.h"
 #include "tools/qroomtool/tool_room_file.h"
+#include "tools/qroomtool/tool_script.h"
 
 namespace qrk {
 
@@ -122,13 +122,6 @@ std::string ParseOptions(ToolArgs args, PlayOptions& o) {
   return {};
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 // Written beside the target and renamed over it, so a failed write leaves
 // no half-written file.
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
@@ -187,19 +180,8 @@ int ToolPlayShown(Machine& machine, ToolArgs args, const ShowPlay& show) {
   }
   Reporter report(machine);
 
-  if (!o.script.empty()) {
-    std::string text;
-    if (!ReadWholeFile(o.script, text)) {
-      report.Fail("cannot read the script " + o.script);
-      return kTrouble;
-    }
-    PlayScript script = ParsePlayScript(text);
-    if (!script.ok()) {
-      machine.WriteErrorLine(o.script + ":" + std::to_string(script.errorLine) + ": " +
-                             script.error);
-      return kTrouble;
-    }
-    o.headless.events = std::move(script.events);
+  if (!o.script.empty() && !ReadToolScript(machine, "play", o.script, o.headless.events)) {
+    return kTrouble;
   }
 
   GameState g{};

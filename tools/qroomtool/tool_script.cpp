@@ -1,0 +1,29 @@
+#include "tools/qroomtool/tool_script.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/machine.h"
+
+namespace qrk {
+
+bool ReadToolScript(Machine& machine, std::string_view command, const std::string& file,
+                    std::vector<ScriptEvent>& events) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text;
+  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) {
+    machine.WriteErrorLine("qroomtool " + std::string(command) + ": cannot read the script " +
+                           file);
+    return false;
+  }
+  PlayScript script = ParsePlayScript(text);
+  if (!script.ok()) {
+    machine.WriteErrorLine(file + ":" + std::to_string(script.errorLine) + ": " + script.error);
+    return false;
+  }
+  events = std::move(script.events);
+  return true;
+}
+
+}  // namespace qrk
