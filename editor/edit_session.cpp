@@ -71,7 +71,7 @@ std::string Caption(const RoomDocument& doc) { return "qroomtool edit - " + doc.
 class Session {
  public:
   Session(Machine& machine, RoomDocument& doc, GameState& g, PlayScene& scene,
-          const std::string& text, const PlayOptions& options)
+          const std::string& text, const TestPlayOptions& options)
       : machine_(machine),
         doc_(doc),
         scene_(scene),
@@ -175,7 +175,7 @@ class Session {
   Machine& machine_;
   RoomDocument& doc_;
   PlayScene& scene_;
-  PlayOptions options_;
+  TestPlayOptions options_;
   RoomEditor editor_;
   EditorTick tick_;
   PointerLook shown_;
@@ -184,7 +184,7 @@ class Session {
 }  // namespace
 
 EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string& text,
-                          GameState& g, PlayScene& scene, const PlayOptions& options) {
+                          GameState& g, PlayScene& scene, const TestPlayOptions& options) {
   EditResult result;
   StartDisplayUnit(scene.unit, machine);
   machine.GetBackend().SetCaption(Caption(doc));

@@ -24,6 +24,6 @@ struct EditResult {
 // else of it the session's own (given back at the end). The document is
 // saved whenever the user asks.
 EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string& text,
-                          GameState& g, PlayScene& scene, const PlayOptions& options);
+                          GameState& g, PlayScene& scene, const TestPlayOptions& options);
 
 }  // namespace qrk

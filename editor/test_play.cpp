@@ -48,7 +48,7 @@ class PlayOverEditor : public Backend {
 
 }  // namespace
 
-bool TestPlay(Machine& editorMachine, const std::string& text, const PlayOptions& options,
+bool TestPlay(Machine& editorMachine, const std::string& text, const TestPlayOptions& options,
               std::string& why) {
   auto g = std::make_unique<GameState>();
   if (!ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()})) {

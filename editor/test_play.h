@@ -11,13 +11,13 @@ namespace qrk {
 
 class Machine;
 
-struct PlayOptions {
+struct TestPlayOptions {
   bool multiplePushes = false;  // -me
   bool silent = false;          // -ns
 };
 
 // False, with why, when the text does not read as a room.
-bool TestPlay(Machine& editorMachine, const std::string& text, const PlayOptions& options,
+bool TestPlay(Machine& editorMachine, const std::string& text, const TestPlayOptions& options,
               std::string& why);
 
 }  // namespace qrk

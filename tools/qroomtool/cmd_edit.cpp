@@ -36,7 +36,7 @@ constexpr std::string_view kUsage =
 struct EditOptions {
   std::string room;
   std::string script;
-  PlayOptions play;
+  TestPlayOptions play;
   HeadlessOptions headless;
 };
 
