@@ -3,11 +3,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
+#include "playtest/headless_play.h"
 #include "playtest/run_play_test.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
@@ -43,5 +48,50 @@ void BM_HeadlessPlayTest(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessPlayTest)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// qroomtool play of the built-in rooms' solutions, as the play tool runs
+// them but in one process: frames per second, and how many times faster
+// than the play-test runs in real time (50 frames a second).
+void BM_PlayBuiltInSolutions(benchmark::State& state) {
+  if (chdir(QRK_PLAY_DIR) != 0) {
+    state.SkipWithError("no play directory");
+    return;
+  }
+  struct Solution {
+    std::unique_ptr<qrk::GameState> room;
+    qrk::HeadlessOptions options;
+  };
+  std::vector<Solution> solutions;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator("rooms")) {
+    const std::filesystem::path p = e.path();
+    if (p.extension() != ".solution") continue;
+    std::ifstream in(p);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    Solution s{std::make_unique<qrk::GameState>(), {}};
+    std::filesystem::path room = p;
+    if (!qrk::ReadRoomFile(*s.room, room.replace_extension(".txt").string())) continue;
+    s.room->pushMode = 1;
+    s.room->soundOn = 1;
+    s.options.events = qrk::ParsePlayScript(text).events;
+    solutions.push_back(std::move(s));
+  }
+  if (solutions.empty()) {
+    state.SkipWithError("no solutions");
+    return;
+  }
+  int64_t frames = 0;
+  for (auto _ : state) {
+    for (const Solution& s : solutions) {
+      auto play = std::make_unique<qrk::HeadlessPlay>(*s.room, s.options);
+      play->Run();
+      frames += play->Backend().PagesShown();
+    }
+  }
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["x real time"] =
+      benchmark::Counter(static_cast<double>(frames) * 0.02, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlayBuiltInSolutions)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,8 +35,16 @@ class Backend {
   // Mode 13h is requested (true) or given up (false); returns whether the
   // mode is available after the request.
   virtual bool SetGraphics(bool on) = 0;
+  // Whether anybody will see the page the play-test is about to show: a
+  // window always does; a scripted run only for the pictures it writes. A
+  // page nobody sees is not drawn, and PageSkipped comes instead of
+  // PageShown.
+  virtual bool PictureWanted() { return true; }
   // Video memory has been rewritten by a page copy; show it.
   virtual void PageShown(const VideoAdapter& video) = 0;
+  // A frame whose page was not drawn has gone by: it counts as shown, and
+  // video memory still holds the last page drawn.
+  virtual void PageSkipped() {}
 
   // Deliver waiting input events into the emulated devices.
   virtual void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) = 0;

@@ -76,6 +76,19 @@ void Machine::PageShown() {
   Service();
 }
 
+void Machine::PageSkipped() {
+  backend_.PageSkipped();
+  Service();
+}
+
+void Machine::RestoreState(const State& state) {
+  keyboard_ = state.keyboard;
+  mouse_ = state.mouse;
+  random_ = state.random;
+  ticksRun_ = state.ticksRun;
+  biosTickCalls_ = state.biosTickCalls;
+}
+
 uint16_t Machine::MouseReset() {
   Service();
   return mouse_.Reset();

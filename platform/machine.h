@@ -64,6 +64,9 @@ class Machine {
   const VideoAdapter& Video() const { return video_; }
   // The foreground has copied a page into video memory.
   void PageShown();
+  // A frame has gone by whose page nobody was to see, so it was not drawn
+  // (see Backend::PictureWanted): it counts as a page shown all the same.
+  void PageSkipped();
 
   // --- mouse driver, int 33h ---
   MouseDriver& Mouse() { return mouse_; }
@@ -92,9 +95,24 @@ class Machine {
 
   // A safe point: deliver input, run the ticks that are due.
   void Service();
+
   // The foreground waits for a tick to change something (a busy wait on
   // the PC); lets time pass and runs the ticks.
   void Idle();
+
+  // The machine's part of a snapshot of a play-test: the devices, the
+  // random generator and the ticks run. Video memory is not kept: the next
+  // frame drawn covers all of it. The backend keeps its own part.
+  struct State {
+    KeyboardBuffer keyboard;
+    MouseDriver mouse;
+    Random32 random;
+    int64_t ticksRun = 0;
+    int64_t biosTickCalls = 0;
+  };
+  State SaveState() const { return {keyboard_, mouse_, random_, ticksRun_, biosTickCalls_}; }
+  // Only between ticks, at a safe point.
+  void RestoreState(const State& state);
 
  private:
   static void BiosTick(void* context);

@@ -23,6 +23,11 @@ class PlayEvents {
   void Report(const GameState& g) {
     if (observer_ && started_) ReportChanges(g);
   }
+  // Goes on from where a copy taken earlier stood, telling this observer.
+  void ResumeFrom(const PlayEvents& saved) {
+    started_ = saved.started_;
+    last_ = saved.last_;
+  }
   // Tells the changes so far, then one event as it stands.
   void Tell(const GameState& g, const PlayEvent& event) {
     if (observer_) TellEvent(g, event);

@@ -1,6 +1,8 @@
 #include "playtest/play_loop.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "math3d/mat4.h"
@@ -9,6 +11,7 @@
 #include "playtest/rotations.h"
 #include "render/ball_view.h"
 #include "render/room_view.h"
+#include "render/scene.h"
 #include "sim/push_directions.h"
 #include "sim/step_ball.h"
 
@@ -36,83 +39,128 @@ constexpr RotationKey kRotationKeys[] = {
     {ScanCode::kPgDn, &GameState::pendingRotZ, +1, 6, 5},
 };
 
-struct Loop {
-  PlayTest& play;
-  int32_t lastClock;
-};
+// The turn of a frame with nothing pending: as Mat4RotX makes it, once.
+const Mat4& NoTurn() {
+  static const Mat4 turn = [] {
+    Mat4 m{};
+    Mat4RotX(m, 0.0f);
+    return m;
+  }();
+  return turn;
+}
 
+bool SameCorners(const std::array<Vec3, 8>& a, const std::array<Vec3, 8>& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+
+// A page that nobody will see is not drawn; what drawing it would leave in
+// the state besides the picture is kept all the same, so that the run goes
+// on as if it had been (see PagesDrawn).
 void ShowFrame(PlayTest& play) {
-  ComposeFrame(play.g, play.frame);
-  PresentPage(play.frame.unit);
-  play.events.Tell(play.g, {PlayEventKind::kFrameShown});
+  GameState& g = play.g;
+  PagesDrawn& pages = play.pages;
+  const bool drawn = play.machine.GetBackend().PictureWanted();
+  ++pages.shown;
+  if (SceneDrawsItem(g)) {
+    pages.lastWithItem = pages.shown;
+    pages.lastWithItemDrawn = drawn;
+  }
+  if (drawn) {
+    pages.lastDrawn = pages.shown;
+    ComposeFrame(g, play.frame);
+    PresentPage(play.frame.unit);
+  } else {
+    KeepSceneState(g, !SameCorners(g.roomCorners, play.loop.sceneCorners));
+    play.machine.PageSkipped();
+  }
+  play.loop.sceneCorners = g.roomCorners;
+  play.events.Tell(g, {PlayEventKind::kFrameShown});
 }
 
 // A scripted run ends at its frame limit wherever the frame ends, also in
 // a pause, with the state of that frame: nothing is done to make it end.
 bool FrameLimitReached(PlayTest& play) { return play.machine.GetBackend().FrameLimitReached(); }
 
+PlayEnd Ended(PlayTest& play, PlayEnd end) {
+  PlayEvent e{PlayEventKind::kEnded};
+  e.end = end;
+  play.events.Tell(play.g, e);
+  return end;
+}
+
 // Frames go on showing "PAUSED" until a key or a button; that key or
 // click does nothing else, and the paused time is neither played nor
-// counted. Returns what ended the play-test during the pause, if anything.
-std::optional<PlayEnd> Pause(Loop& loop) {
-  PlayTest& play = loop.play;
+// counted.
+void BeginPause(PlayTest& play) {
   GameState& g = play.g;
   g.paused = 1;
   play.events.Tell(g, {PlayEventKind::kPaused});
   ReadMouseState(play.mouse);
-  const int16_t savedX = play.mouse.mouseX, savedY = play.mouse.mouseY;
-  do {
-    ShowFrame(play);
-    ReadMouseState(play.mouse);
-    if (FrameLimitReached(play)) {
-      // A button that ends the pause in this last frame, and that nothing
-      // will raise, ends the run as it would in a longer one.
-      const bool held = g.mousePresent == 1 && play.mouse.mouseButtons != 0 &&
-                        !play.machine.GetBackend().InputToCome();
-      return held ? PlayEnd::kButtonHeld : PlayEnd::kFrameLimit;
-    }
-  } while (!play.machine.KeyPressed() && !(g.mousePresent == 1 && play.mouse.mouseButtons != 0));
+  play.loop.pauseX = play.mouse.mouseX;
+  play.loop.pauseY = play.mouse.mouseY;
+  play.loop.inPause = true;
+}
+
+// One page of the pause; what ended the play-test in it, if anything.
+std::optional<PlayEnd> ShowPausePage(PlayTest& play) {
+  ShowFrame(play);
+  ReadMouseState(play.mouse);
+  if (FrameLimitReached(play)) {
+    // A button that ends the pause in this last frame, and that nothing
+    // will raise, ends the run as it would in a longer one.
+    const bool held = play.g.mousePresent == 1 && play.mouse.mouseButtons != 0 &&
+                      !play.machine.GetBackend().InputToCome();
+    return Ended(play, held ? PlayEnd::kButtonHeld : PlayEnd::kFrameLimit);
+  }
+  return std::nullopt;
+}
+
+bool PauseGoesOn(PlayTest& play) {
+  return !play.machine.KeyPressed() && !(play.g.mousePresent == 1 && play.mouse.mouseButtons != 0);
+}
+
+std::optional<PlayEnd> EndPause(PlayTest& play) {
+  GameState& g = play.g;
   // Still paused while the input is flushed, so that the tick's mouse
   // control does not take the click that ended the pause for a push.
-  if (!FlushInput(play)) return PlayEnd::kButtonHeld;
+  if (!FlushInput(play)) return Ended(play, PlayEnd::kButtonHeld);
   g.paused = 0;
-  SetMousePosition(play.mouse, savedX, savedY);
-  loop.lastClock = ReadClock(play.machine);
+  play.loop.inPause = false;
+  SetMousePosition(play.mouse, play.loop.pauseX, play.loop.pauseY);
+  play.loop.lastClock = ReadClock(play.machine);
   play.events.Tell(g, {PlayEventKind::kResumed});
   return std::nullopt;
 }
 
-std::optional<PlayEnd> HandleCharacter(Loop& loop, uint8_t key) {
-  GameState& g = loop.play.g;
+// A key read in the frame other than a special key; true when it began a
+// pause.
+bool HandleCharacter(PlayTest& play, uint8_t key) {
+  GameState& g = play.g;
   if (key >= '1' && key <= '6') {
     const Face d = static_cast<Face>(key - '1');
     SetPushDirection(g, g.reverseTimer != 0 ? Opposite(d) : d);
   } else if (key == 'p' || key == 'P') {
-    return Pause(loop);
+    BeginPause(play);
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
-struct FrameKeys {
-  uint8_t lastKey = 0;         // 0 when there was none, or when it was a special key
-  std::optional<PlayEnd> end;  // the play-test ended in a pause
-};
-
-// Reads every waiting key.
-FrameKeys ReadKeys(Loop& loop) {
-  Machine& machine = loop.play.machine;
-  FrameKeys keys;
+// Reads every waiting key, from the start of the frame or from the end of
+// a pause; true when a key began a pause, whose first page is next.
+bool ReadKeys(PlayTest& play) {
+  Machine& machine = play.machine;
   while (machine.KeyPressed()) {
-    keys.lastKey = machine.ReadKey();
-    if (keys.lastKey == 0) {
-      HandleSpecialKey(loop.play.g, static_cast<ScanCode>(machine.ReadKey()));
-    } else {
-      keys.end = HandleCharacter(loop, keys.lastKey);
-      if (keys.end) return keys;
+    const uint8_t key = machine.ReadKey();
+    play.loop.lastKey = key;
+    if (key == 0) {
+      HandleSpecialKey(play.g, static_cast<ScanCode>(machine.ReadKey()));
+    } else if (HandleCharacter(play, key)) {
+      return true;
     }
-    loop.play.events.Report(loop.play.g);
+    play.events.Report(play.g);
   }
-  return keys;
+  return false;
 }
 
 // The frame's rotation, told as the turn it makes.
@@ -130,6 +178,26 @@ void TurnView(PlayTest& play) {
       play.events.Tell(g, e);
     }
   }
+}
+
+// A turn by nothing leaves the room's view as it stands: the identity's
+// ones and zeros change no coordinate that is not itself zero. Only the
+// zoom of the timer tick moves the corners besides a turn, and then the
+// lattice is built anew.
+bool ViewUnchanged(const GameState& g, const PlayLoopState& loop) {
+  if (!(g.stepRotation == Mat4Identity)) return false;
+  for (const Vec3& c : g.roomCorners) {
+    if (c.x == 0 || c.y == 0 || c.z == 0) return false;
+  }
+  return SameCorners(g.roomCorners, loop.viewCorners);
+}
+
+void UpdateView(PlayTest& play) {
+  GameState& g = play.g;
+  BuildStepTransform(g);
+  if (ViewUnchanged(g, play.loop)) return;
+  UpdateRoomView(g);
+  play.loop.viewCorners = g.roomCorners;
 }
 
 // What ends the play-test at the end of a frame, if anything. A spent
@@ -152,25 +220,18 @@ std::optional<PlayEnd> FrameEnd(PlayTest& play, uint8_t lastKey) {
 
 // Advances elapsedTime by the hundredths since the last frame and runs one
 // step for each of them.
-void RunSteps(Loop& loop) {
-  GameState& g = loop.play.g;
-  const int32_t previous = loop.lastClock;
-  loop.lastClock = ReadClock(loop.play.machine);
-  int32_t delta = loop.lastClock - previous;
+void RunSteps(PlayTest& play) {
+  GameState& g = play.g;
+  const int32_t previous = play.loop.lastClock;
+  play.loop.lastClock = ReadClock(play.machine);
+  int32_t delta = play.loop.lastClock - previous;
   if (delta < 0) delta += kHundredthsPerDay;  // past midnight
   if (g.clockStopTimer == 0) g.elapsedTime += delta;
   const int16_t steps = static_cast<int16_t>(delta & 0xFFFF);
   for (int16_t i = 0; i < steps; ++i) {
-    StepBall(g, loop.play.machine);
-    loop.play.events.Report(g);
+    StepBall(g, play.machine);
+    play.events.Report(g);
   }
-}
-
-PlayEnd Ended(PlayTest& play, PlayEnd end) {
-  PlayEvent e{PlayEventKind::kEnded};
-  e.end = end;
-  play.events.Tell(play.g, e);
-  return end;
 }
 
 }  // namespace
@@ -216,7 +277,11 @@ void ApplyPendingRotation(GameState& g) {
   // Ticks run only at safe points, so taking and clearing the value cannot
   // lose an increment the tick adds.
   if (!(b > a) && !(c > a)) {
-    Mat4RotX(g.stepRotation, g.pendingRotX);
+    if (std::bit_cast<uint32_t>(g.pendingRotX) == 0) {
+      g.stepRotation = NoTurn();
+    } else {
+      Mat4RotX(g.stepRotation, g.pendingRotX);
+    }
     g.pendingRotX = 0;
   } else if (!(a > b) && !(c > b)) {
     Mat4RotY(g.stepRotation, g.pendingRotY);
@@ -227,23 +292,41 @@ void ApplyPendingRotation(GameState& g) {
   }
 }
 
-PlayEnd PlayLoop(PlayTest& play) {
+void StartPlayLoop(PlayTest& play) {
   GameState& g = play.g;
-  Loop loop{play, SetUpPlay(play.machine, g, play.mouse)};
+  play.loop = PlayLoopState{};
+  play.loop.lastClock = SetUpPlay(play.machine, g, play.mouse);
+  play.loop.viewCorners = g.roomCorners;
   play.events.Start(g);
   play.machine.GetBackend().PlayStarted();
-  for (;;) {
+}
+
+std::optional<PlayEnd> PlayFrame(PlayTest& play) {
+  GameState& g = play.g;
+  PlayLoopState& loop = play.loop;
+  if (loop.inPause) {
+    if (PauseGoesOn(play)) return ShowPausePage(play);
+    if (const std::optional<PlayEnd> end = EndPause(play)) return end;
+    play.events.Report(g);
+  } else {
     g.stepRotation = Mat4Identity;
     g.keyArrow = 0;
-    const FrameKeys keys = ReadKeys(loop);
-    if (keys.end) return Ended(play, *keys.end);
-    TurnView(play);
-    BuildStepTransform(g);
-    UpdateRoomView(g);
-    RunSteps(loop);
-    UpdateBallView(g);
-    ShowFrame(play);
-    if (const std::optional<PlayEnd> end = FrameEnd(play, keys.lastKey)) return Ended(play, *end);
+    loop.lastKey = 0;
+  }
+  if (ReadKeys(play)) return ShowPausePage(play);
+  TurnView(play);
+  UpdateView(play);
+  RunSteps(play);
+  UpdateBallView(g);
+  ShowFrame(play);
+  if (const std::optional<PlayEnd> end = FrameEnd(play, loop.lastKey)) return Ended(play, *end);
+  return std::nullopt;
+}
+
+PlayEnd PlayLoop(PlayTest& play) {
+  StartPlayLoop(play);
+  for (;;) {
+    if (const std::optional<PlayEnd> end = PlayFrame(play)) return *end;
   }
 }
 

@@ -3,8 +3,10 @@
 // is pressed, or a scripted run ends (see PlayEnd). Each frame reads the
 // keys, turns the room by the largest pending rotation, runs one simulation
 // step for every hundredth of a second the clock has moved on, and composes
-// and shows the picture.
+// and shows the picture. The loop runs a page at a time, so that it can be
+// stopped between any two pages and taken up again.
 #include <cstdint>
+#include <optional>
 
 #include "platform/keyboard_buffer.h"
 #include "platform/machine.h"
@@ -33,8 +35,16 @@ void ApplyPendingRotation(GameState& g);
 // scan code does nothing.
 void HandleSpecialKey(GameState& g, ScanCode scan);
 
-// Returns what ended the play-test; the observer, if any, has been told
-// every event up to its end.
+// The loop's set-up before its first frame, the backend told that play
+// begins.
+void StartPlayLoop(PlayTest& play);
+// The loop up to the next page shown: one frame, or one page of a pause
+// (the frame that paused goes on once the pause has ended, and shows its
+// own page). Returns what ended the play-test, once it has ended; the
+// observer, if any, has then been told every event up to its end.
+std::optional<PlayEnd> PlayFrame(PlayTest& play);
+
+// StartPlayLoop, then PlayFrame until the play-test ends.
 PlayEnd PlayLoop(PlayTest& play);
 
 }  // namespace qrk

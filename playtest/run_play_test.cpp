@@ -7,7 +7,6 @@
 #include "mouse/mouse.h"
 #include "platform/machine.h"
 #include "playtest/play_loop.h"
-#include "playtest/play_scene.h"
 #include "playtest/tick_handler.h"
 #include "room/game_state.h"
 
@@ -23,36 +22,57 @@ std::string Caption(const GameState& g) {
 
 }  // namespace
 
-PlayEnd RunPlayTest(Machine& machine, GameState& g, PlayObserver* observer) {
-  PlayScene scene;
-  LoadSprites(machine, scene.memory.banks);
+PlayRun::PlayRun(Machine& machine, GameState& g, PlayObserver* observer)
+    : play_{machine, g, scene_.mouse, scene_.Frame()} {
+  play_.events.Listen(observer);
+}
 
-  StartDisplayUnit(scene.unit, machine);
+PlayRun::~PlayRun() {
+  if (holding_) Finish();
+}
+
+bool PlayRun::Start() {
+  Machine& machine = play_.machine;
+  GameState& g = play_.g;
+  LoadSprites(machine, scene_.memory.banks);
+
+  StartDisplayUnit(scene_.unit, machine);
   machine.GetBackend().SetCaption(Caption(g));
   machine.GetBackend().SetSpeakerUsed(g.soundOn != 0);
-  if (!EnterVgaMode(scene.unit)) {
-    FreeSpriteBanks(scene.memory.banks);
+  if (!EnterVgaMode(scene_.unit)) {
+    FreeSpriteBanks(scene_.memory.banks);
     machine.WriteLine("Sorry, VGA videocard not found (& required)");
     machine.WriteLine("");
-    return PlayEnd::kNoGraphics;
+    return false;
   }
-  SetPalette(scene.unit, GamePalette);
-  ReadyDrawPage(machine, scene);
+  SetPalette(scene_.unit, GamePalette);
+  ReadyDrawPage(machine, scene_);
 
-  PlayTest play{machine, g, scene.mouse, scene.Frame()};
-  play.events.Listen(observer);
-  InstallTickHandler(play);
-  ResetMouse(scene.mouse, g);
+  InstallTickHandler(play_);
+  holding_ = true;
+  ResetMouse(scene_.mouse, g);
   machine.Randomize();
-  ReadyBackdrop(scene, g);
+  ReadyBackdrop(scene_, g);
+  StartPlayLoop(play_);
+  return true;
+}
 
-  const PlayEnd end = PlayLoop(play);
+void PlayRun::Finish() {
+  RemoveTickHandler(play_);
+  LeaveVgaMode(scene_.unit);
+  ReleasePlayMemory(scene_.memory);
+  holding_ = false;
+  play_.machine.WriteLine("");
+}
 
-  RemoveTickHandler(play);
-  LeaveVgaMode(scene.unit);
-  ReleasePlayMemory(scene.memory);
-  machine.WriteLine("");
-  return end;
+PlayEnd RunPlayTest(Machine& machine, GameState& g, PlayObserver* observer) {
+  PlayRun run(machine, g, observer);
+  if (!run.Start()) return PlayEnd::kNoGraphics;
+  std::optional<PlayEnd> end;
+  while (!(end = run.Frame())) {
+  }
+  run.Finish();
+  return *end;
 }
 
 }  // namespace qrk

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "display/sprites.h"
 #include "render/cells.h"
@@ -176,6 +177,24 @@ void TraverseCells(SceneWalk& w, int x, int y, int z, CellBounds bounds, uint8_t
 }
 
 }  // namespace
+
+void KeepSceneState(GameState& g, bool cornersMoved) {
+  if (cornersMoved) ComputeFaceNormals(g);
+  if (g.ballInRoom != 1) g.ballInFront = BallBeyondFrontWall(g) ? 1 : 0;
+}
+
+bool SceneDrawsItem(const GameState& g) {
+  if (g.hideBlocksTimer != 0) return false;
+  // Eight cells at a time: an item's code has bit 7 set and bit 6 clear.
+  constexpr uint64_t kTopBits = 0x8080808080808080;
+  static_assert(kCells % 8 == 0);
+  for (int i = 0; i < kCells; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, g.cellCodes.data() + i, sizeof w);
+    if (w & ~(w << 1) & kTopBits) return true;
+  }
+  return false;
+}
 
 void DrawScene(DisplayUnit& unit, const SpriteBanks& banks, GameState& g,
                const CellOverlay* overlay) {

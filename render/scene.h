@@ -22,6 +22,16 @@ struct CellOverlay {
 
 void DrawScene(DisplayUnit& unit, const SpriteBanks& banks, GameState& g,
                const CellOverlay* overlay = nullptr);
+// What drawing the scene leaves in g that outlasts its frame, for a frame
+// that is not drawn: the walls' normals, which the mouse's wall clicks
+// read, and for a ball outside the room whether it lies in front. The
+// normals follow the room's corners alone: cornersMoved says whether these
+// may have moved since the last scene drawn or kept. The shades, the
+// ball's draw cell and the visited cells are rebuilt by every scene drawn.
+void KeepSceneState(GameState& g, bool cornersMoved);
+// Whether the scene draws an item, which leaves its place in itemScreenX,
+// itemScreenY and itemScreenRadius until the next one drawn.
+bool SceneDrawsItem(const GameState& g);
 // For a ball in the room: of its cell and the neighbours it reaches into,
 // the one farthest from the eye.
 void ChooseBallDrawCell(GameState& g);

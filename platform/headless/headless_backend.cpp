@@ -31,13 +31,32 @@ int32_t HeadlessBackend::TimeOfDay() {
 
 bool HeadlessBackend::SetGraphics(bool) { return true; }
 
+bool HeadlessBackend::PictureWanted() {
+  const int64_t page = pages_ + 1;
+  const std::vector<int64_t>& draw = options_.drawPages;
+  while (nextDrawPage_ < draw.size() && draw[nextDrawPage_] < page) ++nextDrawPage_;
+  return options_.drawEveryPage || (nextShot_ < shots_.size() && shots_[nextShot_].frame <= page) ||
+         (nextDrawPage_ < draw.size() && draw[nextDrawPage_] == page);
+}
+
 void HeadlessBackend::PageShown(const VideoAdapter& video) {
   ++pages_;
   lastFrame_.pixels = video.memory;
   lastFrame_.dac = video.dac;
+  lastFramePage_ = pages_;
   for (; nextShot_ < shots_.size() && shots_[nextShot_].frame <= pages_; ++nextShot_) {
     if (onShot) onShot(shots_[nextShot_].file, lastFrame_);
   }
+  NextPage();
+}
+
+// Never a shot's page: that one is drawn.
+void HeadlessBackend::PageSkipped() {
+  ++pages_;
+  NextPage();
+}
+
+void HeadlessBackend::NextPage() {
   micros_ += int64_t{options_.frameTime} * kMicrosPerHundredth;
   idleMicros_ = 0;
   DeliverThrough(pages_ + 1);
@@ -93,6 +112,23 @@ void HeadlessBackend::Idle() {
   } else {
     closeDue_ = true;
   }
+}
+
+HeadlessBackend::RunState HeadlessBackend::SaveRunState() const {
+  return {micros_,   pages_,        idleMicros_,   dueThrough_, nextInput_,
+          nextShot_, nextDrawPage_, tones_.size(), closeDue_};
+}
+
+void HeadlessBackend::RestoreRunState(const RunState& state) {
+  micros_ = state.micros;
+  pages_ = state.pages;
+  idleMicros_ = state.idleMicros;
+  dueThrough_ = state.dueThrough;
+  nextInput_ = state.nextInput;
+  nextShot_ = state.nextShot;
+  nextDrawPage_ = state.nextDrawPage;
+  if (state.tones < tones_.size()) tones_.resize(state.tones);
+  closeDue_ = state.closeDue;
 }
 
 std::vector<ScriptEvent> HeadlessBackend::ShotsNotTaken() const {

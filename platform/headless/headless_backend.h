@@ -19,6 +19,10 @@
 // that nothing left in the script can end (the play loop sees to its own)
 // is ended as closing a window ends it: the buttons come up and an Esc
 // arrives.
+//
+// Only the pages that a shot or the caller asks for are drawn
+// (PictureWanted): a frame nobody sees costs no picture, and the run is
+// the same whichever pages are drawn.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -38,6 +42,10 @@ struct HeadlessOptions {
   bool mouseInstalled = true;
   int64_t maxFrames = 360000;
   std::vector<ScriptEvent> events;
+  // The pages to draw besides those of the shots, in increasing order; or
+  // every page, as a window draws them.
+  std::vector<int64_t> drawPages;
+  bool drawEveryPage = false;
 };
 
 // A picture as shown: video memory and the DAC it is seen through.
@@ -66,7 +74,9 @@ class HeadlessBackend : public Backend {
   int32_t TimeOfDay() override;
   uint64_t RandomSeed() override { return options_.seed; }
   bool SetGraphics(bool on) override;
+  bool PictureWanted() override;
   void PageShown(const VideoAdapter& video) override;
+  void PageSkipped() override;
   void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;
   void PlayStarted() override;
   void Tone(uint32_t hz) override;
@@ -77,13 +87,33 @@ class HeadlessBackend : public Backend {
   bool PicturesToCome() override { return nextShot_ < shots_.size(); }
 
   int64_t PagesShown() const { return pages_; }
-  bool HasFrame() const { return pages_ > 0; }
+  // The last page drawn, and the number it was shown as (0 before any).
+  bool HasFrame() const { return lastFramePage_ > 0; }
+  int64_t LastFramePage() const { return lastFramePage_; }
   const CapturedFrame& LastFrame() const { return lastFrame_; }
   const std::vector<ToneRecord>& Tones() const { return tones_; }
   // Shots whose frame was never shown.
   std::vector<ScriptEvent> ShotsNotTaken() const;
 
+  // The backend's part of a snapshot of a play-test: where its clock and
+  // its script stand. Going back to one cuts the tone log back to what it
+  // held then; the pictures kept are those last drawn.
+  struct RunState {
+    int64_t micros = 0;
+    int64_t pages = 0;
+    int64_t idleMicros = 0;
+    int64_t dueThrough = 0;
+    size_t nextInput = 0;
+    size_t nextShot = 0;
+    size_t nextDrawPage = 0;
+    size_t tones = 0;
+    bool closeDue = false;
+  };
+  RunState SaveRunState() const;
+  void RestoreRunState(const RunState& state);
+
  private:
+  void NextPage();
   void DeliverThrough(int64_t frame);
   void Deliver(const ScriptEvent& event, KeyboardBuffer& keyboard, MouseDriver& mouse);
 
@@ -92,6 +122,7 @@ class HeadlessBackend : public Backend {
   std::vector<ScriptEvent> shots_;
   size_t nextInput_ = 0;
   size_t nextShot_ = 0;
+  size_t nextDrawPage_ = 0;
   // The events of frames up to this one are due.
   int64_t dueThrough_ = 0;
   int64_t micros_ = 0;
@@ -99,6 +130,7 @@ class HeadlessBackend : public Backend {
   int64_t idleMicros_ = 0;  // busy waiting since the last page or early delivery
   bool closeDue_ = false;   // a wait that the script cannot end
   CapturedFrame lastFrame_;
+  int64_t lastFramePage_ = 0;
   std::vector<ToneRecord> tones_;
 };
 

@@ -63,6 +63,7 @@ Played Play(const std::string& room, const Setting& s, int64_t maxFrames) {
   options.events = std::move(script.events);
   options.maxFrames = maxFrames;
   options.mouseInstalled = s.mouse;
+  options.drawEveryPage = true;  // every page is looked at
   HeadlessBackend backend(std::move(options));
   Machine machine(backend);
   Played played;

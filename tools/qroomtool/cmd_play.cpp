@@ -15,8 +15,8 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
+#include "playtest/headless_play.h"
 #include "playtest/play_trace.h"
-#include "playtest/run_play_test.h"
 #include "playtest/state_json.h"
 #include "room/game_state.h"
 #include "tools/qroomtool/commands.h"
@@ -189,16 +189,16 @@ int ToolPlayShown(Machine& machine, ToolArgs args, const ShowPlay& show) {
   g.pushMode = o.multiplePushes ? 2 : 1;
   g.soundOn = o.silent ? 0 : 1;
 
-  HeadlessBackend backend(std::move(o.headless));
+  PlayTrace trace;
+  auto play =
+      std::make_unique<HeadlessPlay>(g, o.headless, o.trace.empty() ? nullptr : &trace, show);
+  HeadlessBackend& backend = play->Backend();
   backend.onShot = [&](const std::string& file, const CapturedFrame& frame) {
     std::string error;
     if (!WritePagePng(file, frame.pixels.data(), frame.dac, error))
       report.Fail(file + ": " + error);
   };
-  const std::unique_ptr<Backend> shown = show ? show(backend) : nullptr;
-  Machine player(shown ? *shown : backend);
-  PlayTrace trace;
-  const PlayEnd end = RunPlayTest(player, g, o.trace.empty() ? nullptr : &trace);
+  const PlayEnd end = play->Run();
   machine.WriteLine(std::string(PlayEndText(end)) + " after " +
                     std::to_string(backend.PagesShown()) + " frames");
 
@@ -206,12 +206,17 @@ int ToolPlayShown(Machine& machine, ToolArgs args, const ShowPlay& show) {
     machine.WriteErrorLine("qroomtool play: warning: no shot " + shot.file +
                            ", the run ended before frame " + std::to_string(shot.frame));
   }
+  // The last page and the final state as drawing every page leaves them.
+  std::unique_ptr<HeadlessPlay> drawn;
+  if (!o.png.empty() || !o.state.empty()) drawn = play->ReplayDrawn();
+  const HeadlessPlay& last = drawn ? *drawn : *play;
   std::string error;
-  if (!o.png.empty() && backend.HasFrame() &&
-      !WritePagePng(o.png, backend.LastFrame().pixels.data(), backend.LastFrame().dac, error)) {
+  if (!o.png.empty() && last.Backend().HasFrame() &&
+      !WritePagePng(o.png, last.Backend().LastFrame().pixels.data(), last.Backend().LastFrame().dac,
+                    error)) {
     report.Fail(o.png + ": " + error);
   }
-  if (!o.state.empty() && !WriteWholeFile(o.state, StateToJson(g), error)) {
+  if (!o.state.empty() && !WriteWholeFile(o.state, StateToJson(last.State()), error)) {
     report.Fail(o.state + ": " + error);
   }
   if (!o.tones.empty() && !WriteWholeFile(o.tones, TonesText(backend.Tones()), error)) {

@@ -1,0 +1,70 @@
+#pragma once
+// A play-test on the headless machine: the room and the options given, run
+// to its end or a page at a time, with snapshots to go back to. The play
+// tool, the search for a clearing script and the tests run play-tests so.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/keyboard_buffer.h"
+#include "platform/machine.h"
+#include "playtest/play_observer.h"
+#include "playtest/play_snapshot.h"
+#include "playtest/run_play_test.h"
+#include "room/game_state.h"
+
+namespace qrk {
+
+// A backend that shows a run's pages as it goes (the web page's canvas):
+// it passes every service on to the headless backend it is given, so that
+// the run stays what it is.
+using ShowPages = std::function<std::unique_ptr<Backend>(Backend& headless)>;
+
+class HeadlessPlay {
+ public:
+  // room: the room as read, with pushMode and soundOn set; the run is
+  // shown as it goes when show is given.
+  HeadlessPlay(const GameState& room, const HeadlessOptions& options,
+               PlayObserver* observer = nullptr, const ShowPages& show = {});
+  HeadlessPlay(const HeadlessPlay&) = delete;
+  HeadlessPlay& operator=(const HeadlessPlay&) = delete;
+
+  // As PlayRun's.
+  bool Start() { return run_.Start(); }
+  std::optional<PlayEnd> Frame() { return run_.Frame(); }
+  void Finish() { run_.Finish(); }
+  // Start, the frames to the end, Finish.
+  PlayEnd Run();
+
+  // A key for the next frame, as the script's key event of that frame
+  // delivers it; between two pages.
+  void PressKey(BiosKey key) { machine_.Keyboard().Push(key); }
+
+  void Save(PlaySnapshot& out) const { SaveSnapshot(run_.Play(), backend_, out); }
+  void Restore(const PlaySnapshot& snapshot) { RestoreSnapshot(run_.Play(), backend_, snapshot); }
+
+  // The run once more, silently, drawing the pages that its final state
+  // and its last page come from, when this run did not draw them (see
+  // PagesDrawn); null when it did. The play-test must have ended.
+  std::unique_ptr<HeadlessPlay> ReplayDrawn() const;
+
+  HeadlessBackend& Backend() { return backend_; }
+  const HeadlessBackend& Backend() const { return backend_; }
+  Machine& GetMachine() { return machine_; }
+  GameState& State() { return g_; }
+  const GameState& State() const { return g_; }
+  const PlayTest& Play() const { return run_.Play(); }
+
+ private:
+  const GameState room_;
+  const HeadlessOptions options_;
+  HeadlessBackend backend_;
+  const std::unique_ptr<Backend> shown_;
+  Machine machine_;
+  GameState g_;
+  PlayRun run_;
+};
+
+}  // namespace qrk

@@ -1,0 +1,29 @@
+#include "playtest/play_snapshot.h"
+
+namespace qrk {
+
+void SaveSnapshot(const PlayTest& play, const HeadlessBackend& backend, PlaySnapshot& out) {
+  out.g = play.g;
+  out.machine = play.machine.SaveState();
+  out.backend = backend.SaveRunState();
+  out.mouse = play.mouse;
+  out.mouseControl = play.mouseControl;
+  out.events = play.events;
+  out.loop = play.loop;
+  out.pages = play.pages;
+}
+
+void RestoreSnapshot(PlayTest& play, HeadlessBackend& backend, const PlaySnapshot& snapshot) {
+  play.g = snapshot.g;
+  play.machine.RestoreState(snapshot.machine);
+  backend.RestoreRunState(snapshot.backend);
+  Machine* const machine = play.mouse.machine;  // the run's own
+  play.mouse = snapshot.mouse;
+  play.mouse.machine = machine;
+  play.mouseControl = snapshot.mouseControl;
+  play.events.ResumeFrom(snapshot.events);
+  play.loop = snapshot.loop;
+  play.pages = snapshot.pages;
+}
+
+}  // namespace qrk
