@@ -7,8 +7,6 @@
 
 namespace qrk {
 
-namespace {
-
 std::string CellText(CellCoord c) {
   return "cell " + std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.z);
 }
@@ -17,6 +15,8 @@ std::string CellText(CellCoord c) {
 std::string BlockText(uint8_t code) {
   return std::string("block ") + "0123456789ABCDEF"[Kind(code)];
 }
+
+namespace {
 
 std::string GroupText(int group) {
   const std::string_view effect = ItemEffectName(group);

@@ -9,6 +9,11 @@
 
 namespace qrk {
 
+// How the trace names a cell and a block, for the other reports that name
+// them as a designer reads the room file: "cell 2 0 5", "block B".
+std::string CellText(CellCoord c);
+std::string BlockText(uint8_t code);
+
 class PlayTrace : public PlayObserver {
  public:
   void OnEvent(const GameState& g, const PlayEvent& event) override;

@@ -9,6 +9,7 @@
 #include "room/number_text.h"
 #include "room/room_text_writer.h"
 #include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/tool_file.h"
 
 namespace qrk {
 
@@ -59,21 +60,11 @@ int ToolExtract(Machine& machine, ToolArgs args) {
     WriteToConsole(machine, text);
     return 0;
   }
-  // Written beside and put in place in one step: OUT may be the designer's
-  // own room file, which a failure half-way must leave as it was.
+  // OUT may be the designer's own room file, which a failure half-way must
+  // leave as it was.
   const std::string out(args[1]);
-  const std::string part = out + ".part";
-  DosFile file;
-  IoStatus status = file.Create(part);
-  const bool created = status.ok();
-  if (status.ok()) status = file.Write(text.data(), text.size());
-  if (status.ok()) status = file.FlushToDisk();
-  if (status.ok()) status = file.Close();
-  if (status.ok()) status = RenameFile(part, out);
-  if (!status.ok()) {
-    file.Close();
-    if (created) EraseFile(part);
-    return Fail(machine, out + ": " + status.detail);
+  if (const std::string why = WriteFileInPlace(out, text); !why.empty()) {
+    return Fail(machine, out + ": " + why);
   }
   machine.WriteLine("room " + std::to_string(n) + " written to " + out);
   return 0;

@@ -22,6 +22,7 @@ int ToolSprites(Machine& machine, ToolArgs args);
 int ToolRender(Machine& machine, ToolArgs args);
 int ToolPlay(Machine& machine, ToolArgs args);
 int ToolEdit(Machine& machine, ToolArgs args);
+int ToolSolve(Machine& machine, ToolArgs args);
 
 // qroomtool play with its run shown as it goes: show returns the backend to
 // play on, which passes every service to the headless one it is given (so

@@ -28,6 +28,7 @@ constexpr Command kCommands[] = {
      "render ROOMFILE OUT.png    a play-test's first frame, or one after --turn KEYS"},
     {"play", qrk::ToolPlay, "play ROOMFILE [options]    a scripted play-test without a window"},
     {"edit", qrk::ToolEdit, "edit ROOMFILE [options]    the room editor"},
+    {"solve", qrk::ToolSolve, "solve ROOMFILE [options]   a script that clears the room"},
 };
 
 int Usage(qrk::Machine& machine) {

@@ -1,0 +1,269 @@
+// qroomtool solve: a script of push keys that clears a room, found by the
+// search of solver/ on the real play-test, and what the search learnt
+// when it finds none. Like play it exits 0 when the room was cleared, 1
+// when not, 2 for trouble.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/room_file_name.h"
+#include "platform/headless/play_script.h"
+#include "platform/machine.h"
+#include "playtest/headless_play.h"
+#include "playtest/play_trace.h"
+#include "room/game_state.h"
+#include "solver/search.h"
+#include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/tool_file.h"
+#include "tools/qroomtool/tool_room_file.h"
+
+namespace qrk {
+
+namespace {
+
+constexpr int kTrouble = 2;
+
+constexpr std::string_view kUsage =
+    "Usage: qroomtool solve ROOMFILE [-me] [--no-mouse] [--seed N] [--frame-time H]\n"
+    "         [--budget STATES] [--time SECONDS] [--jobs N] [--out FILE]\n"
+    "       qroomtool solve --report [options] ROOMFILE...\n"
+    "Searches for a script of push keys that clears the room, as qroomtool play plays it\n"
+    "with the same options, and prints how soon it clears.\n"
+    "  --budget STATES    the lines of play the search may try (default 2000000)\n"
+    "  --time SECONDS     a safety cut: stop searching after this long (default none)\n"
+    "  --jobs N           threads (default: one for each core); the result is the same\n"
+    "  --out FILE         the script, instead of on standard output\n"
+    "  --report           one line for each room file, with its solution's frames beside";
+
+struct SolveOptions {
+  std::vector<std::string> rooms;
+  bool report = false;
+  bool multiplePushes = false;
+  std::string out;
+  HeadlessOptions play;
+  SearchOptions search;
+};
+
+// Reads the command line; returns the complaint, empty when it is good.
+std::string ParseOptions(ToolArgs args, SolveOptions& o) {
+  o.search.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (a.empty() || a[0] != '-') {
+      o.rooms.push_back(CompleteRoomFileName(a));  // as qroomkit -t completes it
+      continue;
+    }
+    if (a == "-me") {
+      o.multiplePushes = true;
+      continue;
+    }
+    if (a == "--no-mouse") {
+      o.play.mouseInstalled = false;
+      continue;
+    }
+    if (a == "--report") {
+      o.report = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) return "unknown option or missing value: " + std::string(a);
+    const std::string_view v = args[++i];
+    if (a == "--seed") {
+      auto n = ParseWholeNumber<uint64_t>(v, 0, UINT64_MAX);
+      if (!n) return "--seed takes a whole number, not " + std::string(v);
+      o.play.seed = *n;
+    } else if (a == "--frame-time") {
+      auto n = ParseWholeNumber<int32_t>(v, 0, 8640000);
+      if (!n) {
+        return "--frame-time takes hundredths of a second, 0 to 8640000, not " + std::string(v);
+      }
+      o.play.frameTime = *n;
+    } else if (a == "--budget") {
+      auto n = ParseWholeNumber<int64_t>(v, 1, INT64_MAX);
+      if (!n) return "--budget takes a whole number of states from 1 on, not " + std::string(v);
+      o.search.stateBudget = *n;
+    } else if (a == "--time") {
+      auto n = ParseWholeNumber<int32_t>(v, 1, INT32_MAX);
+      if (!n) return "--time takes whole seconds from 1 on, not " + std::string(v);
+      o.search.timeLimit = *n;
+    } else if (a == "--jobs") {
+      auto n = ParseWholeNumber<int>(v, 1, 1024);
+      if (!n) return "--jobs takes a number of threads, 1 to 1024, not " + std::string(v);
+      o.search.jobs = *n;
+    } else if (a == "--out") {
+      o.out = std::string(v);
+    } else {
+      return "unknown option " + std::string(a);
+    }
+  }
+  if (o.rooms.empty()) return "a room file is needed";
+  if (!o.report && o.rooms.size() > 1) return "one room file, or --report for several";
+  if (o.report && !o.out.empty()) return "--out goes with one room file, not with --report";
+  return {};
+}
+
+std::string Seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", s);
+  return text;
+}
+
+// The options qroomtool play must be given to play the script as it was
+// found.
+std::string PlayOptionsText(const SolveOptions& o) {
+  std::string text = "--seed " + std::to_string(o.play.seed);
+  if (o.multiplePushes) text += " -me";
+  if (!o.play.mouseInstalled) text += " --no-mouse";
+  if (o.play.frameTime != HeadlessOptions{}.frameTime) {
+    text += " --frame-time " + std::to_string(o.play.frameTime);
+  }
+  return text;
+}
+
+std::string KeysText(const std::vector<KeyPress>& keys) {
+  std::string text;
+  for (const KeyPress& k : keys) text += std::to_string(k.frame) + " key " + k.key + "\n";
+  return text;
+}
+
+std::string ScriptText(const SolveOptions& o, const std::string& room, const GameState& g,
+                       const SearchResult& r) {
+  std::string_view name = g.roomName.View();
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return "# " + std::string(name) + " (" + room + "): cleared after " + std::to_string(r.frames) +
+         " frames with " + std::to_string(r.keys.size()) +
+         " keys, as found by qroomtool solve.\n# Replay: qroomtool play " + room + " " +
+         PlayOptionsText(o) + " --script FILE\n" + KeysText(r.keys);
+}
+
+struct Solved {
+  SearchResult result;
+  double seconds = 0;
+};
+
+Solved Solve(const SolveOptions& o, const GameState& g) {
+  const auto started = std::chrono::steady_clock::now();
+  Solved s{SearchForClearing(g, o.play, o.search), 0};
+  s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return s;
+}
+
+std::string Outcome(const Solved& s) {
+  const SearchResult& r = s.result;
+  const std::string searched = std::to_string(r.states) + " states searched";
+  if (r.cleared) {
+    return "cleared after " + std::to_string(r.frames) + " frames with " +
+           std::to_string(r.keys.size()) + " keys (" + searched + " in " + Seconds(s.seconds) +
+           " s)";
+  }
+  return "no clearing script found in " + Seconds(s.seconds) + " s (" + searched +
+         (r.timedOut ? ", cut by --time" : "") + ")";
+}
+
+bool ReadRoom(Machine& machine, const SolveOptions& o, const std::string& room, GameState& g) {
+  if (ReadToolRoomFile(machine, "solve", room, g) != 0) return false;
+  g.pushMode = o.multiplePushes ? 2 : 1;
+  g.soundOn = 1;  // as qroomtool play plays it without -ns
+  return true;
+}
+
+// How the room's own solution script, beside it, plays: "cleared after 351
+// frames"; empty when there is none.
+std::string SolutionOutcome(const SolveOptions& o, const std::string& room, const GameState& g) {
+  std::filesystem::path solution = room;
+  solution.replace_extension(".solution");
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(solution.string(), bytes).ok()) return {};
+  const PlayScript script =
+      ParsePlayScript({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  if (!script.ok()) return solution.string() + " does not read";
+  HeadlessOptions options = o.play;
+  options.events = script.events;
+  auto play = std::make_unique<HeadlessPlay>(g, options);
+  const PlayEnd end = play->Run();
+  return std::string(PlayEndText(end)) + " after " + std::to_string(play->Backend().PagesShown()) +
+         " frames";
+}
+
+int Report(Machine& machine, const SolveOptions& o) {
+  int status = 0;
+  for (const std::string& room : o.rooms) {
+    auto g = std::make_unique<GameState>();
+    if (!ReadRoom(machine, o, room, *g)) {
+      status = kTrouble;
+      continue;
+    }
+    const Solved s = Solve(o, *g);
+    std::string line = room + ": " + Outcome(s);
+    if (const std::string solution = SolutionOutcome(o, room, *g); !solution.empty()) {
+      line += "; its solution: " + solution;
+    }
+    machine.WriteLine(line);
+    if (!s.result.cleared && status == 0) status = 1;
+  }
+  return status;
+}
+
+void WriteLines(Machine& machine, std::string_view text) {
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    machine.WriteLine(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+}
+
+// What a search that found nothing has learnt.
+void WriteLearnt(Machine& machine, const SearchResult& r) {
+  for (const RoomBlock& b : r.neverHit) {
+    machine.WriteLine("never hit: " + BlockText(b.code) + " at " + CellText(b.cell));
+  }
+  if (r.keys.empty()) {
+    machine.WriteLine("fewest blocks left: " + std::to_string(r.leastBlocksLeft) +
+                      ", as the room starts");
+    return;
+  }
+  machine.WriteLine("fewest blocks left: " + std::to_string(r.leastBlocksLeft) + ", at frame " +
+                    std::to_string(r.leastBlocksAt) + " of this script:");
+  WriteLines(machine, KeysText(r.keys));
+}
+
+}  // namespace
+
+int ToolSolve(Machine& machine, ToolArgs args) {
+  SolveOptions o;
+  if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
+    machine.WriteErrorLine("qroomtool solve: " + complaint);
+    machine.WriteErrorLine(kUsage);
+    return kTrouble;
+  }
+  if (o.report) return Report(machine, o);
+
+  const std::string& room = o.rooms.front();
+  auto g = std::make_unique<GameState>();
+  if (!ReadRoom(machine, o, room, *g)) return kTrouble;
+  if (!o.out.empty()) {
+    if (const std::string why = CheckWritable(o.out); !why.empty()) {
+      machine.WriteErrorLine("qroomtool solve: " + o.out + ": " + why);
+      return kTrouble;
+    }
+  }
+  const Solved s = Solve(o, *g);
+  machine.WriteLine(Outcome(s));
+  if (!s.result.cleared) {
+    WriteLearnt(machine, s.result);
+    return 1;
+  }
+  const std::string script = ScriptText(o, room, *g, s.result);
+  if (o.out.empty()) {
+    WriteLines(machine, script);
+  } else if (const std::string why = WriteFileInPlace(o.out, script); !why.empty()) {
+    machine.WriteErrorLine("qroomtool solve: " + o.out + ": " + why);
+    return kTrouble;
+  }
+  return 0;
+}
+
+}  // namespace qrk

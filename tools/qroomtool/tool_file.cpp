@@ -1,0 +1,36 @@
+#include "tools/qroomtool/tool_file.h"
+
+#include "platform/dos_file.h"
+
+namespace qrk {
+
+namespace {
+
+std::string Beside(const std::string& name) { return name + ".part"; }
+
+}  // namespace
+
+std::string WriteFileInPlace(const std::string& name, std::string_view text) {
+  const std::string part = Beside(name);
+  DosFile file;
+  IoStatus status = file.Create(part);
+  const bool created = status.ok();
+  if (status.ok()) status = file.Write(text.data(), text.size());
+  if (status.ok()) status = file.FlushToDisk();
+  if (status.ok()) status = file.Close();
+  if (status.ok()) status = RenameFile(part, name);
+  if (status.ok()) return {};
+  file.Close();
+  if (created) EraseFile(part);
+  return status.detail;
+}
+
+std::string CheckWritable(const std::string& name) {
+  DosFile file;
+  IoStatus status = file.Create(Beside(name));
+  if (!status.ok()) return status.detail;
+  file.EraseOwn();
+  return {};
+}
+
+}  // namespace qrk

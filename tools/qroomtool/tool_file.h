@@ -1,0 +1,16 @@
+#pragma once
+// A file that a subcommand writes for the designer, put in place in one
+// step: written beside its name and renamed over it, so that a failure
+// half-way leaves what had the name before (maybe the designer's own file).
+#include <string>
+#include <string_view>
+
+namespace qrk {
+
+// The empty string when text is in place; else why not.
+std::string WriteFileInPlace(const std::string& name, std::string_view text);
+// Whether a file could be written there, found by making and removing the
+// file that is written beside it; the empty string when it could.
+std::string CheckWritable(const std::string& name);
+
+}  // namespace qrk
