@@ -26,53 +26,59 @@ void HeadlessBackend::ErrorLine(std::string_view line) {
 }
 
 int32_t HeadlessBackend::TimeOfDay() {
-  return static_cast<int32_t>((options_.startTimeOfDay + micros_ / kMicrosPerHundredth) % 8640000);
+  return static_cast<int32_t>((options_.startTimeOfDay + run_.micros / kMicrosPerHundredth) %
+                              8640000);
 }
 
 bool HeadlessBackend::SetGraphics(bool) { return true; }
 
 bool HeadlessBackend::PictureWanted() {
-  const int64_t page = pages_ + 1;
+  const int64_t page = run_.pages + 1;
   const std::vector<int64_t>& draw = options_.drawPages;
-  while (nextDrawPage_ < draw.size() && draw[nextDrawPage_] < page) ++nextDrawPage_;
-  return options_.drawEveryPage || (nextShot_ < shots_.size() && shots_[nextShot_].frame <= page) ||
-         (nextDrawPage_ < draw.size() && draw[nextDrawPage_] == page);
+  while (run_.nextDrawPage < draw.size() && draw[run_.nextDrawPage] < page) ++run_.nextDrawPage;
+  return options_.drawEveryPage ||
+         (run_.nextShot < shots_.size() && shots_[run_.nextShot].frame <= page) ||
+         (run_.nextDrawPage < draw.size() && draw[run_.nextDrawPage] == page);
 }
 
 void HeadlessBackend::PageShown(const VideoAdapter& video) {
-  ++pages_;
+  ++run_.pages;
   lastFrame_.pixels = video.memory;
   lastFrame_.dac = video.dac;
-  lastFramePage_ = pages_;
-  for (; nextShot_ < shots_.size() && shots_[nextShot_].frame <= pages_; ++nextShot_) {
-    if (onShot) onShot(shots_[nextShot_].file, lastFrame_);
+  lastFramePage_ = run_.pages;
+  for (; run_.nextShot < shots_.size() && shots_[run_.nextShot].frame <= run_.pages;
+       ++run_.nextShot) {
+    if (onShot) onShot(shots_[run_.nextShot].file, lastFrame_);
   }
   NextPage();
 }
 
 // Never a shot's page: that one is drawn.
 void HeadlessBackend::PageSkipped() {
-  ++pages_;
+  ++run_.pages;
   NextPage();
 }
 
 void HeadlessBackend::NextPage() {
-  micros_ += int64_t{options_.frameTime} * kMicrosPerHundredth;
-  idleMicros_ = 0;
-  DeliverThrough(pages_ + 1);
+  run_.micros += int64_t{options_.frameTime} * kMicrosPerHundredth;
+  run_.idleMicros = 0;
+  DeliverThrough(run_.pages + 1);
 }
 
 void HeadlessBackend::PlayStarted() { DeliverThrough(1); }
 
-void HeadlessBackend::DeliverThrough(int64_t frame) { dueThrough_ = std::max(dueThrough_, frame); }
+void HeadlessBackend::DeliverThrough(int64_t frame) {
+  run_.dueThrough = std::max(run_.dueThrough, frame);
+}
 
 void HeadlessBackend::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
   mouse.SetInstalled(options_.mouseInstalled);
-  for (; nextInput_ < input_.size() && input_[nextInput_].frame <= dueThrough_; ++nextInput_) {
-    Deliver(input_[nextInput_], keyboard, mouse);
+  for (; run_.nextInput < input_.size() && input_[run_.nextInput].frame <= run_.dueThrough;
+       ++run_.nextInput) {
+    Deliver(input_[run_.nextInput], keyboard, mouse);
   }
-  if (closeDue_) {
-    closeDue_ = false;
+  if (run_.closeDue) {
+    run_.closeDue = false;
     DeliverCloseRequest(keyboard, mouse);
   }
 }
@@ -96,43 +102,31 @@ void HeadlessBackend::Deliver(const ScriptEvent& e, KeyboardBuffer& keyboard, Mo
   }
 }
 
-void HeadlessBackend::Tone(uint32_t hz) { tones_.push_back({micros_, hz}); }
+void HeadlessBackend::Tone(uint32_t hz) { tones_.push_back({run_.micros, hz}); }
 
-void HeadlessBackend::Wait(uint32_t milliseconds) { micros_ += int64_t{milliseconds} * 1000; }
+void HeadlessBackend::Wait(uint32_t milliseconds) { run_.micros += int64_t{milliseconds} * 1000; }
 
 void HeadlessBackend::Idle() {
-  micros_ += kIdleMicros;
-  idleMicros_ += kIdleMicros;
-  if (idleMicros_ < std::max<int64_t>(int64_t{options_.frameTime} * kMicrosPerHundredth, 1)) {
+  run_.micros += kIdleMicros;
+  run_.idleMicros += kIdleMicros;
+  if (run_.idleMicros < std::max<int64_t>(int64_t{options_.frameTime} * kMicrosPerHundredth, 1)) {
     return;
   }
-  idleMicros_ = 0;
-  if (!input_.empty() && input_.back().frame > dueThrough_) {
-    DeliverThrough(dueThrough_ + 1);
+  run_.idleMicros = 0;
+  if (!input_.empty() && input_.back().frame > run_.dueThrough) {
+    DeliverThrough(run_.dueThrough + 1);
   } else {
-    closeDue_ = true;
+    run_.closeDue = true;
   }
-}
-
-HeadlessBackend::RunState HeadlessBackend::SaveRunState() const {
-  return {micros_,   pages_,        idleMicros_,   dueThrough_, nextInput_,
-          nextShot_, nextDrawPage_, tones_.size(), closeDue_};
 }
 
 void HeadlessBackend::RestoreRunState(const RunState& state) {
-  micros_ = state.micros;
-  pages_ = state.pages;
-  idleMicros_ = state.idleMicros;
-  dueThrough_ = state.dueThrough;
-  nextInput_ = state.nextInput;
-  nextShot_ = state.nextShot;
-  nextDrawPage_ = state.nextDrawPage;
+  run_ = state.position;
   if (state.tones < tones_.size()) tones_.resize(state.tones);
-  closeDue_ = state.closeDue;
 }
 
 std::vector<ScriptEvent> HeadlessBackend::ShotsNotTaken() const {
-  return {shots_.begin() + static_cast<std::ptrdiff_t>(nextShot_), shots_.end()};
+  return {shots_.begin() + static_cast<std::ptrdiff_t>(run_.nextShot), shots_.end()};
 }
 
 }  // namespace qrk

@@ -70,7 +70,7 @@ class HeadlessBackend : public Backend {
   // what a scripted run reports; they are dropped.
   void ConsoleLine(std::string_view) override {}
   void ErrorLine(std::string_view line) override;
-  int64_t Microseconds() override { return micros_; }
+  int64_t Microseconds() override { return run_.micros; }
   int32_t TimeOfDay() override;
   uint64_t RandomSeed() override { return options_.seed; }
   bool SetGraphics(bool on) override;
@@ -82,11 +82,11 @@ class HeadlessBackend : public Backend {
   void Tone(uint32_t hz) override;
   void Wait(uint32_t milliseconds) override;
   void Idle() override;
-  bool FrameLimitReached() override { return pages_ >= options_.maxFrames; }
-  bool InputToCome() override { return nextInput_ < input_.size(); }
-  bool PicturesToCome() override { return nextShot_ < shots_.size(); }
+  bool FrameLimitReached() override { return run_.pages >= options_.maxFrames; }
+  bool InputToCome() override { return run_.nextInput < input_.size(); }
+  bool PicturesToCome() override { return run_.nextShot < shots_.size(); }
 
-  int64_t PagesShown() const { return pages_; }
+  int64_t PagesShown() const { return run_.pages; }
   // The last page drawn, and the number it was shown as (0 before any).
   bool HasFrame() const { return lastFramePage_ > 0; }
   int64_t LastFramePage() const { return lastFramePage_; }
@@ -95,21 +95,25 @@ class HeadlessBackend : public Backend {
   // Shots whose frame was never shown.
   std::vector<ScriptEvent> ShotsNotTaken() const;
 
-  // The backend's part of a snapshot of a play-test: where its clock and
-  // its script stand. Going back to one cuts the tone log back to what it
-  // held then; the pictures kept are those last drawn.
-  struct RunState {
+  // Where a run stands: its clock, its pages and its script.
+  struct Position {
     int64_t micros = 0;
     int64_t pages = 0;
-    int64_t idleMicros = 0;
-    int64_t dueThrough = 0;
+    int64_t idleMicros = 0;  // busy waiting since the last page or early delivery
+    int64_t dueThrough = 0;  // the events of frames up to this one are due
     size_t nextInput = 0;
     size_t nextShot = 0;
     size_t nextDrawPage = 0;
-    size_t tones = 0;
-    bool closeDue = false;
+    bool closeDue = false;  // a wait that the script cannot end
   };
-  RunState SaveRunState() const;
+  // The backend's part of a snapshot of a play-test: where it stood, and
+  // how long the tone log was then, to which going back cuts it. The
+  // pictures kept are those last drawn.
+  struct RunState {
+    Position position;
+    size_t tones = 0;
+  };
+  RunState SaveRunState() const { return {run_, tones_.size()}; }
   void RestoreRunState(const RunState& state);
 
  private:
@@ -120,15 +124,7 @@ class HeadlessBackend : public Backend {
   HeadlessOptions options_;
   std::vector<ScriptEvent> input_;  // the script without its shots, in order
   std::vector<ScriptEvent> shots_;
-  size_t nextInput_ = 0;
-  size_t nextShot_ = 0;
-  size_t nextDrawPage_ = 0;
-  // The events of frames up to this one are due.
-  int64_t dueThrough_ = 0;
-  int64_t micros_ = 0;
-  int64_t pages_ = 0;
-  int64_t idleMicros_ = 0;  // busy waiting since the last page or early delivery
-  bool closeDue_ = false;   // a wait that the script cannot end
+  Position run_;
   CapturedFrame lastFrame_;
   int64_t lastFramePage_ = 0;
   std::vector<ToneRecord> tones_;

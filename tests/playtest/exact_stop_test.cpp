@@ -4,7 +4,6 @@
 // at every frame.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
 #include "tests/playtest/fixture_room.h"
+#include "tests/support/play_directory.h"
 
 namespace qrk {
 namespace {
@@ -74,18 +74,7 @@ Played Play(const std::string& room, const Setting& s, int64_t maxFrames) {
   return played;
 }
 
-class ExactStop : public ::testing::Test {
- protected:
-  // The play-test loads sprites.csp from the current directory.
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(QRK_PLAY_DIR);
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
+class ExactStop : public test::InPlayDirectory {};
 
 TEST_F(ExactStop, ACutRunIsTheLongerRunAtThatFrame) {
   test::FixtureRoom room;

@@ -16,6 +16,7 @@
 #include "platform/headless/play_script.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
+#include "tests/support/play_directory.h"
 #include "tests/support/random_script.h"
 
 namespace qrk::test {
@@ -92,18 +93,5 @@ inline std::vector<RoomPlay> RandomPlays(int64_t frames) {
   }
   return random;
 }
-
-// The play-test loads sprites.csp from the current directory.
-class InPlayDirectory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(QRK_PLAY_DIR);
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
 
 }  // namespace qrk::test

@@ -20,6 +20,7 @@
 #include "playtest/state_json.h"
 #include "room/game_state.h"
 #include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/play_options.h"
 #include "tools/qroomtool/tool_room_file.h"
 #include "tools/qroomtool/tool_script.h"
 
@@ -74,30 +75,18 @@ std::string ParseOptions(ToolArgs args, PlayOptions& o) {
   o.room = CompleteRoomFileName(args[0]);  // as qroomkit -t completes it
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string_view a = args[i];
-    if (a == "-me") {
-      o.multiplePushes = true;
+    std::string complaint;
+    if (TakePlayOption(args, i, o.headless, o.multiplePushes, complaint)) {
+      if (!complaint.empty()) return complaint;
       continue;
     }
     if (a == "-ns") {
       o.silent = true;
       continue;
     }
-    if (a == "--no-mouse") {
-      o.headless.mouseInstalled = false;
-      continue;
-    }
     if (i + 1 >= args.size()) return "unknown option or missing value: " + std::string(a);
     const std::string_view v = args[++i];
-    if (a == "--seed") {
-      auto n = ParseWholeNumber<uint64_t>(v, 0, UINT64_MAX);
-      if (!n) return "--seed takes a whole number, not " + std::string(v);
-      o.headless.seed = *n;
-    } else if (a == "--frame-time") {
-      auto n = ParseWholeNumber<int32_t>(v, 0, 8640000);
-      if (!n)
-        return "--frame-time takes hundredths of a second, 0 to 8640000, not " + std::string(v);
-      o.headless.frameTime = *n;
-    } else if (a == "--clock") {
+    if (a == "--clock") {
       auto t = TimeOfDay(v);
       if (!t) return "--clock takes a time of day as HH:MM:SS.hh, not " + std::string(v);
       o.headless.startTimeOfDay = *t;

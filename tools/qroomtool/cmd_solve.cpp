@@ -18,6 +18,7 @@
 #include "room/game_state.h"
 #include "solver/search.h"
 #include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/play_options.h"
 #include "tools/qroomtool/tool_file.h"
 #include "tools/qroomtool/tool_room_file.h"
 
@@ -57,12 +58,9 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
       o.rooms.push_back(CompleteRoomFileName(a));  // as qroomkit -t completes it
       continue;
     }
-    if (a == "-me") {
-      o.multiplePushes = true;
-      continue;
-    }
-    if (a == "--no-mouse") {
-      o.play.mouseInstalled = false;
+    std::string complaint;
+    if (TakePlayOption(args, i, o.play, o.multiplePushes, complaint)) {
+      if (!complaint.empty()) return complaint;
       continue;
     }
     if (a == "--report") {
@@ -71,17 +69,7 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
     }
     if (i + 1 >= args.size()) return "unknown option or missing value: " + std::string(a);
     const std::string_view v = args[++i];
-    if (a == "--seed") {
-      auto n = ParseWholeNumber<uint64_t>(v, 0, UINT64_MAX);
-      if (!n) return "--seed takes a whole number, not " + std::string(v);
-      o.play.seed = *n;
-    } else if (a == "--frame-time") {
-      auto n = ParseWholeNumber<int32_t>(v, 0, 8640000);
-      if (!n) {
-        return "--frame-time takes hundredths of a second, 0 to 8640000, not " + std::string(v);
-      }
-      o.play.frameTime = *n;
-    } else if (a == "--budget") {
+    if (a == "--budget") {
       auto n = ParseWholeNumber<int64_t>(v, 1, INT64_MAX);
       if (!n) return "--budget takes a whole number of states from 1 on, not " + std::string(v);
       o.search.stateBudget = *n;

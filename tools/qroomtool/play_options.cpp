@@ -1,0 +1,39 @@
+#include "tools/qroomtool/play_options.h"
+
+#include <cstdint>
+
+#include "platform/headless/play_script.h"
+
+namespace qrk {
+
+bool TakePlayOption(ToolArgs args, size_t& i, HeadlessOptions& play, bool& multiplePushes,
+                    std::string& complaint) {
+  const std::string_view a = args[i];
+  if (a == "-me") {
+    multiplePushes = true;
+    return true;
+  }
+  if (a == "--no-mouse") {
+    play.mouseInstalled = false;
+    return true;
+  }
+  if (a != "--seed" && a != "--frame-time") return false;
+  if (i + 1 >= args.size()) {
+    complaint = "unknown option or missing value: " + std::string(a);
+    return true;
+  }
+  const std::string_view v = args[++i];
+  if (a == "--seed") {
+    const auto n = ParseWholeNumber<uint64_t>(v, 0, UINT64_MAX);
+    if (!n) complaint = "--seed takes a whole number, not " + std::string(v);
+    if (n) play.seed = *n;
+  } else {
+    const auto n = ParseWholeNumber<int32_t>(v, 0, 8640000);
+    if (!n)
+      complaint = "--frame-time takes hundredths of a second, 0 to 8640000, not " + std::string(v);
+    if (n) play.frameTime = *n;
+  }
+  return true;
+}
+
+}  // namespace qrk
