@@ -31,23 +31,27 @@ echo "benchmarks: the benchmark program" >&2
 "$build/bench/qrk_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 --benchmark_out="$work/bench.json" --benchmark_out_format=json \
   >/dev/null 2>"$work/bench.log" || { cat "$work/bench.log" >&2; exit 1; }
-# The medians, one a line: name, wall time in nanoseconds, bytes and frames
-# per second (empty where the benchmark has none). The JSON writer puts one
-# field on a line.
+# The medians, one a line: name, wall time in nanoseconds, bytes, frames
+# and states per second (empty where the benchmark has none). The JSON
+# writer puts one field on a line.
 awk -F': ' '
-  /"name":/ { name = $2; gsub(/[",]/, "", name); t = ""; u = ""; bytes = ""; frames = ""; agg = "" }
+  /"name":/ {
+    name = $2; gsub(/[",]/, "", name); t = ""; u = ""; bytes = ""; frames = ""; states = ""; agg = "" }
   /"aggregate_name":/ { agg = $2; gsub(/[",]/, "", agg) }
   /"real_time":/ { t = $2; sub(/,$/, "", t) }
   /"time_unit":/ { u = $2; gsub(/[",]/, "", u) }
   /"bytes_per_second":/ { bytes = $2; sub(/,$/, "", bytes) }
   /"frames\/s":/ { frames = $2; sub(/,$/, "", frames) }
+  /"states\/s":/ { states = $2; sub(/,$/, "", states) }
   /^ *}/ && agg == "median" {
     if (u == "us") t *= 1e3; else if (u == "ms") t *= 1e6; else if (u == "s") t *= 1e9
     sub(/_median$/, "", name)
-    printf "%s\t%.0f\t%s\t%s\n", name, t, bytes, frames
+    printf "%s\t%.0f\t%s\t%s\t%s\n", name, t, bytes, frames, states
     agg = "" }' "$work/bench.json" >"$work/medians"
 
 median_ns() { awk -F'\t' -v name="$1" '$1 == name { print $2 }' "$work/medians"; }
+# A median rate: column 4 frames, column 5 states a second.
+median_rate() { awk -F'\t' -v name="$1" -v c="$2" '$1 == name { printf "%.0f", $c }' "$work/medians"; }
 
 # A time in nanoseconds, in the unit that reads best.
 readable() {
@@ -117,6 +121,7 @@ add=$(median_ns BM_AddRoomTo254)
 delete=$(median_ns BM_DeleteRoomFrom254)
 # The program's own work in a second of turning: 60 frames, each a view
 # update and a frame of room 1.
+play_frames=$(median_rate BM_PlayBuiltInSolutions 4)
 own_turning=$(awk -v v="$(median_ns BM_UpdateView)" -v c="$(median_ns BM_ComposeFrameSparse)" \
   'BEGIN { printf "%.3f", 60 * (v + c) / 1e9 }')
 trig=$(median_ns BM_BallStepTrigonometry)
@@ -150,6 +155,7 @@ fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
     rate = ""
     if ($3 != "") rate = sprintf("%.0f MB", $3 / 1e6)
     if ($4 != "") rate = sprintf("%.0f frames", $4)
+    if ($5 != "") rate = sprintf("%.0f states, %s", $5, rate)
     printf "| %s | %s | %s |\n", $1, time, rate }' "$work/medians"
   echo
   echo "### Against their floors"
@@ -172,6 +178,14 @@ fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
   echo
   echo "The archive of 254 rooms holds $archive_bytes bytes; the whole runs are the median of $runs,"
   echo "each timed from before its start to after its end."
+  echo
+  echo "### Play without pictures"
+  echo
+  echo "\`qroomtool play\` of the 33 built-in solutions, one after the other in one process, sprites"
+  echo "and stars included (BM_PlayBuiltInSolutions): $play_frames frames a second, $(awk -v f="$play_frames" 'BEGIN { printf "%.0f", f / 50 }')"
+  echo "times as fast as the play-test runs (50 frames a second; the goal is 20000 times). The"
+  echo "search of \`qroomtool solve\` on one thread (BM_SearchRoom, room 13): $(median_rate BM_SearchRoom 5)"
+  echo "states and $(median_rate BM_SearchRoom 4) frames simulated a second."
   if [ -n "$first_frame" ]; then
     echo
     echo "### The play-test's window"
