@@ -61,7 +61,7 @@ class HeadlessPlay {
   const GameState room_;
   const HeadlessOptions options_;
   HeadlessBackend backend_;
-  const std::unique_ptr<Backend> shown_;
+  const std::unique_ptr<qrk::Backend> shown_;
   Machine machine_;
   GameState g_;
   PlayRun run_;

@@ -1,6 +1,5 @@
 #include "playtest/play_loop.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "render/ball_view.h"
 #include "render/room_view.h"
 #include "render/scene.h"
+#include "room/float_bits.h"
 #include "sim/push_directions.h"
 #include "sim/step_ball.h"
 
@@ -277,7 +277,7 @@ void ApplyPendingRotation(GameState& g) {
   // Ticks run only at safe points, so taking and clearing the value cannot
   // lose an increment the tick adds.
   if (!(b > a) && !(c > a)) {
-    if (std::bit_cast<uint32_t>(g.pendingRotX) == 0) {
+    if (FloatBits(g.pendingRotX) == 0) {
       g.stepRotation = NoTurn();
     } else {
       Mat4RotX(g.stepRotation, g.pendingRotX);
