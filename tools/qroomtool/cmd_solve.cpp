@@ -158,22 +158,38 @@ bool ReadRoom(Machine& machine, const SolveOptions& o, const std::string& room, 
   return true;
 }
 
-// How the room's own solution script, beside it, plays: "cleared after 351
-// frames"; empty when there is none.
+// How a script plays under qroomtool play with the same options: "cleared
+// after 351 frames".
+std::string Played(const SolveOptions& o, const GameState& g, std::string_view script) {
+  const PlayScript parsed = ParsePlayScript(script);
+  if (!parsed.ok()) return "a script that does not read";
+  HeadlessOptions options = o.play;
+  options.events = parsed.events;
+  auto play = std::make_unique<HeadlessPlay>(g, options);
+  const PlayEnd end = play->Run();
+  return std::string(PlayEndText(end)) + " after " + std::to_string(play->Backend().PagesShown()) +
+         " frames";
+}
+
+// How the room's own solution script, beside it, plays; empty when there
+// is none.
 std::string SolutionOutcome(const SolveOptions& o, const std::string& room, const GameState& g) {
   std::filesystem::path solution = room;
   solution.replace_extension(".solution");
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(solution.string(), bytes).ok()) return {};
-  const PlayScript script =
-      ParsePlayScript({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-  if (!script.ok()) return solution.string() + " does not read";
-  HeadlessOptions options = o.play;
-  options.events = script.events;
-  auto play = std::make_unique<HeadlessPlay>(g, options);
-  const PlayEnd end = play->Run();
-  return std::string(PlayEndText(end)) + " after " + std::to_string(play->Backend().PagesShown()) +
-         " frames";
+  return Played(o, g, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+// The script found played as qroomtool play will play it: the search's own
+// runs are the play-test's too, so this never differs; if it ever did, the
+// script would not be worth giving. Empty when it plays as found.
+std::string ReplayTrouble(const SolveOptions& o, const GameState& g, const Solved& s,
+                          const std::string& script) {
+  const std::string found = "cleared after " + std::to_string(s.result.frames) + " frames";
+  const std::string played = Played(o, g, script);
+  if (played == found) return {};
+  return "the script found plays to \"" + played + "\", not to \"" + found + "\"";
 }
 
 int Report(Machine& machine, const SolveOptions& o) {
@@ -185,6 +201,14 @@ int Report(Machine& machine, const SolveOptions& o) {
       continue;
     }
     const Solved s = Solve(o, *g);
+    if (s.result.cleared) {
+      const std::string trouble = ReplayTrouble(o, *g, s, ScriptText(o, room, *g, s.result));
+      if (!trouble.empty()) {
+        machine.WriteErrorLine("qroomtool solve: " + room + ": " + trouble);
+        status = kTrouble;
+        continue;
+      }
+    }
     std::string line = room + ": " + Outcome(s);
     if (const std::string solution = SolutionOutcome(o, room, *g); !solution.empty()) {
       line += "; its solution: " + solution;
@@ -239,12 +263,17 @@ int ToolSolve(Machine& machine, ToolArgs args) {
     }
   }
   const Solved s = Solve(o, *g);
-  machine.WriteLine(Outcome(s));
   if (!s.result.cleared) {
+    machine.WriteLine(Outcome(s));
     WriteLearnt(machine, s.result);
     return 1;
   }
   const std::string script = ScriptText(o, room, *g, s.result);
+  if (const std::string trouble = ReplayTrouble(o, *g, s, script); !trouble.empty()) {
+    machine.WriteErrorLine("qroomtool solve: " + trouble);
+    return kTrouble;
+  }
+  machine.WriteLine(Outcome(s));
   if (o.out.empty()) {
     WriteLines(machine, script);
   } else if (const std::string why = WriteFileInPlace(o.out, script); !why.empty()) {
