@@ -26,7 +26,7 @@ echo "solve report: the built-in rooms, one core" >&2
   # states searched in 0.3 s); its solution: cleared after 351 frames
   sed -E -n 's|^rooms/([0-9]+)-[^:]*\.txt: cleared after ([0-9]+) frames with ([0-9]+) keys \(([0-9]+) states searched in ([0-9.]+) s\)(; its solution: cleared after ([0-9]+) frames)?$|\1 \2 \3 \4 \5 \7|p' \
     "$work/report" | awk '{ printf "| %d | %d frames | %d | %d | %s s | %s |\n", $1, $2, $3, $4, $5, ($6 == "" ? "" : $6 " frames") }'
-  sed -E -n 's|^rooms/([0-9]+)-[^:]*\.txt: no clearing script found in ([0-9.]+) s \(([0-9]+) states searched.*$|\| \1 \| not found \| \| \3 \| \2 s \| \||p' "$work/report"
+  sed -E -n 's|^rooms/([0-9]+)-[^:]*\.txt: no clearing script found in ([0-9.]+) s.*$|\| \1 \| not found \| \| \| \2 s \| \||p' "$work/report"
   echo
   echo "Measured $(date -u '+%Y-%m-%d'), $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null)."
   echo "<!-- solve report: end -->"

@@ -77,8 +77,8 @@ TEST_F(SolveCommand, SaysWhatItLearntWhenNothingClears) {
   EXPECT_EQ(r.exitStatus, 1);
   const std::vector<std::string> lines = r.OutLines();
   ASSERT_EQ(lines.size(), 4u) << r.out;
-  EXPECT_TRUE(std::regex_match(
-      lines[0], std::regex("no clearing script found in [0-9.]+ s \\([0-9]+ states searched\\)")))
+  EXPECT_TRUE(
+      std::regex_match(lines[0], std::regex("no clearing script found in [0-9]+\\.[0-9] s")))
       << lines[0];
   EXPECT_EQ(lines[1], "never hit: block 1 at cell 2 3 2");
   EXPECT_EQ(lines[2], "never hit: block 1 at cell 2 5 2");

@@ -141,15 +141,14 @@ Solved Solve(const SolveOptions& o, const GameState& g) {
 
 std::string Outcome(const Solved& s) {
   const SearchResult& r = s.result;
-  const std::string searched = std::to_string(r.states) + " states searched";
-  if (r.cleared) {
-    return "cleared after " + std::to_string(r.frames) + " frames with " +
-           std::to_string(r.keys.size()) + " keys (" + searched + " in " + Seconds(s.seconds) +
-           " s)";
-  }
-  return "no clearing script found in " + Seconds(s.seconds) + " s (" + searched +
-         (r.timedOut ? ", cut by --time" : "") + ")";
+  if (!r.cleared) return "no clearing script found in " + Seconds(s.seconds) + " s";
+  return "cleared after " + std::to_string(r.frames) + " frames with " +
+         std::to_string(r.keys.size()) + " keys (" + std::to_string(r.states) +
+         " states searched in " + Seconds(s.seconds) + " s)";
 }
+
+// A search that --time cut short found less than its budget allows.
+constexpr std::string_view kCutShort = "cut short by --time";
 
 bool ReadRoom(Machine& machine, const SolveOptions& o, const std::string& room, GameState& g) {
   if (ReadToolRoomFile(machine, "solve", room, g) != 0) return false;
@@ -210,6 +209,7 @@ int Report(Machine& machine, const SolveOptions& o) {
       }
     }
     std::string line = room + ": " + Outcome(s);
+    if (s.result.timedOut) line += ", " + std::string(kCutShort);
     if (const std::string solution = SolutionOutcome(o, room, *g); !solution.empty()) {
       line += "; its solution: " + solution;
     }
@@ -265,6 +265,7 @@ int ToolSolve(Machine& machine, ToolArgs args) {
   const Solved s = Solve(o, *g);
   if (!s.result.cleared) {
     machine.WriteLine(Outcome(s));
+    if (s.result.timedOut) machine.WriteLine(kCutShort);
     WriteLearnt(machine, s.result);
     return 1;
   }
