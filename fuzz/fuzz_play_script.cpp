@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/headless/play_script.h"
@@ -18,8 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const qrk::ScriptEvent& e : s.events) {
     if (e.frame < frame || e.line < 1) std::abort();
     frame = e.frame;
-    if (e.kind == qrk::ScriptEventKind::kMouse && (e.x < 0 || e.x > 319 || e.y < 0 || e.y > 199))
+    const qrk::InputEvent& i = e.input;
+    if (e.kind == qrk::ScriptEventKind::kInput && i.kind == qrk::InputKind::kMouse &&
+        (i.x < 0 || i.x > 319 || i.y < 0 || i.y > 199))
       std::abort();
+    // What a script says reads back from its line.
+    const std::string line = qrk::ScriptLine(e);
+    if (!line.empty()) {
+      qrk::PlayScript again = qrk::ParsePlayScript(line);
+      if (!again.ok() || again.events.size() != 1) std::abort();
+      again.events[0].line = e.line;
+      if (!(again.events[0] == e)) std::abort();
+    }
     if (e.kind == qrk::ScriptEventKind::kShot && e.file.empty()) std::abort();
   }
   return 0;

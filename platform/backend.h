@@ -4,7 +4,9 @@
 // headless backend runs on a virtual clock with scripted input.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "platform/input_event.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/video_adapter.h"
@@ -48,6 +50,10 @@ class Backend {
 
   // Deliver waiting input events into the emulated devices.
   virtual void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) = 0;
+  // For a driver that delivers the input itself, at frames' boundaries:
+  // the input that has arrived since the last call, in order, instead of
+  // pushing it into the devices. A backend without a user has none.
+  virtual void TakeInput(std::vector<InputEvent>& events) { (void)events; }
   // The program has moved the mouse pointer (driver coordinates).
   virtual void PointerMoved(int driverX, int driverY) {
     (void)driverX;
@@ -73,6 +79,10 @@ class Backend {
   virtual void Wait(uint32_t milliseconds) = 0;
   // The foreground is waiting for something a tick will change.
   virtual void Idle() = 0;
+  // Lets real time pass until Microseconds() reads at least microseconds.
+  virtual void SleepUntil(int64_t microseconds) {
+    while (Microseconds() < microseconds) Idle();
+  }
 
   // What a scripted backend knows of its run, which the play loop asks at
   // the end of each frame: whether its frame limit has been reached, and

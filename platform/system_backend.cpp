@@ -52,4 +52,8 @@ void SystemBackend::Wait(uint32_t milliseconds) {
 
 void SystemBackend::Idle() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
+void SystemBackend::SleepUntil(int64_t microseconds) {
+  std::this_thread::sleep_until(start_ + std::chrono::microseconds(microseconds));
+}
+
 }  // namespace qrk

@@ -22,6 +22,7 @@ class SystemBackend : public Backend {
   void Tone(uint32_t hz) override;
   void Wait(uint32_t milliseconds) override;
   void Idle() override;
+  void SleepUntil(int64_t microseconds) override;
 
  private:
   std::chrono::steady_clock::time_point start_;

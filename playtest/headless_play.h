@@ -17,10 +17,11 @@
 
 namespace qrk {
 
-// A backend that shows a run's pages as it goes (the web page's canvas):
-// it passes every service on to the headless backend it is given, so that
-// the run stays what it is.
-using ShowPages = std::function<std::unique_ptr<Backend>(Backend& headless)>;
+// A backend that shows a run's pages as it goes (the web page's canvas, or
+// a frame driver with its window, playtest/frame_driver.h): it passes
+// every service on to the headless backend it is given, so that the run
+// stays what it is.
+using ShowPages = std::function<std::unique_ptr<Backend>(HeadlessBackend& headless)>;
 
 class HeadlessPlay {
  public:

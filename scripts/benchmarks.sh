@@ -9,8 +9,9 @@
 #     archive of 254 rooms, against a plain flushed copy of that archive;
 #   - the play-test's window under Xvfb (scripts/window_benchmarks.sh): the
 #     time to the first frame shown against a C program that opens an SDL
-#     window and renderer and presents once, and the processor time a
-#     second of play takes on each way of presenting the picture.
+#     window and renderer and presents once, the processor time a second
+#     of play takes on each way of presenting the picture, and the frame
+#     pacing of `qroomkit -t` and of `qroomtool play --window`.
 #   BENCH_BUILD   build directory (default build)
 #   BENCH_RUNS    runs of each whole command (default 21)
 set -e
@@ -22,7 +23,7 @@ doc=docs/performance.md
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs" --target qrk_bench qroomkit qroomtool rooms sprites \
-  qrk_first_present qrk_exit_at_present >/dev/null
+  qrk_first_present qrk_exit_at_present qrk_present_times >/dev/null
 play=$(cd "$build/play" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qrk-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -197,6 +198,17 @@ fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
     echo "|---|---:|---:|---:|"
     echo "| scaled by the program into the window's surface (its choice here) | $(window cpu_surface_still) | $(window cpu_surface_moving) | $(window cpu_surface_turning) |"
     echo "| through SDL's OpenGL renderer (\`SDL_RENDER_DRIVER=opengl\`) | $(window cpu_renderer_still) | $(window cpu_renderer_moving) | $(window cpu_renderer_turning) |"
+    echo
+    echo "Frame pacing under Xvfb while the room turns: the intervals between the pictures presented,"
+    echo "in milliseconds, over 5 seconds after 1 to settle."
+    echo
+    echo "| program | median | standard deviation | 99th percentile | longest |"
+    echo "|---|---:|---:|---:|---:|"
+    for program in "kit:\`qroomkit -t\`" "tool:\`qroomtool play --window\`" \
+      "recording:\`qroomtool play --window --record\`"; do
+      p=${program%%:*}
+      echo "| ${program#*:} | $(window pacing_${p}_median) | $(window pacing_${p}_sd) | $(window pacing_${p}_p99) | $(window pacing_${p}_max) |"
+    done
   fi
   echo "<!-- measured: end -->"
 } >"$work/measured.md"

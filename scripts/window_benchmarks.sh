@@ -11,6 +11,11 @@
 #                      into the window) or renderer (SDL's OpenGL renderer,
 #                      asked for by name), SCENE still, moving (the ball
 #                      pushed to and fro) or turning (a turn key every 8 ms)
+#   pacing_PROGRAM_STAT the intervals between the pictures presented while
+#                      the room turns, in milliseconds: their median, sd
+#                      (standard deviation), p99 and max; PROGRAM kit
+#                      (`qroomkit -t`), tool (`qroomtool play --window`)
+#                      or recording (the same with --record)
 # Both programs are timed in turn, each run ended at its first present by
 # a preloaded library (bench/window/exit_at_present.c).
 #   usage: window_benchmarks.sh BUILD_DIR WORK_DIR [RUNS]
@@ -20,9 +25,11 @@ work=$2
 runs=${3:-21}
 play=$(cd "$build/play" && pwd)
 exit_at_present=$(cd "$build/bench" && pwd)/qrk_exit_at_present.so
+present_times=$(cd "$build/bench" && pwd)/qrk_present_times.so
 first_present=$(cd "$build/bench" && pwd)/qrk_first_present
 
-for file in "$exit_at_present" "$first_present" "$play/qroomkit"; do
+for file in "$exit_at_present" "$present_times" "$first_present" "$play/qroomkit" \
+  "$play/qroomtool"; do
   [ -e "$file" ] || { echo "window benchmarks: $file is not built" >&2; exit 1; }
 done
 for tool in Xvfb xdotool; do
@@ -107,3 +114,38 @@ for scene in still moving turning; do
   echo "cpu_surface_$scene $(cpu_per_second $scene)"
   echo "cpu_renderer_$scene $(cpu_per_second $scene SDL_RENDER_DRIVER=opengl)"
 done
+
+# Frame pacing: the times of the pictures presented (noted by a preloaded
+# library, bench/window/present_times.c) over 5 seconds of play while the
+# room turns, so that every frame differs, after 1 second to settle.
+pacing() {
+  name=$1
+  shift
+  rm -f "$name.presents"
+  QRK_PRESENT_LOG=$PWD/$name.presents LD_PRELOAD=$present_times "$@" >/dev/null 2>&1 &
+  game=$!
+  window=$(xdotool search --sync --onlyvisible --name . | head -1)
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 8 --repeat 2000 Left &
+  keys=$!
+  sleep 6.5
+  kill "$keys" 2>/dev/null || true
+  wait "$keys" 2>/dev/null || true
+  xdotool key Escape
+  wait "$game" || true
+  awk 'NR == 1 { first = $1 }
+       $1 >= first + 1e9 && $1 <= first + 6e9 {
+         if (last) printf "%.3f\n", ($1 - last) / 1e6
+         last = $1 }' "$name.presents" | sort -n >"$name.intervals"
+  awk -v name="$name" '{ d[NR] = $1; s += $1; s2 += $1 * $1 }
+    END {
+      mean = s / NR
+      printf "pacing_%s_median %.2f\n", name, d[int((NR + 1) / 2)]
+      printf "pacing_%s_sd %.2f\n", name, sqrt(s2 / NR - mean * mean)
+      printf "pacing_%s_p99 %.2f\n", name, d[int(NR * 0.99 + 0.5)]
+      printf "pacing_%s_max %.2f\n", name, d[NR] }' "$name.intervals"
+}
+
+pacing kit "$play/qroomkit" -t room.txt -ns
+pacing tool "$play/qroomtool" play room.txt --window -ns
+pacing recording "$play/qroomtool" play room.txt --window -ns --record recording.script

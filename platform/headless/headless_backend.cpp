@@ -10,11 +10,26 @@ namespace qrk {
 namespace {
 constexpr int64_t kMicrosPerHundredth = 10000;
 constexpr int64_t kIdleMicros = 1000;
+
+bool EarlierFrame(const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; }
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {
   for (ScriptEvent& e : options_.events) {
-    (e.kind == ScriptEventKind::kShot ? shots_ : input_).push_back(std::move(e));
+    switch (e.kind) {
+      case ScriptEventKind::kInput:
+        input_.push_back(std::move(e));
+        break;
+      case ScriptEventKind::kShot:
+        shots_.push_back(std::move(e));
+        break;
+      case ScriptEventKind::kFrameTime:
+        frameTimes_.push_back(std::move(e));
+        break;
+      case ScriptEventKind::kStop:
+        run_.stopFrame = std::min(run_.stopFrame, e.frame);
+        break;
+    }
   }
   options_.events.clear();
 }
@@ -59,8 +74,19 @@ void HeadlessBackend::PageSkipped() {
   NextPage();
 }
 
+int32_t HeadlessBackend::FrameTime() {
+  int32_t hundredths = options_.frameTime;
+  for (; run_.nextFrameTime < frameTimes_.size() &&
+         frameTimes_[run_.nextFrameTime].frame <= run_.pages;
+       ++run_.nextFrameTime) {
+    const ScriptEvent& e = frameTimes_[run_.nextFrameTime];
+    if (e.frame == run_.pages) hundredths = e.hundredths;
+  }
+  return hundredths;
+}
+
 void HeadlessBackend::NextPage() {
-  run_.micros += int64_t{options_.frameTime} * kMicrosPerHundredth;
+  run_.micros += int64_t{FrameTime()} * kMicrosPerHundredth;
   run_.idleMicros = 0;
   DeliverThrough(run_.pages + 1);
 }
@@ -68,37 +94,20 @@ void HeadlessBackend::NextPage() {
 void HeadlessBackend::PlayStarted() { DeliverThrough(1); }
 
 void HeadlessBackend::DeliverThrough(int64_t frame) {
-  run_.dueThrough = std::max(run_.dueThrough, frame);
+  if (frame <= run_.dueThrough) return;
+  run_.dueThrough = frame;
+  if (onBoundary) onBoundary(frame);
 }
 
 void HeadlessBackend::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
   mouse.SetInstalled(options_.mouseInstalled);
   for (; run_.nextInput < input_.size() && input_[run_.nextInput].frame <= run_.dueThrough;
        ++run_.nextInput) {
-    Deliver(input_[run_.nextInput], keyboard, mouse);
+    DeliverInput(input_[run_.nextInput].input, keyboard, mouse);
   }
   if (run_.closeDue) {
     run_.closeDue = false;
     DeliverCloseRequest(keyboard, mouse);
-  }
-}
-
-void HeadlessBackend::Deliver(const ScriptEvent& e, KeyboardBuffer& keyboard, MouseDriver& mouse) {
-  switch (e.kind) {
-    case ScriptEventKind::kKey:
-      keyboard.Push(e.key);
-      break;
-    case ScriptEventKind::kMouse:
-      mouse.MoveToScreen(e.x, e.y);
-      break;
-    case ScriptEventKind::kPress:
-      mouse.ButtonDown(e.button);
-      break;
-    case ScriptEventKind::kRelease:
-      mouse.ButtonUp(e.button);
-      break;
-    case ScriptEventKind::kShot:
-      break;
   }
 }
 
@@ -113,11 +122,58 @@ void HeadlessBackend::Idle() {
     return;
   }
   run_.idleMicros = 0;
-  if (!input_.empty() && input_.back().frame > run_.dueThrough) {
+  if (open_ || (!input_.empty() && input_.back().frame > run_.dueThrough)) {
     DeliverThrough(run_.dueThrough + 1);
   } else {
     run_.closeDue = true;
   }
+}
+
+bool HeadlessBackend::FrameLimitReached() {
+  return run_.pages >= options_.maxFrames || run_.pages >= run_.stopFrame;
+}
+
+// A stop still to come keeps the script from being spent: the run goes on
+// to it as a recording's run went on to its end.
+bool HeadlessBackend::InputToCome() {
+  return open_ || run_.nextInput < input_.size() ||
+         (run_.stopFrame != kNoStop && run_.pages <= run_.stopFrame);
+}
+
+void HeadlessBackend::AddInput(int64_t frame, const InputEvent& input) {
+  ScriptEvent e;
+  e.frame = frame;
+  e.input = input;
+  const auto after = std::upper_bound(input_.begin() + static_cast<std::ptrdiff_t>(run_.nextInput),
+                                      input_.end(), e, EarlierFrame);
+  input_.insert(after, e);
+}
+
+void HeadlessBackend::TimeNextFrame(int32_t hundredths) {
+  if (hundredths == options_.frameTime) return;
+  ScriptEvent e;
+  e.frame = run_.pages + 1;
+  e.kind = ScriptEventKind::kFrameTime;
+  e.hundredths = hundredths;
+  frameTimes_.insert(std::upper_bound(frameTimes_.begin(), frameTimes_.end(), e, EarlierFrame), e);
+}
+
+void HeadlessBackend::StopHere() { run_.stopFrame = std::min(run_.stopFrame, run_.pages); }
+
+std::vector<ScriptEvent> HeadlessBackend::Consumed(bool stopped) const {
+  std::vector<ScriptEvent> script(input_.begin(),
+                                  input_.begin() + static_cast<std::ptrdiff_t>(run_.nextInput));
+  for (const ScriptEvent& e : frameTimes_) {
+    if (e.frame <= run_.pages) script.push_back(e);
+  }
+  if (stopped || run_.stopFrame <= run_.pages) {
+    ScriptEvent stop;
+    stop.frame = std::min(run_.stopFrame, run_.pages);
+    stop.kind = ScriptEventKind::kStop;
+    script.push_back(stop);
+  }
+  std::stable_sort(script.begin(), script.end(), EarlierFrame);
+  return script;
 }
 
 void HeadlessBackend::RestoreRunState(const RunState& state) {

@@ -4,8 +4,9 @@
 // function of the room, the seed, the options and the script.
 //
 // The virtual clock starts at the time of day given and advances only when
-// the program lets time pass: each page shown advances it by the frame
-// time, each speaker wait by its milliseconds, each busy wait by 1 ms.
+// the program lets time pass: each page shown advances it by its frame's
+// time (the frame time, or what the script says of that frame), each
+// speaker wait by its milliseconds, each busy wait by 1 ms.
 //
 // Script frames are counted by the pages shown, from 1. The events of
 // frame 1 are delivered when the play loop begins its first frame, those of
@@ -14,11 +15,16 @@
 // time of waiting delivers the next frame's events early.
 //
 // The run ends where the play loop finds, at the end of a frame, that the
-// frame limit has been reached; nothing is delivered to make it end, so the
-// state and the picture are those of that frame in any longer run. A wait
-// that nothing left in the script can end (the play loop sees to its own)
-// is ended as closing a window ends it: the buttons come up and an Esc
-// arrives.
+// frame limit (or the script's stop) has been reached; nothing is delivered
+// to make it end, so the state and the picture are those of that frame in
+// any longer run. A wait that nothing left in the script can end (the play
+// loop sees to its own) is ended as closing a window ends it: the buttons
+// come up and an Esc arrives.
+//
+// A driver that plays live input (playtest/frame_driver.h) writes the
+// script while it runs: at each boundary it adds the input that arrived for
+// the frame delivered there, and before each page it says how long the
+// frame took. The script as consumed then replays the run exactly.
 //
 // Only the pages that a shot or the caller asks for are drawn
 // (PictureWanted): a frame nobody sees costs no picture, and the run is
@@ -61,10 +67,16 @@ struct ToneRecord {
 
 class HeadlessBackend : public Backend {
  public:
+  static constexpr int64_t kNoStop = INT64_MAX;  // a script without a stop
+
   explicit HeadlessBackend(HeadlessOptions options);
 
   // Called with each "shot" of the script as its page is shown.
   std::function<void(const std::string& file, const CapturedFrame& frame)> onShot;
+  // Called at each boundary, where the events of frames up to `frame` are
+  // now due (delivered by the next pump); input added for that frame here
+  // is delivered with them.
+  std::function<void(int64_t frame)> onBoundary;
 
   // The play-test's own console lines (its closing empty line) are not
   // what a scripted run reports; they are dropped.
@@ -82,9 +94,27 @@ class HeadlessBackend : public Backend {
   void Tone(uint32_t hz) override;
   void Wait(uint32_t milliseconds) override;
   void Idle() override;
-  bool FrameLimitReached() override { return run_.pages >= options_.maxFrames; }
-  bool InputToCome() override { return run_.nextInput < input_.size(); }
+  bool FrameLimitReached() override;
+  bool InputToCome() override;
   bool PicturesToCome() override { return run_.nextShot < shots_.size(); }
+
+  // --- the script written as the run goes ---
+  // Input may arrive from outside at any time: a wait is never ended for
+  // want of a script, and input is always to come.
+  void SetOpenEnded(bool open) { open_ = open; }
+  // Input for a frame whose events are not yet all delivered (the one just
+  // due at a boundary), after that frame's events so far.
+  void AddInput(int64_t frame, const InputEvent& input);
+  // How long the frame after the pages shown so far takes, when the script
+  // says nothing of it.
+  void TimeNextFrame(int32_t hundredths);
+  // The run stops at the end of the frame shown last.
+  void StopHere();
+  // What the run has consumed so far: the input delivered, the frames'
+  // times that differ from the frame time, and the stop once reached (or
+  // where the run was stopped, at its frame limit), in frame order. A run
+  // of that script does exactly what this one did.
+  std::vector<ScriptEvent> Consumed(bool stopped = false) const;
 
   int64_t PagesShown() const { return run_.pages; }
   // The last page drawn, and the number it was shown as (0 before any).
@@ -104,11 +134,14 @@ class HeadlessBackend : public Backend {
     size_t nextInput = 0;
     size_t nextShot = 0;
     size_t nextDrawPage = 0;
+    size_t nextFrameTime = 0;
+    int64_t stopFrame = kNoStop;
     bool closeDue = false;  // a wait that the script cannot end
   };
   // The backend's part of a snapshot of a play-test: where it stood, and
   // how long the tone log was then, to which going back cuts it. The
-  // pictures kept are those last drawn.
+  // pictures kept are those last drawn. (A script written as the run goes
+  // is not kept: such a run is not taken back.)
   struct RunState {
     Position position;
     size_t tones = 0;
@@ -119,11 +152,14 @@ class HeadlessBackend : public Backend {
  private:
   void NextPage();
   void DeliverThrough(int64_t frame);
-  void Deliver(const ScriptEvent& event, KeyboardBuffer& keyboard, MouseDriver& mouse);
+  // The hundredths the frame just shown took.
+  int32_t FrameTime();
 
   HeadlessOptions options_;
-  std::vector<ScriptEvent> input_;  // the script without its shots, in order
+  std::vector<ScriptEvent> input_;  // the script's input, in order
   std::vector<ScriptEvent> shots_;
+  std::vector<ScriptEvent> frameTimes_;  // in frame order
+  bool open_ = false;
   Position run_;
   CapturedFrame lastFrame_;
   int64_t lastFramePage_ = 0;

@@ -1,17 +1,20 @@
 #include "platform/headless/play_script.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace qrk {
 
 namespace {
 
-struct KeyName {
+struct KeyNameEntry {
   std::string_view name;
   BiosKey key;
 };
 
-constexpr KeyName kKeyNames[] = {
+// The first name of a key is the one a recording writes.
+constexpr KeyNameEntry kKeyNames[] = {
     {"Esc", kEscKey},
     {"Escape", kEscKey},
     {"Up", SpecialKey(ScanCode::kUp)},
@@ -41,6 +44,9 @@ constexpr KeyName kKeyNames[] = {
 };
 constexpr std::string_view kCtrlPrefix = "Ctrl+";
 
+constexpr std::array<std::string_view, MouseDriver::kButtons> kButtonNames = {"left", "right",
+                                                                              "middle"};
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
@@ -64,6 +70,33 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
 
+bool IsPrintable(uint8_t c) { return c >= '!' && c <= '~'; }
+
+std::string ParseKey(std::string_view arg, BiosKey& key) {
+  if (arg.size() == 1) {
+    if (!IsPrintable(static_cast<uint8_t>(arg[0]))) return "the key must be a printable character";
+    key = {static_cast<uint8_t>(arg[0]), ScanCode::kNone};
+    return {};
+  }
+  if (const std::optional<BiosKey> named = NamedKey(arg)) {
+    key = *named;
+    return {};
+  }
+  return "unknown key " + Quoted(arg) +
+         " (one character, or Esc, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, "
+         "Enter, Tab, Backspace, Space, F1 to F10, Ctrl+A to Ctrl+Z)";
+}
+
+std::string ParseButton(std::string_view arg, uint8_t& button) {
+  for (size_t b = 0; b < kButtonNames.size(); ++b) {
+    if (arg == kButtonNames[b]) {
+      button = static_cast<uint8_t>(b);
+      return {};
+    }
+  }
+  return "the button must be left, right or middle, not " + Quoted(arg);
+}
+
 // Parses one event from its words; returns the error, empty when it is good.
 std::string ParseEvent(const std::vector<std::string_view>& words, ScriptEvent& event) {
   auto frame = ParseWholeNumber<int64_t>(words[0], 1, INT64_MAX);
@@ -71,21 +104,25 @@ std::string ParseEvent(const std::vector<std::string_view>& words, ScriptEvent& 
   event.frame = *frame;
   if (words.size() < 2) return "an event must follow the frame";
   const std::string_view what = words[1];
-  size_t arguments = 0;
+  size_t arguments = 1;
+  InputEvent& input = event.input;
   if (what == "key") {
-    event.kind = ScriptEventKind::kKey;
-    arguments = 1;
+    input.kind = InputKind::kKey;
   } else if (what == "mouse") {
-    event.kind = ScriptEventKind::kMouse;
+    input.kind = InputKind::kMouse;
     arguments = 2;
   } else if (what == "press" || what == "release") {
-    event.kind = what == "press" ? ScriptEventKind::kPress : ScriptEventKind::kRelease;
-    arguments = 1;
+    input.kind = what == "press" ? InputKind::kPress : InputKind::kRelease;
   } else if (what == "shot") {
     event.kind = ScriptEventKind::kShot;
-    arguments = 1;
+  } else if (what == "frame-time") {
+    event.kind = ScriptEventKind::kFrameTime;
+  } else if (what == "stop") {
+    event.kind = ScriptEventKind::kStop;
+    arguments = 0;
   } else {
-    return "unknown event " + Quoted(what) + " (key, mouse, press, release or shot)";
+    return "unknown event " + Quoted(what) +
+           " (key, mouse, press, release, shot, frame-time or stop)";
   }
   if (words.size() < 2 + arguments) {
     return Quoted(what) + " needs " + std::to_string(arguments) +
@@ -94,51 +131,67 @@ std::string ParseEvent(const std::vector<std::string_view>& words, ScriptEvent& 
   if (words.size() > 2 + arguments && words[2 + arguments][0] != '#') {
     return "unexpected " + Quoted(words[2 + arguments]) + " after the event";
   }
-  const std::string_view arg = words[2];
   switch (event.kind) {
-    case ScriptEventKind::kKey: {
-      if (arg.size() == 1) {
-        if (arg[0] < '!' || arg[0] > '~') return "the key must be a printable character";
-        event.key.ascii = static_cast<uint8_t>(arg[0]);
-        return {};
-      }
-      if (const std::optional<BiosKey> key = NamedKey(arg)) {
-        event.key = *key;
-        return {};
-      }
-      return "unknown key " + Quoted(arg) +
-             " (one character, or Esc, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, "
-             "Enter, Tab, Backspace, Space, F1 to F10, Ctrl+A to Ctrl+Z)";
+    case ScriptEventKind::kShot:
+      event.file = std::string(words[2]);
+      return {};
+    case ScriptEventKind::kFrameTime: {
+      auto h = ParseWholeNumber<int32_t>(words[2], 0, 8640000);
+      if (!h) return "the frame time must be hundredths of a second, 0 to 8640000";
+      event.hundredths = *h;
+      return {};
     }
-    case ScriptEventKind::kMouse: {
-      auto x = ParseWholeNumber<int16_t>(arg, 0, 319);
+    case ScriptEventKind::kStop:
+      return {};
+    case ScriptEventKind::kInput:
+      break;
+  }
+  switch (input.kind) {
+    case InputKind::kKey:
+      return ParseKey(words[2], input.key);
+    case InputKind::kMouse: {
+      auto x = ParseWholeNumber<int16_t>(words[2], 0, 319);
       auto y = ParseWholeNumber<int16_t>(words[3], 0, 199);
       if (!x || !y) return "the pointer must be on the screen: x 0 to 319, y 0 to 199";
-      event.x = *x;
-      event.y = *y;
+      input.x = *x;
+      input.y = *y;
       return {};
     }
-    case ScriptEventKind::kPress:
-    case ScriptEventKind::kRelease:
-      if (arg == "left") {
-        event.button = 0;
-      } else if (arg == "right") {
-        event.button = 1;
-      } else {
-        return "the button must be left or right, not " + Quoted(arg);
-      }
-      return {};
-    case ScriptEventKind::kShot:
-      event.file = std::string(arg);
-      return {};
+    case InputKind::kPress:
+    case InputKind::kRelease:
+      return ParseButton(words[2], input.button);
   }
   return {};
+}
+
+// "-me", "--seed": an option; "-1" is a frame, if a bad one.
+bool IsOptionWord(std::string_view word) {
+  return word.size() >= 2 && word[0] == '-' &&
+         (word[1] == '-' || (word[1] >= 'a' && word[1] <= 'z'));
+}
+
+// The words of an option line up to its comment.
+ScriptOption OptionOf(const std::vector<std::string_view>& words, int line) {
+  ScriptOption option{line, {}};
+  for (std::string_view w : words) {
+    if (w[0] == '#') break;
+    option.words.emplace_back(w);
+  }
+  return option;
+}
+
+// What follows "room" on its line, without the blanks around it.
+std::string RestOfLine(std::string_view line, std::string_view word) {
+  std::string_view rest = line.substr(line.find(word) + word.size());
+  while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+  while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
+  return std::string(rest);
 }
 
 }  // namespace
 
 std::optional<BiosKey> NamedKey(std::string_view name) {
-  for (const KeyName& k : kKeyNames) {
+  for (const KeyNameEntry& k : kKeyNames) {
     if (EqualsIgnoringCase(name, k.name)) return k.key;
   }
   if (name.size() == kCtrlPrefix.size() + 1 &&
@@ -149,10 +202,63 @@ std::optional<BiosKey> NamedKey(std::string_view name) {
   return std::nullopt;
 }
 
+std::string KeyName(BiosKey key) {
+  if (key.scan == ScanCode::kNone && IsPrintable(key.ascii)) return std::string(1, char(key.ascii));
+  for (const KeyNameEntry& k : kKeyNames) {
+    if (k.key == key) return std::string(k.name);
+  }
+  if (key.ascii >= 1 && key.ascii <= 26 && key == CtrlKey(char('a' + key.ascii - 1))) {
+    return std::string(kCtrlPrefix) + char('A' + key.ascii - 1);
+  }
+  if (key.scan == ScanCode::kNone && key.ascii != 0) {
+    for (const KeyNameEntry& k : kKeyNames) {
+      if (k.key.ascii == key.ascii) return std::string(k.name);
+    }
+  }
+  return {};
+}
+
+std::string ScriptLine(const ScriptEvent& e) {
+  const std::string frame = std::to_string(e.frame) + " ";
+  switch (e.kind) {
+    case ScriptEventKind::kShot:
+      return frame + "shot " + e.file;
+    case ScriptEventKind::kFrameTime:
+      return frame + "frame-time " + std::to_string(e.hundredths);
+    case ScriptEventKind::kStop:
+      return frame + "stop";
+    case ScriptEventKind::kInput:
+      break;
+  }
+  const InputEvent& input = e.input;
+  switch (input.kind) {
+    case InputKind::kKey: {
+      const std::string name = KeyName(input.key);
+      return name.empty() ? std::string() : frame + "key " + name;
+    }
+    case InputKind::kMouse:
+      return frame + "mouse " + std::to_string(input.x) + " " + std::to_string(input.y);
+    case InputKind::kPress:
+    case InputKind::kRelease:
+      if (input.button >= kButtonNames.size()) return {};
+      return frame + (input.kind == InputKind::kPress ? "press " : "release ") +
+             std::string(kButtonNames[input.button]);
+  }
+  return {};
+}
+
 PlayScript ParsePlayScript(std::string_view text) {
   PlayScript script;
   int lineNumber = 0;
   size_t start = 0;
+  auto fail = [&](std::string error) {
+    script.events.clear();
+    script.options.clear();
+    script.room.clear();
+    script.errorLine = lineNumber;
+    script.error = std::move(error);
+    return script;
+  };
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
@@ -161,6 +267,14 @@ PlayScript ParsePlayScript(std::string_view text) {
     ++lineNumber;
     const std::vector<std::string_view> words = SplitWords(line);
     if (words.empty() || words[0][0] == '#') continue;
+    if (words[0] == "room") {
+      script.room = RestOfLine(line, words[0]);
+      continue;
+    }
+    if (IsOptionWord(words[0])) {
+      script.options.push_back(OptionOf(words, lineNumber));
+      continue;
+    }
     ScriptEvent event;
     event.line = lineNumber;
     std::string error = ParseEvent(words, event);
@@ -168,15 +282,32 @@ PlayScript ParsePlayScript(std::string_view text) {
       error = "frame " + std::to_string(event.frame) + " comes after frame " +
               std::to_string(script.events.back().frame) + ": frames must not go backwards";
     }
-    if (!error.empty()) {
-      script.events.clear();
-      script.errorLine = lineNumber;
-      script.error = std::move(error);
-      return script;
-    }
+    if (!error.empty()) return fail(std::move(error));
     script.events.push_back(std::move(event));
   }
   return script;
+}
+
+std::optional<int32_t> ParseClock(std::string_view text) {
+  if (text.size() < 10 || text[text.size() - 3] != '.' || text[text.size() - 6] != ':' ||
+      text[text.size() - 9] != ':') {
+    return std::nullopt;
+  }
+  const auto h = ParseWholeNumber<int32_t>(text.substr(0, text.size() - 9), 0, 23);
+  const auto m = ParseWholeNumber<int32_t>(text.substr(text.size() - 8, 2), 0, 59);
+  const auto s = ParseWholeNumber<int32_t>(text.substr(text.size() - 5, 2), 0, 59);
+  const auto hh = ParseWholeNumber<int32_t>(text.substr(text.size() - 2, 2), 0, 99);
+  if (!h || !m || !s || !hh) return std::nullopt;
+  return *h * 360000 + *m * 6000 + *s * 100 + *hh;
+}
+
+std::string ClockText(int64_t hundredths) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%lld:%02d:%02d.%02d",
+                static_cast<long long>(hundredths / 360000),
+                static_cast<int>(hundredths / 6000 % 60), static_cast<int>(hundredths / 100 % 60),
+                static_cast<int>(hundredths % 100));
+  return text;
 }
 
 }  // namespace qrk

@@ -1,16 +1,27 @@
 #pragma once
-// The input script of a headless play-test: one event a line,
-//   F key K           K: one printable character, or Esc (Escape), Up, Down,
-//                     Left, Right, Home, End, PgUp, PgDn, Ins, Del, Enter,
-//                     Tab, Backspace, Space, F1 to F10, Ctrl+A to Ctrl+Z
+// The script of a play-test: one line each,
+//   F key K           K: one printable character, or a key by its name (in
+//                     any case): Esc (Escape), Up, Down, Left, Right, Home,
+//                     End, PgUp, PgDn, Ins, Del, Enter, Tab, Backspace,
+//                     Space, F1 to F10, Ctrl+A to Ctrl+Z
 //   F mouse X Y       the pointer moves to screen pixel (X, Y)
-//   F press BUTTON    BUTTON: left or right
+//   F press BUTTON    BUTTON: left, right or middle
 //   F release BUTTON
 //   F shot FILE       frame F as shown, to a picture file
+//   F frame-time H    frame F takes H hundredths of a second, instead of
+//                     the run's frame time
+//   F stop            the run stops at the end of frame F, as at a frame
+//                     limit
+//   room NAME         the room the script was recorded in (the rest of the
+//                     line)
+//   -OPTION [VALUE]   an option of the play-test, as on a command line
 // where F is the frame, counted from 1 by the pages shown; frames never go
-// backwards from one line to the next. A "#" that starts a line, or a word
-// after a complete event, starts a comment. Key names may be written in
-// any case; a single character is the key as typed ("P" and "p" differ).
+// backwards from one event line to the next. A "#" that starts a line, or
+// a word after a complete event, starts a comment. A single character is
+// the key as typed ("P" and "p" differ).
+//
+// A recording of a play-test is such a script: what the play-test was
+// given, frame by frame, with the options that shape the run.
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -18,27 +29,35 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input_event.h"
 #include "platform/keyboard_buffer.h"
 
 namespace qrk {
 
-enum class ScriptEventKind : uint8_t { kKey, kMouse, kPress, kRelease, kShot };
+enum class ScriptEventKind : uint8_t { kInput, kShot, kFrameTime, kStop };
 
 struct ScriptEvent {
   int64_t frame = 0;
-  ScriptEventKind kind = ScriptEventKind::kKey;
-  BiosKey key;    // kKey
-  int16_t x = 0;  // kMouse: screen pixel
-  int16_t y = 0;
-  uint8_t button = 0;  // kPress, kRelease: 0 left, 1 right
-  std::string file;    // kShot
-  int line = 0;        // where it was written
+  ScriptEventKind kind = ScriptEventKind::kInput;
+  InputEvent input;        // kInput
+  std::string file;        // kShot
+  int32_t hundredths = 0;  // kFrameTime
+  int line = 0;            // where it was written
   bool operator==(const ScriptEvent&) const = default;
+};
+
+// An option line, its words as written; the play command reads them as it
+// reads its command line.
+struct ScriptOption {
+  int line = 0;
+  std::vector<std::string> words;
 };
 
 struct PlayScript {
   // In the order written, which is the order of the frames.
   std::vector<ScriptEvent> events;
+  std::vector<ScriptOption> options;
+  std::string room;  // empty when no room line was written
   // When the text is malformed: the first bad line (from 1) and why.
   int errorLine = 0;
   std::string error;
@@ -47,10 +66,19 @@ struct PlayScript {
 
 PlayScript ParsePlayScript(std::string_view text);
 
+// The line of a script that reads back as the event; empty for a key that
+// has no name in scripts (no backend delivers one).
+std::string ScriptLine(const ScriptEvent& event);
+
 // A key by its name, in upper or lower case: Esc (or Escape), Up, Down,
 // Left, Right, Home, End, PgUp, PgDn, Ins, Del, Enter, Tab, Backspace,
 // Space, F1 to F10, and Ctrl+A to Ctrl+Z as Ctrl and the letter.
 std::optional<BiosKey> NamedKey(std::string_view name);
+// How a script writes a key: the printable character, or its name; a
+// character typed as text (without its scan code) by the name of the key
+// that types it, which reads back as the same character. Empty when it has
+// none.
+std::string KeyName(BiosKey key);
 
 // A whole number in decimal digits from min to max, with nothing around it.
 template <typename T>
@@ -62,5 +90,11 @@ std::optional<T> ParseWholeNumber(std::string_view text, T min, T max) {
   }
   return value;
 }
+
+// A time of day as H:MM:SS.hh (hours 0 to 23), in hundredths of a second
+// since midnight.
+std::optional<int32_t> ParseClock(std::string_view text);
+// Hundredths of a second as H:MM:SS.hh, the hours as many as there are.
+std::string ClockText(int64_t hundredths);
 
 }  // namespace qrk

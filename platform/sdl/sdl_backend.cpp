@@ -114,12 +114,19 @@ void SdlBackend::PageShown(const VideoAdapter& video) {
 void SdlBackend::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
   if (!window_.IsOpen()) return;
   mouse.SetInstalled(true);
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(e, keyboard, mouse);
+  arrived_.clear();
+  TakeInput(arrived_);
+  for (const InputEvent& e : arrived_) DeliverInput(e, keyboard, mouse);
   if (escDue_) {
     escDue_ = false;
     DeliverCloseRequest(keyboard, mouse);
   }
+}
+
+void SdlBackend::TakeInput(std::vector<InputEvent>& events) {
+  if (!window_.IsOpen()) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e, events);
 }
 
 void SdlBackend::RequestClose() {
@@ -132,7 +139,7 @@ bool SdlBackend::DeclineClose() {
   return true;
 }
 
-void SdlBackend::HandleEvent(const SDL_Event& e, KeyboardBuffer& keyboard, MouseDriver& mouse) {
+void SdlBackend::HandleEvent(const SDL_Event& e, std::vector<InputEvent>& events) {
   switch (e.type) {
     case SDL_QUIT:
       RequestClose();
@@ -144,7 +151,9 @@ void SdlBackend::HandleEvent(const SDL_Event& e, KeyboardBuffer& keyboard, Mouse
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // A button let go outside the window never reports its release.
-          for (int b = 0; b < MouseDriver::kButtons; ++b) mouse.ButtonUp(b);
+          for (uint8_t b = 0; b < MouseDriver::kButtons; ++b) {
+            events.push_back(ButtonEvent(InputKind::kRelease, b));
+          }
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -158,25 +167,24 @@ void SdlBackend::HandleEvent(const SDL_Event& e, KeyboardBuffer& keyboard, Mouse
       if (sdl::IsFullScreenToggle(e.key.keysym.sym, e.key.keysym.mod)) {
         if (!e.key.repeat) window_.ToggleFullScreen();
       } else if (auto key = sdl::KeyFromKeyDown(e.key.keysym.sym, e.key.keysym.mod)) {
-        keyboard.Push(*key);
+        events.push_back(KeyEvent(*key));
       }
       break;
     case SDL_TEXTINPUT:
       for (char c : sdl::CharactersFromText(e.text.text))
-        keyboard.PushChar(static_cast<uint8_t>(c));
+        events.push_back(KeyEvent({static_cast<uint8_t>(c), ScanCode::kNone}));
       break;
     case SDL_MOUSEMOTION:
-      MovePointer(e.motion.x, e.motion.y, mouse);
+      MovePointer(e.motion.x, e.motion.y, events);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      MovePointer(e.button.x, e.button.y, mouse);
+      MovePointer(e.button.x, e.button.y, events);
       const int button = sdl::DriverButton(e.button.button);
-      if (e.type == SDL_MOUSEBUTTONDOWN) {
-        mouse.ButtonDown(button);
-      } else {
-        mouse.ButtonUp(button);
-      }
+      if (button < 0) break;
+      events.push_back(
+          ButtonEvent(e.type == SDL_MOUSEBUTTONDOWN ? InputKind::kPress : InputKind::kRelease,
+                      static_cast<uint8_t>(button)));
       break;
     }
     default:
@@ -184,14 +192,17 @@ void SdlBackend::HandleEvent(const SDL_Event& e, KeyboardBuffer& keyboard, Mouse
   }
 }
 
-void SdlBackend::MovePointer(int windowX, int windowY, MouseDriver& mouse) {
+void SdlBackend::MovePointer(int windowX, int windowY, std::vector<InputEvent>& events) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_.Handle(), &width, &height);
   const sdl::Point p = sdl::WindowToScreen(windowX, windowY, width, height);
-  mouse.MoveToScreen(p.x, p.y);
+  if (pointer_ == p) return;
+  pointer_ = p;
+  events.push_back(MouseEvent(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)));
 }
 
 void SdlBackend::PointerMoved(int driverX, int driverY) {
+  pointer_.reset();
   if (!window_.IsOpen() || SDL_GetMouseFocus() != window_.Handle()) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(window_.Handle(), &width, &height);

@@ -10,7 +10,9 @@
 // touches no audio at all.
 #include <SDL.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/sdl_speaker.h"
@@ -30,6 +32,7 @@ class SdlBackend : public SystemBackend {
   bool SetGraphics(bool on) override;
   void PageShown(const VideoAdapter& video) override;
   void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;
+  void TakeInput(std::vector<InputEvent>& events) override;
   void PointerMoved(int driverX, int driverY) override;
   bool CloseRequested() const override { return closeRequested_; }
   bool DeclineClose() override;
@@ -45,8 +48,8 @@ class SdlBackend : public SystemBackend {
   bool OpenWindow();
   void CloseWindow();
   void OpenSpeaker();
-  void HandleEvent(const SDL_Event& e, KeyboardBuffer& keyboard, MouseDriver& mouse);
-  void MovePointer(int windowX, int windowY, MouseDriver& mouse);
+  void HandleEvent(const SDL_Event& e, std::vector<InputEvent>& events);
+  void MovePointer(int windowX, int windowY, std::vector<InputEvent>& events);
   void RequestClose();
 
   std::string caption_ = "qroomkit";
@@ -57,6 +60,10 @@ class SdlBackend : public SystemBackend {
   bool speakerTried_ = false;  // opened, or found missing and said so
   bool closeRequested_ = false;
   bool escDue_ = false;
+  // The screen pixel of the last pointer move taken, so that moves within
+  // one pixel are taken once; none after the program has moved it.
+  std::optional<sdl::Point> pointer_;
+  std::vector<InputEvent> arrived_;  // PumpEvents' own, kept for its capacity
 };
 
 }  // namespace qrk

@@ -49,6 +49,8 @@ double Number(const std::string& json, const std::string& name) {
   return n.size() == 1 ? n[0] : NAN;
 }
 
+std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
 // A block beside the start cell in +x, and one far away that keeps the room
 // from being cleared.
 FixtureRoom RoomWithFarBlock() {
@@ -410,6 +412,11 @@ TEST_F(ScriptedPlay, BadInputIsReportedAndPlaysNothing) {
       {"", {"--frame-time", "x"}, 2, "--frame-time"},
       {"", {"--clock", "25:00:00.00"}, 2, "--clock"},
       {"", {"--bogus", "1"}, 2, "unknown option --bogus"},
+      // Refused before a window opens.
+      {"1 jump\n", {"--window"}, 2, "play.script:1: unknown event 'jump'"},
+      {"--seed 3\n--png x.png\n", {"--window"}, 2, "play.script:2: a script holds only"},
+      {"", {"--window", "--record", "no-such-dir/rec"}, 2, "play: no-such-dir/rec: create: "},
+      {"", {"--watch", "--record", "."}, 2, "play: .: is a directory"},
   };
   for (const Case& c : cases) {
     const Outcome o = Play(RoomWithFarBlock(), c.script, c.extra);
@@ -430,6 +437,95 @@ TEST_F(ScriptedPlay, BadInputIsReportedAndPlaysNothing) {
   EXPECT_NE(invalid.err.find("qroomtool play: Invalid roomfile bad.txt\nbad.txt:2:1: "),
             std::string::npos)
       << invalid.err;
+  const ProgramResult inWindow =
+      RunProgram(PlayProgram("qroomtool"), {"play", "bad.txt", "--window"}, dir().path());
+  EXPECT_EQ(inWindow.exitStatus, 2);
+  EXPECT_EQ(inWindow.err, invalid.err);
+  // Without a display the window run says so and stops.
+  dir().Write("room.txt", RoomWithFarBlock().Text());
+  const ProgramResult noDisplay =
+      RunProgram(PlayProgram("qroomtool"), {"play", "room.txt", "--window"}, dir().path(),
+                 {"env", "DISPLAY=:65000", "SDL_VIDEODRIVER=x11"});
+  EXPECT_EQ(noDisplay.exitStatus, 2);
+  EXPECT_EQ(noDisplay.out, "");
+  EXPECT_EQ(noDisplay.err.rfind("No display: ", 0), 0u) << noDisplay.err;
+  EXPECT_NE(noDisplay.err.find("\nqroomtool play: the play-test's window cannot be opened\n"),
+            std::string::npos)
+      << noDisplay.err;
+}
+
+// A recording holds the options that shape its run, so that its replay
+// needs none of them repeated; an option given on the command line wins.
+TEST_F(ScriptedPlay, TheOptionsAScriptHoldsShapeItsRun) {
+  FixtureRoom room = RoomWithFarBlock();
+  room.blocks.push_back({4, 2, 2, '2'});
+  const std::string input = "1 key 2\n2 key 3\n9 key Left\n40 key Esc\n";
+  const std::vector<std::string> shaping = {"-me",          "--no-mouse", "--seed",  "7",
+                                            "--frame-time", "3",          "--clock", "23:59:59.00"};
+  auto run = [&](const std::string& script, std::vector<std::string> extra) {
+    extra.insert(extra.end(), {"--png", "last.png"});
+    const Outcome o = Play(room, script, extra);
+    EXPECT_EQ(o.result.exitStatus, 1) << o.result.err;
+    return std::pair{o.state, dir().Read("last.png")};
+  };
+  const auto given = run(input, shaping);
+  const auto held =
+      run("room Fixture room\n-me\n--no-mouse  # no driver\n--seed 7\n"
+          "--frame-time 3\n--clock 23:59:59.00\n" +
+              input,
+          {});
+  EXPECT_EQ(held, given);
+  EXPECT_NE(run(input, {}), given);
+  std::vector<std::string> otherSeed = shaping;
+  otherSeed[3] = "8";
+  EXPECT_EQ(run("--seed 7\n-me\n--no-mouse\n--frame-time 3\n--clock 23:59:59.00\n" + input,
+                {"--seed", "8"}),
+            run(input, otherSeed));
+  // A script recorded in another room is played, with a warning.
+  const Outcome elsewhere = Play(room, "room Another room\n" + input);
+  EXPECT_EQ(elsewhere.result.exitStatus, 1);
+  EXPECT_EQ(elsewhere.result.err,
+            "qroomtool play: warning: the script was recorded in the room 'Another room', not "
+            "'Fixture room'\n");
+}
+
+// --record writes what a run consumed: replayed, it gives the same files,
+// and a run cut by its frame limit is cut there again, not ended early
+// because the recording holds no more input.
+TEST_F(ScriptedPlay, ARecordingOfARunReplaysIt) {
+  FixtureRoom room = RoomWithFarBlock();
+  room.blocks.push_back({3, 2, 2, '3'});
+  const std::string script =
+      "1 key 2\n4 frame-time 7\n9 mouse 200 120\n10 press right\n30 mouse 150 80\n"
+      "31 release right\n33 shot mid.png\n60 key Esc\n";
+  const Outcome first = Play(room, script, {"--record", "rec.script", "--tones", "tones.txt"});
+  ASSERT_EQ(first.result.exitStatus, 1) << first.result.err;
+  const std::vector<uint8_t> tones = dir().Read("tones.txt");
+  const std::string recording = Text(dir().Read("rec.script"));
+  EXPECT_EQ(recording.find("shot"), std::string::npos) << recording;
+  EXPECT_NE(recording.find("\n4 frame-time 7\n"), std::string::npos) << recording;
+  const Outcome again = Play(room, recording, {"--tones", "tones.txt"});
+  EXPECT_EQ(again.result.out, first.result.out);
+  EXPECT_EQ(again.state, first.state);
+  EXPECT_EQ(dir().Read("tones.txt"), tones);
+
+  // Cut where the script still had input to come, and where a button held
+  // in a pause ends the run as it would in a longer one.
+  const struct {
+    const char* script;
+    const char* line;
+    const char* ends;
+  } cuts[] = {{"1 key Up\n50 key Left\n", "stopped after 20 frames\n", "\n1 key Up\n20 stop\n"},
+              {"2 key P\n21 press left\n", "button held after 20 frames\n", "\n21 press left\n"}};
+  for (const auto& c : cuts) {
+    const Outcome cut = Play(room, c.script, {"--max-frames", "20", "--record", "rec.script"});
+    EXPECT_EQ(cut.result.out, c.line);
+    const std::string cutRecording = Text(dir().Read("rec.script"));
+    EXPECT_TRUE(cutRecording.ends_with(c.ends)) << cutRecording;
+    const Outcome recut = Play(room, cutRecording);
+    EXPECT_EQ(recut.result.out, c.line);
+    EXPECT_EQ(recut.state, cut.state);
+  }
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ class XSession {
   int Run(const std::string& command) const;
   // The program's window once it is shown, or "" after a few seconds.
   std::string FindWindow() const;
+  // Asks the window to close, as a window manager's close button does.
+  bool CloseWindow(const std::string& window) const;
   // The window's picture, taken until wanted(picture) holds or a few
   // seconds have passed (a loaded machine may be slow to draw).
   template <typename Wanted>

@@ -1,17 +1,14 @@
-// qroomtool play: the play-test of qroomkit -t on the headless machine,
-// driven by a script, as fast as it can run. The same room, options and
-// script give the same output files, byte for byte. Like diff it exits 0
-// when the room was cleared, 1 when the run ended without clearing it, 2
-// for trouble.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+// qroomtool play: the play-test of qroomkit -t, driven frame by frame
+// (playtest/frame_driver.h): on the headless machine by a script, as fast
+// as it can run; or, with --window, in the play-test's window at real
+// speed, played by the user or by the script. The same room, options and
+// script give the same output files, byte for byte, and --record writes
+// what a run was given as a script that gives them again. Like diff it
+// exits 0 when the room was cleared, 1 when the run ended without clearing
+// it, 2 for trouble.
 #include <memory>
-#include <optional>
 #include <string>
-#include <system_error>
 
-#include "app/room_file_name.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
@@ -20,7 +17,8 @@
 #include "playtest/state_json.h"
 #include "room/game_state.h"
 #include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/play_options.h"
+#include "tools/qroomtool/play_run.h"
+#include "tools/qroomtool/tool_file.h"
 #include "tools/qroomtool/tool_room_file.h"
 #include "tools/qroomtool/tool_script.h"
 
@@ -28,16 +26,15 @@ namespace qrk {
 
 namespace {
 
-constexpr int kTrouble = 2;
-
 constexpr std::string_view kUsage =
     "Usage: qroomtool play ROOMFILE [-me] [-ns] [--seed N] [--script FILE] [--frame-time H]\n"
     "         [--clock HH:MM:SS.hh] [--max-frames N] [--no-mouse] [--png FILE] [--state FILE]\n"
-    "         [--tones FILE] [--trace FILE]\n"
-    "Plays the room without a window and prints how the play-test ended.\n"
+    "         [--tones FILE] [--trace FILE] [--record FILE] [--window] [--watch]\n"
+    "Plays the room without a window, or in one, and prints how the play-test ended.\n"
     "  --seed N           the random seed (default 1)\n"
     "  --script FILE      input events, one a line: F key K | F mouse X Y | F press BUTTON |\n"
-    "                     F release BUTTON | F shot FILE (F: the frame, from 1)\n"
+    "                     F release BUTTON | F shot FILE | F frame-time H | F stop\n"
+    "                     (F: the frame, from 1)\n"
     "  --frame-time H     hundredths of a second each frame shown takes (default 2)\n"
     "  --clock T          the time of day at the start (default 12:00:00.00)\n"
     "  --max-frames N     stop after N frames (default 360000)\n"
@@ -45,94 +42,12 @@ constexpr std::string_view kUsage =
     "  --png FILE         the last frame shown, as a picture\n"
     "  --state FILE       the final game state as JSON\n"
     "  --tones FILE       the speaker's tones: microseconds and hertz, one change a line\n"
-    "  --trace FILE       the game's events, one a line, with their frame and clock";
-
-struct PlayOptions {
-  std::string room;
-  bool multiplePushes = false;
-  bool silent = false;
-  std::string script, png, state, tones, trace;
-  HeadlessOptions headless;
-};
-
-// HH:MM:SS.hh to hundredths of a second since midnight.
-std::optional<int32_t> TimeOfDay(std::string_view text) {
-  if (text.size() < 10 || text[text.size() - 3] != '.' || text[text.size() - 6] != ':' ||
-      text[text.size() - 9] != ':') {
-    return std::nullopt;
-  }
-  const auto h = ParseWholeNumber<int32_t>(text.substr(0, text.size() - 9), 0, 23);
-  const auto m = ParseWholeNumber<int32_t>(text.substr(text.size() - 8, 2), 0, 59);
-  const auto s = ParseWholeNumber<int32_t>(text.substr(text.size() - 5, 2), 0, 59);
-  const auto hh = ParseWholeNumber<int32_t>(text.substr(text.size() - 2, 2), 0, 99);
-  if (!h || !m || !s || !hh) return std::nullopt;
-  return *h * 360000 + *m * 6000 + *s * 100 + *hh;
-}
-
-// Reads the command line; returns the complaint, empty when it is good.
-std::string ParseOptions(ToolArgs args, PlayOptions& o) {
-  if (args.empty()) return "a room file is needed";
-  o.room = CompleteRoomFileName(args[0]);  // as qroomkit -t completes it
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string_view a = args[i];
-    std::string complaint;
-    if (TakePlayOption(args, i, o.headless, o.multiplePushes, complaint)) {
-      if (!complaint.empty()) return complaint;
-      continue;
-    }
-    if (a == "-ns") {
-      o.silent = true;
-      continue;
-    }
-    if (i + 1 >= args.size()) return "unknown option or missing value: " + std::string(a);
-    const std::string_view v = args[++i];
-    if (a == "--clock") {
-      auto t = TimeOfDay(v);
-      if (!t) return "--clock takes a time of day as HH:MM:SS.hh, not " + std::string(v);
-      o.headless.startTimeOfDay = *t;
-    } else if (a == "--max-frames") {
-      auto n = ParseWholeNumber<int64_t>(v, 1, INT64_MAX);
-      if (!n) return "--max-frames takes a whole number from 1 on, not " + std::string(v);
-      o.headless.maxFrames = *n;
-    } else if (a == "--script") {
-      o.script = std::string(v);
-    } else if (a == "--png") {
-      o.png = std::string(v);
-    } else if (a == "--state") {
-      o.state = std::string(v);
-    } else if (a == "--tones") {
-      o.tones = std::string(v);
-    } else if (a == "--trace") {
-      o.trace = std::string(v);
-    } else {
-      return "unknown option " + std::string(a);
-    }
-  }
-  return {};
-}
-
-// Written beside the target and renamed over it, so a failed write leaves
-// no half-written file.
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
-  const std::string part = path + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (out) {
-      out.close();
-      std::error_code ec;
-      std::filesystem::rename(part, path, ec);
-      if (!ec) return true;
-      error = ec.message();
-    } else {
-      error = "cannot write the file";
-    }
-  }
-  std::error_code ignored;
-  std::filesystem::remove(part, ignored);
-  return false;
-}
+    "  --trace FILE       the game's events, one a line, with their frame and clock\n"
+    "  --record FILE      what the play-test was given, as a script that plays it again\n"
+    "  --window           in the play-test's window at real speed: played by you, or by the\n"
+    "                     script (whose keys and Esc still work)\n"
+    "  --watch            in the window, play again when the room file is saved, on F5, and\n"
+    "                     on any key after an end";
 
 std::string TonesText(const std::vector<ToneRecord>& tones) {
   std::string text;
@@ -156,66 +71,120 @@ class Reporter {
   bool failed_ = false;
 };
 
+// The script of --script, and the options it holds under those of the
+// command line; false after saying what is wrong.
+bool ReadScript(Machine& machine, ToolArgs args, PlaySettings& s, PlayScript& script) {
+  if (!ReadToolScript(machine, "play", s.script, script)) return false;
+  PlaySettings merged;
+  int line = 0;
+  if (std::string complaint = ApplyScriptOptions(script.options, merged, line);
+      !complaint.empty()) {
+    machine.WriteErrorLine(s.script + ":" + std::to_string(line) + ": " + complaint);
+    return false;
+  }
+  ParsePlaySettings(args, merged);  // the command line's options win
+  merged.headless.events = std::move(script.events);
+  s = std::move(merged);
+  return true;
+}
+
+std::string Trimmed(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return std::string(name);
+}
+
 }  // namespace
 
-int ToolPlay(Machine& machine, ToolArgs args) { return ToolPlayShown(machine, args, {}); }
+std::string NumberedPath(const std::string& path, int n) {
+  if (n <= 1) return path;
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  const size_t name = slash == std::string::npos ? 0 : slash + 1;
+  const std::string number = "." + std::to_string(n);
+  return dot != std::string::npos && dot > name ? path.substr(0, dot) + number + path.substr(dot)
+                                                : path + number;
+}
 
-int ToolPlayShown(Machine& machine, ToolArgs args, const ShowPlay& show) {
-  PlayOptions o;
-  if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
-    machine.WriteErrorLine("qroomtool play: " + complaint);
-    machine.WriteErrorLine(kUsage);
-    return kTrouble;
-  }
-  Reporter report(machine);
+void SetPlaySwitches(GameState& g, const PlaySettings& s) {
+  g.pushMode = s.multiplePushes ? 2 : 1;
+  g.soundOn = s.silent ? 0 : 1;
+}
 
-  if (!o.script.empty() && !ReadToolScript(machine, "play", o.script, o.headless.events)) {
-    return kTrouble;
-  }
-
-  GameState g{};
-  if (ReadToolRoomFile(machine, "play", o.room, g) != 0) return kTrouble;
-  g.pushMode = o.multiplePushes ? 2 : 1;
-  g.soundOn = o.silent ? 0 : 1;
-
-  PlayTrace trace;
-  auto play =
-      std::make_unique<HeadlessPlay>(g, o.headless, o.trace.empty() ? nullptr : &trace, show);
-  HeadlessBackend& backend = play->Backend();
+PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trace,
+                     const PlaySettings& s, int n, bool timed) {
+  Reporter report(console);
+  HeadlessBackend& backend = play.Backend();
   backend.onShot = [&](const std::string& file, const CapturedFrame& frame) {
     std::string error;
     if (!WritePagePng(file, frame.pixels.data(), frame.dac, error))
       report.Fail(file + ": " + error);
   };
-  const PlayEnd end = play->Run();
-  machine.WriteLine(std::string(PlayEndText(end)) + " after " +
-                    std::to_string(backend.PagesShown()) + " frames");
+  const std::string roomName(play.State().roomName.View());
+  const PlayEnd end = play.Run();
+  if (end == PlayEnd::kNoGraphics) {
+    report.Fail("the play-test's window cannot be opened");
+    return {kPlayTrouble, {}};
+  }
+  std::string line =
+      std::string(PlayEndText(end)) + " after " + std::to_string(backend.PagesShown()) + " frames";
+  if (timed) line += ", " + ClockText(backend.Microseconds() / 10000);
+  console.WriteLine(line);
 
   for (const ScriptEvent& shot : backend.ShotsNotTaken()) {
-    machine.WriteErrorLine("qroomtool play: warning: no shot " + shot.file +
+    console.WriteErrorLine("qroomtool play: warning: no shot " + shot.file +
                            ", the run ended before frame " + std::to_string(shot.frame));
   }
   // The last page and the final state as drawing every page leaves them.
   std::unique_ptr<HeadlessPlay> drawn;
-  if (!o.png.empty() || !o.state.empty()) drawn = play->ReplayDrawn();
-  const HeadlessPlay& last = drawn ? *drawn : *play;
+  if (!s.png.empty() || !s.state.empty()) drawn = play.ReplayDrawn();
+  const HeadlessPlay& last = drawn ? *drawn : play;
+  const std::string png = NumberedPath(s.png, n);
   std::string error;
-  if (!o.png.empty() && last.Backend().HasFrame() &&
-      !WritePagePng(o.png, last.Backend().LastFrame().pixels.data(), last.Backend().LastFrame().dac,
+  if (!s.png.empty() && last.Backend().HasFrame() &&
+      !WritePagePng(png, last.Backend().LastFrame().pixels.data(), last.Backend().LastFrame().dac,
                     error)) {
-    report.Fail(o.png + ": " + error);
+    report.Fail(png + ": " + error);
   }
-  if (!o.state.empty() && !WriteWholeFile(o.state, StateToJson(last.State()), error)) {
-    report.Fail(o.state + ": " + error);
+  auto write = [&](const std::string& path, auto text) {
+    if (path.empty()) return;
+    const std::string file = NumberedPath(path, n);
+    if (const std::string why = WriteFileInPlace(file, text()); !why.empty()) {
+      report.Fail(file + ": " + why);
+    }
+  };
+  write(s.state, [&] { return StateToJson(last.State()); });
+  write(s.tones, [&] { return TonesText(backend.Tones()); });
+  write(s.trace, [&] { return trace.Text(); });
+  write(s.record,
+        [&] { return RecordingText(s, roomName, backend.Consumed(end == PlayEnd::kFrameLimit)); });
+  return {report.Failed() ? kPlayTrouble : end == PlayEnd::kCleared ? 0 : 1, line};
+}
+
+int ToolPlay(Machine& machine, ToolArgs args) { return ToolPlayShown(machine, args, {}); }
+
+int ToolPlayShown(Machine& machine, ToolArgs args, const ShowPlay& show) {
+  PlaySettings s;
+  if (std::string complaint = ParsePlaySettings(args, s); !complaint.empty()) {
+    machine.WriteErrorLine("qroomtool play: " + complaint);
+    machine.WriteErrorLine(kUsage);
+    return kPlayTrouble;
   }
-  if (!o.tones.empty() && !WriteWholeFile(o.tones, TonesText(backend.Tones()), error)) {
-    report.Fail(o.tones + ": " + error);
+  PlayScript script;
+  if (!s.script.empty() && !ReadScript(machine, args, s, script)) return kPlayTrouble;
+
+  auto g = std::make_unique<GameState>();
+  if (ReadToolRoomFile(machine, "play", s.room, *g) != 0) return kPlayTrouble;
+  SetPlaySwitches(*g, s);
+  const std::string name = Trimmed(g->roomName.View());
+  if (!script.room.empty() && script.room != name) {
+    machine.WriteErrorLine("qroomtool play: warning: the script was recorded in the room '" +
+                           script.room + "', not '" + name + "'");
   }
-  if (!o.trace.empty() && !WriteWholeFile(o.trace, trace.Text(), error)) {
-    report.Fail(o.trace + ": " + error);
-  }
-  if (report.Failed()) return kTrouble;
-  return end == PlayEnd::kCleared ? 0 : 1;
+
+  if (s.window || s.watch) return PlayInWindow(machine, s, *g);
+  PlayTrace trace;
+  HeadlessPlay play(*g, s.headless, s.trace.empty() ? nullptr : &trace, show);
+  return PlayOnce(machine, play, trace, s, 1, false).status;
 }
 
 }  // namespace qrk

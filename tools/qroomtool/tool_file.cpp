@@ -1,5 +1,8 @@
 #include "tools/qroomtool/tool_file.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/dos_file.h"
 
 namespace qrk {
@@ -26,6 +29,9 @@ std::string WriteFileInPlace(const std::string& name, std::string_view text) {
 }
 
 std::string CheckWritable(const std::string& name) {
+  // A file renamed over a directory does not take its place.
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) return "is a directory";
   DosFile file;
   IoStatus status = file.Create(Beside(name));
   if (!status.ok()) return status.detail;

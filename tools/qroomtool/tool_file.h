@@ -9,8 +9,9 @@ namespace qrk {
 
 // The empty string when text is in place; else why not.
 std::string WriteFileInPlace(const std::string& name, std::string_view text);
-// Whether a file could be written there, found by making and removing the
-// file that is written beside it; the empty string when it could.
+// Whether a file could be written there (not over a directory), found by
+// making and removing the file that is written beside it; the empty string
+// when it could.
 std::string CheckWritable(const std::string& name);
 
 }  // namespace qrk

@@ -14,6 +14,32 @@ std::string DiagnosticLine(const std::string& file, const RoomDiagnostic& d) {
   return line + " " + (d.severity == Severity::kWarning ? "warning: " : "") + d.text;
 }
 
+namespace {
+
+std::string Counted(int n, const std::string& thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+int CheckRoomFile(Machine& machine, const std::string& file, GameState& g, bool quietIfRead) {
+  RoomFileReport report;
+  const bool ok = ReadRoomFile(g, file, &report);
+  if (ok && quietIfRead) return 0;
+  const int warnings = report.Count(Severity::kWarning);
+  if (ok) {
+    std::string summary = file + ": ok, " + Counted(g.blocksLeft, "block");
+    if (warnings > 0) summary += ", " + Counted(warnings, "warning");
+    machine.WriteLine(summary);
+  } else if (!report.unreadable) {
+    std::string summary = file + ": invalid, " + Counted(report.Count(Severity::kError), "error");
+    if (warnings > 0) summary += ", " + Counted(warnings, "warning");
+    machine.WriteLine(summary);
+  }
+  for (const RoomDiagnostic& d : report.diagnostics) machine.WriteLine(DiagnosticLine(file, d));
+  return ok ? 0 : report.unreadable ? 2 : 1;
+}
+
 int ReadToolRoomFile(Machine& machine, std::string_view command, const std::string& name,
                      GameState& g) {
   const std::string prefix = "qroomtool " + std::string(command) + ": ";

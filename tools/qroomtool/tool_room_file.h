@@ -18,6 +18,13 @@ std::string DiagnosticLine(const std::string& file, const RoomDiagnostic& d);
 
 // 0 when the room was read; else, having said why on standard error, the
 // exit status: 2 for a file that is not a regular file, 1 otherwise.
+// Reads the room file into g as qroomtool check does, printing what check
+// prints of it (its summary, every error and warning; when quietIfRead,
+// nothing for a file that reads); returns check's exit status for it: 0
+// read, 1 invalid, 2 unreadable.
+int CheckRoomFile(Machine& machine, const std::string& file, GameState& g,
+                  bool quietIfRead = false);
+
 int ReadToolRoomFile(Machine& machine, std::string_view command, const std::string& name,
                      GameState& g);
 

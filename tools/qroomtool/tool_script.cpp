@@ -8,7 +8,7 @@
 namespace qrk {
 
 bool ReadToolScript(Machine& machine, std::string_view command, const std::string& file,
-                    std::vector<ScriptEvent>& events) {
+                    PlayScript& script) {
   std::ifstream in(file, std::ios::binary);
   std::string text;
   if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -17,9 +17,21 @@ bool ReadToolScript(Machine& machine, std::string_view command, const std::strin
                            file);
     return false;
   }
-  PlayScript script = ParsePlayScript(text);
+  script = ParsePlayScript(text);
   if (!script.ok()) {
     machine.WriteErrorLine(file + ":" + std::to_string(script.errorLine) + ": " + script.error);
+    return false;
+  }
+  return true;
+}
+
+bool ReadToolScript(Machine& machine, std::string_view command, const std::string& file,
+                    std::vector<ScriptEvent>& events) {
+  PlayScript script;
+  if (!ReadToolScript(machine, command, file, script)) return false;
+  if (!script.options.empty()) {
+    machine.WriteErrorLine(file + ":" + std::to_string(script.options[0].line) +
+                           ": options are for the scripts of qroomtool play");
     return false;
   }
   events = std::move(script.events);

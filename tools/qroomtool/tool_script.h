@@ -14,6 +14,10 @@ class Machine;
 // False, having said why on standard error (the file unreadable, or its
 // first malformed line with its number), when the script cannot be used.
 bool ReadToolScript(Machine& machine, std::string_view command, const std::string& file,
+                    PlayScript& script);
+// The same for a command whose scripts hold events only, not a play-test's
+// options or room.
+bool ReadToolScript(Machine& machine, std::string_view command, const std::string& file,
                     std::vector<ScriptEvent>& events);
 
 }  // namespace qrk

@@ -49,6 +49,17 @@ TEST(HeadlessClock, AdvancesByPagesWaitsAndIdles) {
   EXPECT_EQ(m.TicksRun(), 18);
 }
 
+TEST(HeadlessClock, AFrameTakesTheTimeTheScriptSaysOfIt) {
+  HeadlessBackend backend(WithScript("2 frame-time 5\n3 frame-time 0\n"));
+  Machine m(backend);
+  std::vector<int64_t> clock;
+  for (int page = 1; page <= 4; ++page) {
+    m.PageShown();
+    clock.push_back(backend.Microseconds());
+  }
+  EXPECT_EQ(clock, (std::vector<int64_t>{20000, 70000, 70000, 90000}));
+}
+
 TEST(HeadlessInput, EachFramesEventsArriveAfterThePageBeforeIt) {
   HeadlessBackend backend(
       WithScript("1 key a\n1 key Up\n2 key b\n3 mouse 10 20\n3 press left\n4 "
@@ -106,6 +117,67 @@ TEST(HeadlessInput, TheFrameLimitDeliversNothing) {
   EXPECT_TRUE(backend.InputToCome());
   EXPECT_EQ(Keys(m), "");
   EXPECT_EQ(m.Mouse().Buttons(), 2);
+}
+
+// A script's stop is a frame limit of its own; until it is reached the
+// script is not spent.
+TEST(HeadlessInput, AStopEndsTheRunAtItsFrame) {
+  HeadlessBackend backend(WithScript("1 key a\n3 stop\n"));
+  Machine m(backend);
+  backend.PlayStarted();
+  EXPECT_EQ(Keys(m), "a");
+  for (int page = 1; page <= 3; ++page) {
+    EXPECT_FALSE(backend.FrameLimitReached());
+    EXPECT_TRUE(backend.InputToCome());
+    m.PageShown();
+  }
+  EXPECT_TRUE(backend.FrameLimitReached());
+  EXPECT_TRUE(backend.InputToCome());
+}
+
+// A driver writes the script as the run goes: input added at a boundary
+// is delivered there, after that frame's own; what was consumed is the
+// input delivered, the frames' times that differ, and the stop.
+TEST(HeadlessInput, WhatIsAddedAtABoundaryIsDeliveredThereAndConsumed) {
+  HeadlessBackend backend(WithScript("2 key b\n2 frame-time 2\n5 key y\n"));
+  std::vector<int64_t> boundaries;
+  backend.onBoundary = [&](int64_t frame) {
+    boundaries.push_back(frame);
+    if (frame == 2) backend.AddInput(2, KeyEvent({'z', ScanCode::kNone}));
+  };
+  Machine m(backend);
+  backend.PlayStarted();
+  backend.TimeNextFrame(7);
+  m.PageShown();
+  EXPECT_EQ(Keys(m), "bz");
+  EXPECT_EQ(backend.Microseconds(), 70000);
+  backend.TimeNextFrame(2);  // the frame time: nothing to say
+  m.PageShown();
+  backend.StopHere();
+  EXPECT_TRUE(backend.FrameLimitReached());
+  EXPECT_EQ(boundaries, (std::vector<int64_t>{1, 2, 3}));
+  std::string consumed;
+  for (const ScriptEvent& e : backend.Consumed()) consumed += ScriptLine(e) + "\n";
+  EXPECT_EQ(consumed, "1 frame-time 7\n2 key b\n2 key z\n2 frame-time 2\n2 stop\n");
+}
+
+// Input that may come from outside at any time: a wait is never ended
+// for want of a script, each frame time of it is a boundary.
+TEST(HeadlessInput, AnOpenEndedRunWaitsAsLongAsItTakes) {
+  HeadlessBackend backend(WithScript("1 press left\n"));
+  backend.SetOpenEnded(true);
+  int64_t due = 0;
+  backend.onBoundary = [&](int64_t frame) { due = frame; };
+  Machine m(backend);
+  m.Mouse().SetInstalled(true);
+  m.MouseReset();
+  backend.PlayStarted();
+  m.GetTime();
+  for (int i = 0; i < 1000; ++i) m.Idle();
+  EXPECT_EQ(m.Mouse().Buttons(), 1);
+  EXPECT_FALSE(m.KeyPressed());
+  EXPECT_EQ(due, 51);
+  EXPECT_TRUE(backend.InputToCome());
 }
 
 TEST(HeadlessInput, ABusyWaitBringsTheNextFramesEventsEarly) {

@@ -19,20 +19,20 @@ TEST(PlayScript, ReadsEveryKindOfEvent) {
       "8 key #   # the hash key itself\n");
   ASSERT_TRUE(s.ok()) << s.error;
   ASSERT_EQ(s.events.size(), 8u);
-  EXPECT_EQ(s.events[0].kind, ScriptEventKind::kKey);
-  EXPECT_EQ(s.events[0].key, (BiosKey{'2', ScanCode::kNone}));
+  EXPECT_EQ(s.events[0].input.kind, InputKind::kKey);
+  EXPECT_EQ(s.events[0].input.key, (BiosKey{'2', ScanCode::kNone}));
   EXPECT_EQ(s.events[0].line, 3);
-  EXPECT_EQ(s.events[1].key, kEscKey);
-  EXPECT_EQ(s.events[2].key, SpecialKey(ScanCode::kPgDn));
-  EXPECT_EQ(s.events[3].kind, ScriptEventKind::kMouse);
-  EXPECT_EQ(s.events[3].x, 319);
-  EXPECT_EQ(s.events[3].y, 199);
-  EXPECT_EQ(s.events[4].kind, ScriptEventKind::kPress);
-  EXPECT_EQ(s.events[4].button, 0);
-  EXPECT_EQ(s.events[5].kind, ScriptEventKind::kRelease);
-  EXPECT_EQ(s.events[5].button, 1);
+  EXPECT_EQ(s.events[1].input.key, kEscKey);
+  EXPECT_EQ(s.events[2].input.key, SpecialKey(ScanCode::kPgDn));
+  EXPECT_EQ(s.events[3].input.kind, InputKind::kMouse);
+  EXPECT_EQ(s.events[3].input.x, 319);
+  EXPECT_EQ(s.events[3].input.y, 199);
+  EXPECT_EQ(s.events[4].input.kind, InputKind::kPress);
+  EXPECT_EQ(s.events[4].input.button, 0);
+  EXPECT_EQ(s.events[5].input.kind, InputKind::kRelease);
+  EXPECT_EQ(s.events[5].input.button, 1);
   EXPECT_EQ(s.events[6].file, "out/f7.png");
-  EXPECT_EQ(s.events[7].key.ascii, '#');
+  EXPECT_EQ(s.events[7].input.key.ascii, '#');
 }
 
 TEST(PlayScript, NamedKeysAreTheSpecialKeysOfTheBios) {
@@ -67,15 +67,88 @@ TEST(PlayScript, NamedKeysAreTheSpecialKeysOfTheBios) {
   for (const auto& c : cases) {
     const PlayScript s = ParsePlayScript(std::string("1 key ") + c.name);
     ASSERT_TRUE(s.ok()) << c.name << ": " << s.error;
-    EXPECT_EQ(s.events[0].key, c.key) << c.name;
+    EXPECT_EQ(s.events[0].input.key, c.key) << c.name;
   }
+}
+
+// What a recording adds: frames' times, a stop, the middle button, the
+// room and the options it was played with.
+TEST(PlayScript, ReadsTheLinesOfARecording) {
+  const PlayScript s = ParsePlayScript(
+      "room  A room # with a hash  \r\n"
+      "--seed 7\n"
+      "-me   # several pushes\n"
+      "3 frame-time 0\n"
+      "4 press middle\n"
+      "9 stop\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  EXPECT_EQ(s.room, "A room # with a hash");
+  ASSERT_EQ(s.options.size(), 2u);
+  EXPECT_EQ(s.options[0].words, (std::vector<std::string>{"--seed", "7"}));
+  EXPECT_EQ(s.options[0].line, 2);
+  EXPECT_EQ(s.options[1].words, std::vector<std::string>{"-me"});
+  ASSERT_EQ(s.events.size(), 3u);
+  EXPECT_EQ(s.events[0].kind, ScriptEventKind::kFrameTime);
+  EXPECT_EQ(s.events[0].hundredths, 0);
+  EXPECT_EQ(s.events[1].input, ButtonEvent(InputKind::kPress, 2));
+  EXPECT_EQ(s.events[2].kind, ScriptEventKind::kStop);
+  EXPECT_EQ(s.events[2].frame, 9);
+}
+
+// A recording is written event by event: every event a backend can
+// deliver, and every other kind, reads back from its line as it was.
+TEST(PlayScript, EveryEventReadsBackFromItsLine) {
+  std::vector<ScriptEvent> events;
+  auto add = [&](ScriptEvent e) {
+    e.frame = static_cast<int64_t>(events.size()) + 1;
+    events.push_back(e);
+  };
+  for (int c = '!'; c <= '~'; ++c) add({.input = KeyEvent({uint8_t(c), ScanCode::kNone})});
+  for (BiosKey key :
+       {kEscKey, kEnterKey, kBackspaceKey, kTabKey, kSpaceKey, CtrlKey('a'), CtrlKey('z')}) {
+    add({.input = KeyEvent(key)});
+  }
+  for (ScanCode scan :
+       {ScanCode::kUp, ScanCode::kDown, ScanCode::kLeft, ScanCode::kRight, ScanCode::kHome,
+        ScanCode::kEnd, ScanCode::kPgUp, ScanCode::kPgDn, ScanCode::kIns, ScanCode::kDel}) {
+    add({.input = KeyEvent(SpecialKey(scan))});
+  }
+  for (int f = 0; f < 10; ++f) {
+    add({.input = KeyEvent(SpecialKey(static_cast<ScanCode>(int(ScanCode::kF1) + f)))});
+  }
+  add({.input = MouseEvent(0, 0)});
+  add({.input = MouseEvent(319, 199)});
+  for (uint8_t b = 0; b < 3; ++b) {
+    add({.input = ButtonEvent(InputKind::kPress, b)});
+    add({.input = ButtonEvent(InputKind::kRelease, b)});
+  }
+  add({.kind = ScriptEventKind::kShot, .file = "out/a.png"});
+  add({.kind = ScriptEventKind::kFrameTime, .hundredths = 8640000});
+  add({.kind = ScriptEventKind::kStop});
+  std::string text;
+  for (const ScriptEvent& e : events) {
+    const std::string line = ScriptLine(e);
+    ASSERT_FALSE(line.empty()) << e.frame;
+    text += line + "\n";
+  }
+  PlayScript s = ParsePlayScript(text);
+  ASSERT_TRUE(s.ok()) << s.errorLine << ": " << s.error;
+  for (ScriptEvent& e : s.events) e.line = 0;
+  EXPECT_EQ(s.events, events) << text;
+  // A character typed as text, without its key's scan code, is named by
+  // the key that types it: it reads back as the same character.
+  EXPECT_EQ(KeyName({' ', ScanCode::kNone}), "Space");
+  EXPECT_EQ(KeyName({13, ScanCode::kNone}), "Enter");
+  // A key no backend delivers has no line.
+  EXPECT_EQ(ScriptLine({.input = KeyEvent({0, ScanCode::kEsc})}), "");
 }
 
 TEST(PlayScript, EventsKeepTheOrderWritten) {
   const PlayScript s = ParsePlayScript("2 key b\n2 key a\n5 shot x.png\n5 key c\n");
   ASSERT_TRUE(s.ok());
   std::string order;
-  for (const ScriptEvent& e : s.events) order += static_cast<char>(e.key.ascii ? e.key.ascii : '.');
+  for (const ScriptEvent& e : s.events)
+    order += static_cast<char>(e.input.key.ascii ? e.input.key.ascii : '.');
   EXPECT_EQ(order, "ba.c");
 }
 
@@ -102,9 +175,13 @@ TEST(PlayScript, AMalformedLineIsReportedWithItsNumber) {
       {"1 mouse 320 0", 1, "on the screen"},
       {"1 mouse 0 -1", 1, "on the screen"},
       {"1 mouse 1.5 2", 1, "on the screen"},
-      {"1 press middle", 1, "left or right"},
+      {"1 press centre", 1, "left, right or middle"},
       {"\n\n# c\n1 shot", 4, "needs 1 argument"},
       {"1 key \x7f", 1, "printable"},
+      {"1 frame-time", 1, "needs 1 argument"},
+      {"1 frame-time -1", 1, "hundredths"},
+      {"1 frame-time 8640001", 1, "hundredths"},
+      {"1 stop now", 1, "unexpected 'now'"},
   };
   for (const auto& c : cases) {
     const PlayScript s = ParsePlayScript(c.text);

@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/headless/play_script.h"
 #include "platform/machine.h"
+#include "platform/sdl/sdl_input.h"
 
 namespace qrk {
 namespace {
@@ -81,6 +84,63 @@ TEST_F(SdlBackendOnDummyDisplay, ClosingTheWindowActsAsEscAfterEveryFrame) {
   EXPECT_EQ(Keys(m), "");
   m.PageShown();
   EXPECT_EQ(Keys(m), "27 ");
+}
+
+// For a driver that delivers the input itself: the events as they came,
+// a move within one screen pixel taken once, and the close as a request.
+TEST_F(SdlBackendOnDummyDisplay, InputIsTakenAsEventsForADriver) {
+  SdlBackend backend;
+  Machine m(backend);
+  m.SetVideoMode(kMode13h);
+  SDL_Window* window = SDL_GetWindowFromID(1);  // the first since SDL started
+  ASSERT_NE(window, nullptr);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  const sdl::Point p = sdl::ScreenToWindow(10, 20, width, height);
+  Push(Text("2"));
+  Push(Key(SDLK_F5));
+  Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, p.x, p.y));
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = p.x;
+  motion.motion.y = p.y;
+  Push(motion);
+  Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, p.x, p.y));
+  std::vector<InputEvent> events;
+  backend.TakeInput(events);
+  const std::vector<InputEvent> expected = {
+      KeyEvent({'2', ScanCode::kNone}), KeyEvent(SpecialKey(ScanCode::kF5)), MouseEvent(10, 20),
+      ButtonEvent(InputKind::kPress, 2), ButtonEvent(InputKind::kRelease, 2)};
+  EXPECT_EQ(events, expected);
+  EXPECT_FALSE(backend.CloseRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  events.clear();
+  backend.TakeInput(events);
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(backend.CloseRequested());
+}
+
+// A recording names every key a window delivers.
+TEST_F(SdlBackendOnDummyDisplay, EveryKeyItDeliversHasANameInScripts) {
+  SdlBackend backend;
+  Machine m(backend);
+  m.SetVideoMode(kMode13h);
+  int keys = 0;
+  for (int scan = 0; scan < SDL_NUM_SCANCODES; ++scan) {
+    const SDL_Keycode key = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scan));
+    for (uint16_t mod : {KMOD_NONE, KMOD_NUM}) {
+      if (const auto bios = sdl::KeyFromKeyDown(key, mod)) {
+        ++keys;
+        EXPECT_FALSE(KeyName(*bios).empty()) << SDL_GetKeyName(key);
+      }
+    }
+  }
+  EXPECT_GT(keys, 40);
+  for (char c : sdl::CharactersFromText(" !09AZaz~")) {
+    EXPECT_FALSE(KeyName({static_cast<uint8_t>(c), ScanCode::kNone}).empty()) << c;
+  }
 }
 
 TEST_F(SdlBackendOnDummyDisplay, ThePointerGoesToTheScreenPixelUnderIt) {

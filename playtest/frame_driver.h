@@ -1,0 +1,101 @@
+#pragma once
+// The one way a play-test is driven frame by frame, with a window or
+// without. The play-test always runs on the headless machine
+// (platform/headless/headless_backend.h): its virtual clock, its input
+// delivered at the frames' boundaries. The driver passes every service on
+// to it; a device (the SDL window, a web page) only shows the pages and
+// sounds the tones and, in a live run, supplies the user's input and the
+// real time: input that arrives during a frame is added to the run's
+// script for the next boundary, and each frame's real time becomes its
+// frame time. So the script the run consumed, written out, is its
+// recording, and replays it exactly without a device; a run with a device
+// and one without differ in nothing else.
+//
+// A run with a device is paced to real time: the virtual clock never runs
+// ahead of the device's (a scripted run plays at the speed its frame times
+// say, a live one keeps within a hundredth behind).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless/headless_backend.h"
+
+namespace qrk {
+
+enum class DriveMode : uint8_t {
+  kScript,  // the script gives the input and the frame times; a device's keys still work
+  kLive,    // the device's user plays, and each frame takes the time it took
+};
+
+class FrameDriver : public Backend {
+ public:
+  // Drives the run of core; device may be null: the script alone, as fast
+  // as it runs.
+  FrameDriver(HeadlessBackend& core, Backend* device, DriveMode mode);
+  FrameDriver(const FrameDriver&) = delete;
+  FrameDriver& operator=(const FrameDriver&) = delete;
+
+  // The device's window stays open when the play-test leaves graphics, to
+  // show how it ended and to play again in.
+  void KeepWindowOpen(bool keep) { keepWindow_ = keep; }
+  // A key of the device that stops the run instead of reaching the game.
+  void SetStopKey(std::optional<BiosKey> key) { stopKey_ = key; }
+  // Asked at each boundary: whether the run is to stop at the end of the
+  // frame (so that it can start again).
+  std::function<bool()> stopWanted;
+  // The run was stopped on request (the stop key, stopWanted).
+  bool StopRequested() const { return stopRequested_; }
+
+  // --- Backend: the headless machine's services, shown by the device ---
+  void ConsoleLine(std::string_view line) override { core_.ConsoleLine(line); }
+  void ErrorLine(std::string_view line) override { core_.ErrorLine(line); }
+  int64_t Microseconds() override { return core_.Microseconds(); }
+  int32_t TimeOfDay() override { return core_.TimeOfDay(); }
+  uint64_t RandomSeed() override { return core_.RandomSeed(); }
+  void SetCaption(std::string_view caption) override;
+  bool SetGraphics(bool on) override;
+  bool PictureWanted() override { return core_.PictureWanted(); }
+  void PageShown(const VideoAdapter& video) override;
+  void PageSkipped() override;
+  void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;
+  void PointerMoved(int driverX, int driverY) override;
+  void PlayStarted() override;
+  void SetSpeakerUsed(bool used) override;
+  void Tone(uint32_t hz) override;
+  void Wait(uint32_t milliseconds) override;
+  void Idle() override;
+  // The user closed the device's window: the run ends as by Esc.
+  bool CloseRequested() const override { return closeRequested_; }
+  bool DeclineClose() override;
+  // At the frame limit, or on a stop request; either way the script
+  // consumed ends with a stop there.
+  bool FrameLimitReached() override;
+  bool InputToCome() override { return core_.InputToCome(); }
+  bool PicturesToCome() override { return core_.PicturesToCome(); }
+
+ private:
+  // Before a frame is counted as shown: in a live run, the time it took.
+  void TimeFrame();
+  void TakeDeviceInput();
+  void AtBoundary(int64_t frame);
+  void Add(int64_t frame, const InputEvent& input);
+  // Waits until the device's clock has caught up with the virtual one.
+  void Pace();
+
+  HeadlessBackend& core_;
+  Backend* device_;
+  DriveMode mode_;
+  bool keepWindow_ = false;
+  std::optional<BiosKey> stopKey_;
+  int64_t realStart_ = 0;  // the device's clock when the virtual one read 0
+  std::vector<InputEvent> arrived_;
+  std::vector<InputEvent> pending_;  // arrived, for the next boundary
+  uint8_t held_ = 0;                 // buttons held by the input added
+  bool closeRequested_ = false;
+  bool stopRequested_ = false;
+  bool releasedAll_ = false;  // a scripted run's buttons, once, for its end
+};
+
+}  // namespace qrk

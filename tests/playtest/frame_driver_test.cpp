@@ -1,0 +1,263 @@
+// The frame driver with a device of the test's own, whose clock moves only
+// as a real one would under the run (a present waits for the display's
+// refresh, a sleep lasts until its end, a speaker wait its milliseconds)
+// and whose user acts at given times: what a live run consumed, written as
+// a script, replays without a device to the same end, frame count, state,
+// picture, tones and events.
+#include "playtest/frame_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "playtest/play_trace.h"
+#include "playtest/run_play_test.h"
+#include "playtest/state_json.h"
+#include "room/game_state.h"
+#include "room/room_file_reader.h"
+#include "tests/playtest/fixture_room.h"
+
+namespace qrk {
+namespace {
+
+constexpr int64_t kMs = 1000;
+
+struct Arrival {
+  int64_t at;  // device microseconds
+  InputEvent input;
+};
+
+class TestDevice : public Backend {
+ public:
+  std::vector<Arrival> arrivals;
+  int64_t closeAt = -1;  // when the user closes the window; -1 never
+  // The display's refresh periods, in turn: presents wait for the next.
+  std::vector<int64_t> refresh = {16667};
+  int64_t now = 0;
+  int presents = 0;
+
+  void ConsoleLine(std::string_view) override {}
+  void ErrorLine(std::string_view) override {}
+  int64_t Microseconds() override { return now; }
+  int32_t TimeOfDay() override { return 0; }
+  uint64_t RandomSeed() override { return 99; }
+  bool SetGraphics(bool) override { return true; }
+  void PageShown(const VideoAdapter&) override { now += refresh[presents++ % refresh.size()]; }
+  void PumpEvents(KeyboardBuffer&, MouseDriver&) override {}
+  void TakeInput(std::vector<InputEvent>& events) override {
+    for (; next_ < arrivals.size() && arrivals[next_].at <= now; ++next_) {
+      events.push_back(arrivals[next_].input);
+    }
+  }
+  bool CloseRequested() const override { return closeAt >= 0 && now >= closeAt; }
+  void Tone(uint32_t) override {}
+  void Wait(uint32_t ms) override { now += ms * kMs; }
+  void Idle() override { now += kMs; }
+  void SleepUntil(int64_t micros) override { now = std::max(now, micros); }
+
+ private:
+  size_t next_ = 0;
+};
+
+struct Played {
+  PlayEnd end = PlayEnd::kNoGraphics;
+  int64_t frames = 0;
+  std::string state, trace;
+  std::array<uint8_t, kPageBytes> picture{};
+  std::vector<std::pair<int64_t, uint32_t>> tones;
+  std::string script;  // what it consumed
+  bool operator==(const Played& o) const {
+    return end == o.end && frames == o.frames && state == o.state && trace == o.trace &&
+           picture == o.picture && tones == o.tones;
+  }
+};
+
+std::string RoomText() {
+  test::FixtureRoom room;
+  room.blocks = {{0, 0, 5}, {4, 2, 2, '2'}, {2, 4, 2, '1', true, 12}, {5, 5, 5}};
+  return room.Text();
+}
+
+// A run of the headless machine driven by a frame driver.
+struct Driven {
+  Driven(const HeadlessOptions& options, Backend* device, DriveMode mode)
+      : core(options), driver(core, device, mode) {}
+  HeadlessBackend core;
+  FrameDriver driver;
+};
+
+Played Play(Driven& driven) {
+  FrameDriver& driver = driven.driver;
+  auto g = std::make_unique<GameState>();
+  const std::string room = RoomText();
+  EXPECT_TRUE(ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(room.data()), room.size()}));
+  g->pushMode = 1;
+  g->soundOn = 1;
+  Machine machine(driver);
+  PlayTrace trace;
+  Played run;
+  run.end = RunPlayTest(machine, *g, &trace);
+  const HeadlessBackend& h = driven.core;
+  run.frames = h.PagesShown();
+  run.state = StateToJson(*g);
+  run.trace = trace.Text();
+  run.picture = h.LastFrame().pixels;
+  for (const ToneRecord& t : h.Tones()) run.tones.emplace_back(t.atMicros, t.hz);
+  for (const ScriptEvent& e : h.Consumed(run.end == PlayEnd::kFrameLimit)) {
+    run.script += ScriptLine(e) + "\n";
+  }
+  return run;
+}
+
+HeadlessOptions Options(const std::string& script = "") {
+  HeadlessOptions o;
+  o.seed = 7;
+  o.drawEveryPage = true;
+  PlayScript s = ParsePlayScript(script);
+  EXPECT_TRUE(s.ok()) << s.error;
+  o.events = std::move(s.events);
+  return o;
+}
+
+// The recording, played on the headless machine alone.
+Played Replay(const Played& live) {
+  Driven replay(Options(live.script), nullptr, DriveMode::kScript);
+  return Play(replay);
+}
+
+class FrameDriverTest : public ::testing::Test {
+ protected:
+  // The play-test loads sprites.csp from the current directory.
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(QRK_PLAY_DIR);
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+
+ private:
+  std::filesystem::path previous_;
+};
+
+InputEvent Key(char c) { return KeyEvent({static_cast<uint8_t>(c), ScanCode::kNone}); }
+InputEvent Special(ScanCode scan) { return KeyEvent(SpecialKey(scan)); }
+InputEvent Move(int16_t x, int16_t y) { return MouseEvent(x, y); }
+InputEvent Press(uint8_t b) { return ButtonEvent(InputKind::kPress, b); }
+InputEvent Release(uint8_t b) { return ButtonEvent(InputKind::kRelease, b); }
+
+TEST_F(FrameDriverTest, ALiveRunReplaysExactlyFromWhatItConsumed) {
+  TestDevice device;
+  // A display whose refresh is not a whole number of hundredths, and
+  // presents that now and then miss one.
+  device.refresh = {16667, 16667, 16666, 33333, 16667, 8000};
+  device.arrivals = {
+      {100 * kMs, Move(160, 150)},  // a near wall clicked
+      {150 * kMs, Press(0)},
+      {200 * kMs, Release(0)},
+      {300 * kMs, Key('2')},                  // a push
+      {520 * kMs, Special(ScanCode::kUp)},    // turns, two in one frame
+      {521 * kMs, Special(ScanCode::kLeft)},  //
+      {700 * kMs, Special(ScanCode::kIns)},   // a half turn
+      {900 * kMs, Key('p')},                  // a pause ...
+      {1400 * kMs, Key('x')},                 // ... ended by a key
+      {1700 * kMs, Move(240, 183)},           // a push box clicked
+      {1750 * kMs, Press(0)},
+      {1800 * kMs, Release(0)},
+      {2100 * kMs, Move(100, 80)},  // a drag in the view
+      {2150 * kMs, Press(1)},
+      {2300 * kMs, Move(120, 90)},
+      {2450 * kMs, Move(150, 60)},
+      {2600 * kMs, Release(1)},
+      {3300 * kMs, Key('P')},  // a pause ended by a click held a while
+      {3600 * kMs, Press(0)},
+      {3900 * kMs, Release(0)},
+      {4200 * kMs, KeyEvent(kEscKey)},
+  };
+  Driven driver(Options(), &device, DriveMode::kLive);
+  const Played live = Play(driver);
+  EXPECT_EQ(live.end, PlayEnd::kEsc);
+  // Every action took effect.
+  for (const char* said : {"pushes: -z", "pushes: +x", "pushes: +y", "view turned about x",
+                           "view turned about y", "paused", "pause ended"}) {
+    EXPECT_NE(live.trace.find(said), std::string::npos) << said << "\n" << live.trace;
+  }
+  // The game ran at the device's speed: its clock within a hundredth
+  // behind, and each frame the time it took.
+  const int64_t virtualMicros = driver.core.Microseconds();
+  EXPECT_LE(virtualMicros, device.now);
+  EXPECT_GT(virtualMicros, device.now - 2 * 16667);
+  EXPECT_NE(live.script.find(" frame-time 0\n"), std::string::npos) << live.script;
+  EXPECT_NE(live.script.find(" frame-time 3\n"), std::string::npos) << live.script;
+
+  const Played replayed = Replay(live);
+  EXPECT_TRUE(replayed == live) << live.script;
+  EXPECT_EQ(replayed.script, live.script);
+}
+
+// Closing the window while the play-test waits for a button held since it
+// ended a pause: the button comes up, Esc arrives, and the recording says
+// so.
+TEST_F(FrameDriverTest, ClosingTheWindowEndsTheRunAsAnEscThatIsRecorded) {
+  TestDevice device;
+  device.arrivals = {{200 * kMs, Key('2')}, {500 * kMs, Key('p')}, {800 * kMs, Press(0)}};
+  device.closeAt = 1000 * kMs;
+  Driven driver(Options(), &device, DriveMode::kLive);
+  const Played live = Play(driver);
+  EXPECT_EQ(live.end, PlayEnd::kEsc);
+  EXPECT_NE(live.script.find(" release left\n"), std::string::npos) << live.script;
+  EXPECT_NE(live.script.find(" key Esc\n"), std::string::npos) << live.script;
+  EXPECT_TRUE(Replay(live) == live) << live.script;
+}
+
+// A stop asked for (a save of the room file, F5) ends the run at the end
+// of its frame, nothing done to the game; the recording ends with the stop.
+TEST_F(FrameDriverTest, AStopEndsTheRunWhereItIsAndIsRecorded) {
+  TestDevice device;
+  device.arrivals = {{200 * kMs, Key('6')}, {600 * kMs, Special(ScanCode::kF5)}};
+  Driven driver(Options(), &device, DriveMode::kLive);
+  driver.driver.SetStopKey(SpecialKey(ScanCode::kF5));
+  const Played live = Play(driver);
+  EXPECT_EQ(live.end, PlayEnd::kFrameLimit);
+  EXPECT_TRUE(driver.driver.StopRequested());
+  EXPECT_EQ(live.script.find("F5"), std::string::npos);
+  EXPECT_NE(live.script.find(std::to_string(live.frames) + " stop\n"), std::string::npos)
+      << live.script;
+  EXPECT_TRUE(Replay(live) == live) << live.script;
+
+  TestDevice saved;
+  Driven watched(Options(), &saved, DriveMode::kLive);
+  watched.driver.stopWanted = [&] { return saved.now >= 300 * kMs; };
+  EXPECT_EQ(Play(watched).end, PlayEnd::kFrameLimit);
+  EXPECT_GE(saved.now, 300 * kMs);
+  EXPECT_LT(saved.now, 300 * kMs + 2 * 16667);
+}
+
+// A script shown by a device runs as it runs alone, paced to the device's
+// clock; the device's keys still count.
+TEST_F(FrameDriverTest, AScriptShownRunsAtItsOwnSpeedAndTakesTheDevicesKeys) {
+  const std::string script = "2 key 2\n10 frame-time 50\n60 key Esc\n";
+  Driven alone(Options(script), nullptr, DriveMode::kScript);
+  const Played headless = Play(alone);
+  TestDevice device;
+  Driven shown(Options(script), &device, DriveMode::kScript);
+  const Played watched = Play(shown);
+  EXPECT_TRUE(watched == headless);
+  EXPECT_EQ(watched.frames, 60);
+  // 59 frames of 2 hundredths, one of 50, and at most a refresh more.
+  EXPECT_GE(device.now, 59 * 20 * kMs + 500 * kMs);
+  EXPECT_LE(device.now, 59 * 20 * kMs + 500 * kMs + 16667);
+
+  TestDevice interrupted;
+  interrupted.arrivals = {{300 * kMs, KeyEvent(kEscKey)}};
+  Driven ended(Options(script), &interrupted, DriveMode::kScript);
+  const Played early = Play(ended);
+  EXPECT_EQ(early.end, PlayEnd::kEsc);
+  EXPECT_LT(early.frames, 20);
+  EXPECT_TRUE(Replay(early) == early) << early.script;
+}
+
+}  // namespace
+}  // namespace qrk

@@ -1,0 +1,41 @@
+#pragma once
+// A play-test of qroomtool play, the same with a window and without: it
+// runs on the headless machine, shown and played in the window through a
+// frame driver (playtest/frame_driver.h) or not; its end is said on the
+// console, and the files asked for are written.
+#include <string>
+
+#include "tools/qroomtool/play_settings.h"
+
+namespace qrk {
+
+class HeadlessPlay;
+class Machine;
+class PlayTrace;
+struct GameState;
+
+inline constexpr int kPlayTrouble = 2;
+
+// path for the n-th play-test of a session: path itself for the first,
+// then with ".n" before its extension (a.png, a.2.png; rec, rec.2).
+std::string NumberedPath(const std::string& path, int n);
+
+// The play-test's switches of s in a room just read.
+void SetPlaySwitches(GameState& g, const PlaySettings& s);
+
+struct PlayOutcome {
+  int status;        // the exit status: 0 cleared, 1 not, 2 trouble
+  std::string line;  // how it ended, as said on the console
+};
+
+// Runs play (whose observer, if any, is trace) and says how it ended
+// ("cleared after 318 frames", with ", 0:00:06.36", the time it took, when
+// timed); writes the files of s, numbered n.
+PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trace,
+                     const PlaySettings& s, int n, bool timed);
+
+// The play-test of the room in the window, once or, with --watch, again
+// and again; the exit status of the last.
+int PlayInWindow(Machine& console, const PlaySettings& s, const GameState& room);
+
+}  // namespace qrk

@@ -1,0 +1,127 @@
+// qroomtool play --window: the play-test in its window at real speed, and
+// with --watch a session that plays the room again whenever its file is
+// saved, on F5, and on a key after an end.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_watch.h"
+#include "platform/load_sdl_backend.h"
+#include "platform/machine.h"
+#include "playtest/frame_driver.h"
+#include "playtest/headless_play.h"
+#include "playtest/play_trace.h"
+#include "room/game_state.h"
+#include "tools/qroomtool/play_run.h"
+#include "tools/qroomtool/tool_file.h"
+#include "tools/qroomtool/tool_room_file.h"
+
+namespace qrk {
+
+namespace {
+
+// After an end, keys count from this long on: a key still held from the
+// play (its repeats) does not start the next at once.
+constexpr int64_t kKeysAfterEndMicros = 500000;
+constexpr int64_t kWaitStepMicros = 20000;
+
+// The room file as it reads now, with what check says of it (only its
+// complaints unless sayOk); null when it does not read.
+std::unique_ptr<GameState> Reread(Machine& console, const PlaySettings& s, bool sayOk) {
+  auto g = std::make_unique<GameState>();
+  if (CheckRoomFile(console, s.room, *g, !sayOk) != 0) return nullptr;
+  SetPlaySwitches(*g, s);
+  return g;
+}
+
+// Shows the end until another go is wanted: true for a key, or for a save
+// of the room file that reads (which then is the room); false when the
+// window is closed.
+bool WaitForAnotherGo(Machine& console, Backend& device, FileWatch& watch, const PlaySettings& s,
+                      std::unique_ptr<GameState>& room) {
+  const int64_t keysFrom = device.Microseconds() + kKeysAfterEndMicros;
+  std::vector<InputEvent> input;
+  for (;;) {
+    input.clear();
+    device.TakeInput(input);
+    if (device.CloseRequested()) return false;
+    const bool key = std::any_of(input.begin(), input.end(),
+                                 [](const InputEvent& e) { return e.kind == InputKind::kKey; });
+    if (key && device.Microseconds() >= keysFrom) {
+      if (auto again = Reread(console, s, false)) room = std::move(again);
+      return true;
+    }
+    if (watch.Saved()) {
+      if (auto saved = Reread(console, s, true)) {
+        room = std::move(saved);
+        return true;
+      }
+    }
+    device.SleepUntil(device.Microseconds() + kWaitStepMicros);
+  }
+}
+
+}  // namespace
+
+int PlayInWindow(Machine& console, const PlaySettings& s, const GameState& first) {
+  // Bad input is refused before the window opens.
+  for (const std::string* path : {&s.record, &s.png, &s.state, &s.tones, &s.trace}) {
+    if (path->empty()) continue;
+    if (const std::string why = CheckWritable(*path); !why.empty()) {
+      console.WriteErrorLine("qroomtool play: " + *path + ": " + why);
+      return kPlayTrouble;
+    }
+  }
+  std::unique_ptr<FileWatch> watch;
+  if (s.watch) {
+    watch = std::make_unique<FileWatch>(s.room);
+    if (!watch->Watching()) {
+      console.WriteErrorLine("qroomtool play: " + watch->Error());
+      return kPlayTrouble;
+    }
+  }
+  std::unique_ptr<Backend> device = LoadSdlBackend();
+  if (!device->SetGraphics(true)) {
+    console.WriteErrorLine("qroomtool play: the play-test's window cannot be opened");
+    return kPlayTrouble;
+  }
+  HeadlessOptions options = s.headless;
+  options.drawEveryPage = true;  // a window shows them all
+  const DriveMode mode = s.script.empty() ? DriveMode::kLive : DriveMode::kScript;
+  auto room = std::make_unique<GameState>(first);  // the room as last read
+  std::unique_ptr<GameState> saved;                // as saved during a play-test
+  int status = 0;
+  for (int n = 1;; ++n) {
+    FrameDriver* driver = nullptr;
+    auto drive = [&](HeadlessBackend& headless) {
+      auto d = std::make_unique<FrameDriver>(headless, device.get(), mode);
+      if (s.watch) {
+        d->KeepWindowOpen(true);
+        d->SetStopKey(SpecialKey(ScanCode::kF5));
+        // A save that does not read leaves the play-test going.
+        d->stopWanted = [&] { return watch->Saved() && (saved = Reread(console, s, true)); };
+      }
+      driver = d.get();
+      return d;
+    };
+    PlayTrace trace;
+    auto play =
+        std::make_unique<HeadlessPlay>(*room, options, s.trace.empty() ? nullptr : &trace, drive);
+    const PlayOutcome outcome = PlayOnce(console, *play, trace, s, n, true);
+    status = outcome.status;
+    if (!s.watch || driver->CloseRequested() || outcome.line.empty()) break;
+    if (driver->StopRequested()) {
+      if (!saved) saved = Reread(console, s, false);  // F5: the file as it reads now
+      if (saved) room = std::move(saved);
+      continue;
+    }
+    device->SetCaption("qroomtool play: " + outcome.line +
+                       " - a key, F5 or a save of the room file plays again");
+    if (!WaitForAnotherGo(console, *device, *watch, s, room)) break;
+  }
+  device->SetGraphics(false);
+  return status;
+}
+
+}  // namespace qrk
