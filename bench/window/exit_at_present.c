@@ -2,8 +2,8 @@
    picture has been presented, by SDL's renderer or through the window's
    surface: a start-up timed from outside then ends at the first frame
    shown. */
-#define _GNU_SOURCE
-#include <dlfcn.h>
+#include "sdl_function.h" /* first: it asks for the GNU extensions */
+
 #include <unistd.h>
 
 typedef struct SDL_Renderer SDL_Renderer;
@@ -11,20 +11,20 @@ typedef struct SDL_Window SDL_Window;
 typedef struct SDL_Rect SDL_Rect;
 
 void SDL_RenderPresent(SDL_Renderer* renderer) {
-  void (*present)(SDL_Renderer*) = (void (*)(SDL_Renderer*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+  void (*present)(SDL_Renderer*) = (void (*)(SDL_Renderer*))SdlFunction("SDL_RenderPresent");
   present(renderer);
   _exit(0);
 }
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
-  int (*update)(SDL_Window*) = (int (*)(SDL_Window*))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
+  int (*update)(SDL_Window*) = (int (*)(SDL_Window*))SdlFunction("SDL_UpdateWindowSurface");
   update(window);
   _exit(0);
 }
 
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
   int (*update)(SDL_Window*, const SDL_Rect*, int) =
-      (int (*)(SDL_Window*, const SDL_Rect*, int))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+      (int (*)(SDL_Window*, const SDL_Rect*, int))SdlFunction("SDL_UpdateWindowSurfaceRects");
   update(window, rects, count);
   _exit(0);
 }

@@ -2,21 +2,13 @@
    it presents, by SDL's renderer or through the window's surface: one line
    of nanoseconds on the monotonic clock, appended to the file named by
    QRK_PRESENT_LOG. The frame pacing is read from the intervals. */
-#define _GNU_SOURCE
-#include <dlfcn.h>
+#include "sdl_function.h" /* first: it asks for the GNU extensions */
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
-
-/* SDL's own function. A program that loads SDL through a module of its own
-   (RTLD_LOCAL) has it outside the global scope that RTLD_NEXT searches. */
-static void* Next(const char* name) {
-  void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-  void* f = sdl ? dlsym(sdl, name) : NULL;
-  return f ? f : dlsym(RTLD_NEXT, name);
-}
 
 typedef struct SDL_Renderer SDL_Renderer;
 typedef struct SDL_Window SDL_Window;
@@ -37,13 +29,13 @@ static void Note(void) {
 }
 
 void SDL_RenderPresent(SDL_Renderer* renderer) {
-  void (*present)(SDL_Renderer*) = (void (*)(SDL_Renderer*))Next("SDL_RenderPresent");
+  void (*present)(SDL_Renderer*) = (void (*)(SDL_Renderer*))SdlFunction("SDL_RenderPresent");
   present(renderer);
   Note();
 }
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
-  int (*update)(SDL_Window*) = (int (*)(SDL_Window*))Next("SDL_UpdateWindowSurface");
+  int (*update)(SDL_Window*) = (int (*)(SDL_Window*))SdlFunction("SDL_UpdateWindowSurface");
   const int result = update(window);
   Note();
   return result;
@@ -51,7 +43,7 @@ int SDL_UpdateWindowSurface(SDL_Window* window) {
 
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
   int (*update)(SDL_Window*, const SDL_Rect*, int) =
-      (int (*)(SDL_Window*, const SDL_Rect*, int))Next("SDL_UpdateWindowSurfaceRects");
+      (int (*)(SDL_Window*, const SDL_Rect*, int))SdlFunction("SDL_UpdateWindowSurfaceRects");
   const int result = update(window, rects, count);
   Note();
   return result;

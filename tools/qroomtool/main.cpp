@@ -26,7 +26,7 @@ constexpr Command kCommands[] = {
     {"sprites", qrk::ToolSprites, "sprites OUT.png            contact sheet of sprites.csp"},
     {"render", qrk::ToolRender,
      "render ROOMFILE OUT.png    a play-test's first frame, or one after --turn KEYS"},
-    {"play", qrk::ToolPlay, "play ROOMFILE [options]    a scripted play-test without a window"},
+    {"play", qrk::ToolPlay, "play ROOMFILE [options]    a play-test, by a script or in its window"},
     {"edit", qrk::ToolEdit, "edit ROOMFILE [options]    the room editor"},
     {"solve", qrk::ToolSolve, "solve ROOMFILE [options]   a script that clears the room"},
 };
