@@ -13,33 +13,28 @@ constexpr uint8_t kAllButtons = (1u << MouseDriver::kButtons) - 1;
 
 }  // namespace
 
-FrameDriver::FrameDriver(HeadlessBackend& core, Backend* device, DriveMode mode)
+FrameDriver::FrameDriver(HeadlessBackend& core, Backend& device, DriveMode mode)
     : core_(core), device_(device), mode_(mode) {
-  core_.SetOpenEnded(device_ && mode_ == DriveMode::kLive);
+  core_.SetOpenEnded(mode_ == DriveMode::kLive);
   core_.onBoundary = [this](int64_t frame) { AtBoundary(frame); };
-}
-
-void FrameDriver::SetCaption(std::string_view caption) {
-  if (device_) device_->SetCaption(caption);
 }
 
 bool FrameDriver::SetGraphics(bool on) {
   core_.SetGraphics(on);
-  if (!device_) return true;
   if (!on && keepWindow_) return true;
-  return device_->SetGraphics(on);
+  return device_.SetGraphics(on);
 }
 
 void FrameDriver::PlayStarted() {
-  if (device_) realStart_ = device_->Microseconds() - core_.Microseconds();
+  realStart_ = device_.Microseconds() - core_.Microseconds();
   core_.PlayStarted();
 }
 
 void FrameDriver::TimeFrame() {
-  if (!device_ || mode_ != DriveMode::kLive) return;
+  if (mode_ != DriveMode::kLive) return;
   // What the frame took: the virtual clock is brought to within a
   // hundredth behind the real one.
-  const int64_t behind = device_->Microseconds() - realStart_ - core_.Microseconds();
+  const int64_t behind = device_.Microseconds() - realStart_ - core_.Microseconds();
   core_.TimeNextFrame(
       static_cast<int32_t>(std::clamp<int64_t>(behind / kMicrosPerHundredth, 0, kLongestFrame)));
 }
@@ -47,25 +42,24 @@ void FrameDriver::TimeFrame() {
 void FrameDriver::PageShown(const VideoAdapter& video) {
   TimeFrame();
   core_.PageShown(video);
-  if (!device_) return;
-  device_->PageShown(video);
+  device_.PageShown(video);
   Pace();
 }
 
 void FrameDriver::PageSkipped() {
   TimeFrame();
   core_.PageSkipped();
-  if (device_) Pace();
+  Pace();
 }
 
 void FrameDriver::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
-  if (device_) TakeDeviceInput();
+  TakeDeviceInput();
   core_.PumpEvents(keyboard, mouse);
 }
 
 void FrameDriver::TakeDeviceInput() {
   arrived_.clear();
-  device_->TakeInput(arrived_);
+  device_.TakeInput(arrived_);
   for (const InputEvent& e : arrived_) {
     if (stopKey_ && e.kind == InputKind::kKey && e.key == *stopKey_) {
       stopRequested_ = true;
@@ -73,11 +67,11 @@ void FrameDriver::TakeDeviceInput() {
     }
     pending_.push_back(e);
   }
-  if (!closeRequested_ && device_->CloseRequested()) closeRequested_ = true;
+  if (device_.CloseRequested()) closeRequested_ = true;
 }
 
 void FrameDriver::AtBoundary(int64_t frame) {
-  if (device_) TakeDeviceInput();
+  TakeDeviceInput();
   if (!stopRequested_ && stopWanted && stopWanted()) stopRequested_ = true;
   for (const InputEvent& e : pending_) Add(frame, e);
   pending_.clear();
@@ -116,34 +110,25 @@ bool FrameDriver::FrameLimitReached() {
 
 bool FrameDriver::DeclineClose() {
   closeRequested_ = false;
-  return device_ && device_->DeclineClose();
-}
-
-void FrameDriver::PointerMoved(int driverX, int driverY) {
-  if (device_) device_->PointerMoved(driverX, driverY);
-}
-
-void FrameDriver::SetSpeakerUsed(bool used) {
-  if (device_) device_->SetSpeakerUsed(used);
+  return device_.DeclineClose();
 }
 
 void FrameDriver::Tone(uint32_t hz) {
   core_.Tone(hz);
-  if (device_) device_->Tone(hz);
+  device_.Tone(hz);
 }
 
 void FrameDriver::Wait(uint32_t milliseconds) {
   core_.Wait(milliseconds);
-  if (!device_) return;
-  device_->Wait(milliseconds);
+  device_.Wait(milliseconds);
   Pace();
 }
 
 void FrameDriver::Idle() {
   core_.Idle();
-  if (device_) Pace();
+  Pace();
 }
 
-void FrameDriver::Pace() { device_->SleepUntil(realStart_ + core_.Microseconds()); }
+void FrameDriver::Pace() { device_.SleepUntil(realStart_ + core_.Microseconds()); }
 
 }  // namespace qrk

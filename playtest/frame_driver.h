@@ -11,9 +11,9 @@
 // recording, and replays it exactly without a device; a run with a device
 // and one without differ in nothing else.
 //
-// A run with a device is paced to real time: the virtual clock never runs
-// ahead of the device's (a scripted run plays at the speed its frame times
-// say, a live one keeps within a hundredth behind).
+// The run is paced to real time: the virtual clock never runs ahead of the
+// device's (a scripted run plays at the speed its frame times say, a live
+// one keeps within a hundredth behind).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,9 +31,8 @@ enum class DriveMode : uint8_t {
 
 class FrameDriver : public Backend {
  public:
-  // Drives the run of core; device may be null: the script alone, as fast
-  // as it runs.
-  FrameDriver(HeadlessBackend& core, Backend* device, DriveMode mode);
+  // Drives the run of core, shown by device.
+  FrameDriver(HeadlessBackend& core, Backend& device, DriveMode mode);
   FrameDriver(const FrameDriver&) = delete;
   FrameDriver& operator=(const FrameDriver&) = delete;
 
@@ -54,15 +53,15 @@ class FrameDriver : public Backend {
   int64_t Microseconds() override { return core_.Microseconds(); }
   int32_t TimeOfDay() override { return core_.TimeOfDay(); }
   uint64_t RandomSeed() override { return core_.RandomSeed(); }
-  void SetCaption(std::string_view caption) override;
+  void SetCaption(std::string_view caption) override { device_.SetCaption(caption); }
   bool SetGraphics(bool on) override;
   bool PictureWanted() override { return core_.PictureWanted(); }
   void PageShown(const VideoAdapter& video) override;
   void PageSkipped() override;
   void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;
-  void PointerMoved(int driverX, int driverY) override;
+  void PointerMoved(int driverX, int driverY) override { device_.PointerMoved(driverX, driverY); }
   void PlayStarted() override;
-  void SetSpeakerUsed(bool used) override;
+  void SetSpeakerUsed(bool used) override { device_.SetSpeakerUsed(used); }
   void Tone(uint32_t hz) override;
   void Wait(uint32_t milliseconds) override;
   void Idle() override;
@@ -85,7 +84,7 @@ class FrameDriver : public Backend {
   void Pace();
 
   HeadlessBackend& core_;
-  Backend* device_;
+  Backend& device_;
   DriveMode mode_;
   bool keepWindow_ = false;
   std::optional<BiosKey> stopKey_;

@@ -82,26 +82,17 @@ std::string RoomText() {
   return room.Text();
 }
 
-// A run of the headless machine driven by a frame driver.
-struct Driven {
-  Driven(const HeadlessOptions& options, Backend* device, DriveMode mode)
-      : core(options), driver(core, device, mode) {}
-  HeadlessBackend core;
-  FrameDriver driver;
-};
-
-Played Play(Driven& driven) {
-  FrameDriver& driver = driven.driver;
+// The play-test on backend, over the headless machine h.
+Played PlayOn(Backend& backend, const HeadlessBackend& h) {
   auto g = std::make_unique<GameState>();
   const std::string room = RoomText();
   EXPECT_TRUE(ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(room.data()), room.size()}));
   g->pushMode = 1;
   g->soundOn = 1;
-  Machine machine(driver);
+  Machine machine(backend);
   PlayTrace trace;
   Played run;
   run.end = RunPlayTest(machine, *g, &trace);
-  const HeadlessBackend& h = driven.core;
   run.frames = h.PagesShown();
   run.state = StateToJson(*g);
   run.trace = trace.Text();
@@ -123,11 +114,23 @@ HeadlessOptions Options(const std::string& script = "") {
   return o;
 }
 
-// The recording, played on the headless machine alone.
-Played Replay(const Played& live) {
-  Driven replay(Options(live.script), nullptr, DriveMode::kScript);
-  return Play(replay);
+// A run of the headless machine driven by a frame driver.
+struct Driven {
+  Driven(const HeadlessOptions& options, Backend& device, DriveMode mode)
+      : core(options), driver(core, device, mode) {}
+  HeadlessBackend core;
+  FrameDriver driver;
+};
+
+Played Play(Driven& driven) { return PlayOn(driven.driver, driven.core); }
+
+// A script played on the headless machine alone.
+Played Alone(const std::string& script) {
+  HeadlessBackend alone(Options(script));
+  return PlayOn(alone, alone);
 }
+
+Played Replay(const Played& live) { return Alone(live.script); }
 
 class FrameDriverTest : public ::testing::Test {
  protected:
@@ -176,7 +179,7 @@ TEST_F(FrameDriverTest, ALiveRunReplaysExactlyFromWhatItConsumed) {
       {3900 * kMs, Release(0)},
       {4200 * kMs, KeyEvent(kEscKey)},
   };
-  Driven driver(Options(), &device, DriveMode::kLive);
+  Driven driver(Options(), device, DriveMode::kLive);
   const Played live = Play(driver);
   EXPECT_EQ(live.end, PlayEnd::kEsc);
   // Every action took effect.
@@ -204,7 +207,7 @@ TEST_F(FrameDriverTest, ClosingTheWindowEndsTheRunAsAnEscThatIsRecorded) {
   TestDevice device;
   device.arrivals = {{200 * kMs, Key('2')}, {500 * kMs, Key('p')}, {800 * kMs, Press(0)}};
   device.closeAt = 1000 * kMs;
-  Driven driver(Options(), &device, DriveMode::kLive);
+  Driven driver(Options(), device, DriveMode::kLive);
   const Played live = Play(driver);
   EXPECT_EQ(live.end, PlayEnd::kEsc);
   EXPECT_NE(live.script.find(" release left\n"), std::string::npos) << live.script;
@@ -217,7 +220,7 @@ TEST_F(FrameDriverTest, ClosingTheWindowEndsTheRunAsAnEscThatIsRecorded) {
 TEST_F(FrameDriverTest, AStopEndsTheRunWhereItIsAndIsRecorded) {
   TestDevice device;
   device.arrivals = {{200 * kMs, Key('6')}, {600 * kMs, Special(ScanCode::kF5)}};
-  Driven driver(Options(), &device, DriveMode::kLive);
+  Driven driver(Options(), device, DriveMode::kLive);
   driver.driver.SetStopKey(SpecialKey(ScanCode::kF5));
   const Played live = Play(driver);
   EXPECT_EQ(live.end, PlayEnd::kFrameLimit);
@@ -228,7 +231,7 @@ TEST_F(FrameDriverTest, AStopEndsTheRunWhereItIsAndIsRecorded) {
   EXPECT_TRUE(Replay(live) == live) << live.script;
 
   TestDevice saved;
-  Driven watched(Options(), &saved, DriveMode::kLive);
+  Driven watched(Options(), saved, DriveMode::kLive);
   watched.driver.stopWanted = [&] { return saved.now >= 300 * kMs; };
   EXPECT_EQ(Play(watched).end, PlayEnd::kFrameLimit);
   EXPECT_GE(saved.now, 300 * kMs);
@@ -239,10 +242,9 @@ TEST_F(FrameDriverTest, AStopEndsTheRunWhereItIsAndIsRecorded) {
 // clock; the device's keys still count.
 TEST_F(FrameDriverTest, AScriptShownRunsAtItsOwnSpeedAndTakesTheDevicesKeys) {
   const std::string script = "2 key 2\n10 frame-time 50\n60 key Esc\n";
-  Driven alone(Options(script), nullptr, DriveMode::kScript);
-  const Played headless = Play(alone);
+  const Played headless = Alone(script);
   TestDevice device;
-  Driven shown(Options(script), &device, DriveMode::kScript);
+  Driven shown(Options(script), device, DriveMode::kScript);
   const Played watched = Play(shown);
   EXPECT_TRUE(watched == headless);
   EXPECT_EQ(watched.frames, 60);
@@ -252,7 +254,7 @@ TEST_F(FrameDriverTest, AScriptShownRunsAtItsOwnSpeedAndTakesTheDevicesKeys) {
 
   TestDevice interrupted;
   interrupted.arrivals = {{300 * kMs, KeyEvent(kEscKey)}};
-  Driven ended(Options(script), &interrupted, DriveMode::kScript);
+  Driven ended(Options(script), interrupted, DriveMode::kScript);
   const Played early = Play(ended);
   EXPECT_EQ(early.end, PlayEnd::kEsc);
   EXPECT_LT(early.frames, 20);

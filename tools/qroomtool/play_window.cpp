@@ -95,7 +95,7 @@ int PlayInWindow(Machine& console, const PlaySettings& s, const GameState& first
   for (int n = 1;; ++n) {
     FrameDriver* driver = nullptr;
     auto drive = [&](HeadlessBackend& headless) {
-      auto d = std::make_unique<FrameDriver>(headless, device.get(), mode);
+      auto d = std::make_unique<FrameDriver>(headless, *device, mode);
       if (s.watch) {
         d->KeepWindowOpen(true);
         d->SetStopKey(SpecialKey(ScanCode::kF5));
