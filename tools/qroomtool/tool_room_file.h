@@ -16,8 +16,6 @@ struct RoomFileReport;
 // as it is known, and the severity of a warning.
 std::string DiagnosticLine(const std::string& file, const RoomDiagnostic& d);
 
-// 0 when the room was read; else, having said why on standard error, the
-// exit status: 2 for a file that is not a regular file, 1 otherwise.
 // Reads the room file into g as qroomtool check does, printing what check
 // prints of it (its summary, every error and warning; when quietIfRead,
 // nothing for a file that reads); returns check's exit status for it: 0
@@ -25,6 +23,8 @@ std::string DiagnosticLine(const std::string& file, const RoomDiagnostic& d);
 int CheckRoomFile(Machine& machine, const std::string& file, GameState& g,
                   bool quietIfRead = false);
 
+// 0 when the room was read; else, having said why on standard error, the
+// exit status: 2 for a file that is not a regular file, 1 otherwise.
 int ReadToolRoomFile(Machine& machine, std::string_view command, const std::string& name,
                      GameState& g);
 
