@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
 #include "tests/playtest/fixture_room.h"
+#include "tests/support/play_directory.h"
 
 namespace qrk {
 namespace {
@@ -132,18 +132,7 @@ Played Alone(const std::string& script) {
 
 Played Replay(const Played& live) { return Alone(live.script); }
 
-class FrameDriverTest : public ::testing::Test {
- protected:
-  // The play-test loads sprites.csp from the current directory.
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(QRK_PLAY_DIR);
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
+using FrameDriverTest = test::InPlayDirectory;
 
 InputEvent Key(char c) { return KeyEvent({static_cast<uint8_t>(c), ScanCode::kNone}); }
 InputEvent Special(ScanCode scan) { return KeyEvent(SpecialKey(scan)); }

@@ -129,21 +129,37 @@ void ExpectReplayedExactly(const TempDir& dir, int status) {
   }
 }
 
+// Each test has a folder with the sprites and a display of its own.
+class PlayWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(PlayProgram("sprites.csp"), dir_ / "sprites.csp");
+  }
+
+  // room.txt in the window with the options, once the room is shown.
+  WindowPlay& Play(const FixtureRoom& room, const std::vector<std::string>& options) {
+    dir_.Write("room.txt", room.Text());
+    const RoomPicture picture = RoomPictureOf(dir_, "room.txt");
+    x_ = std::make_unique<XSession>(dir_.path());
+    play_ = std::make_unique<WindowPlay>(dir_, *x_, options);
+    play_->Shows(picture);
+    return *play_;
+  }
+
+  TempDir dir_;
+  std::unique_ptr<XSession> x_;
+  std::unique_ptr<WindowPlay> play_;
+};
+
 const std::vector<std::string> kRecorded = {"--record", "rec.script", "--state", "state.json",
                                             "--png",    "last.png",   "--tones", "tones.txt",
                                             "--trace",  "trace.txt"};
 
-TEST(PlayWindow, ARecordedSessionEndedByEscReplaysExactly) {
-  TempDir dir;
-  std::filesystem::copy_file(PlayProgram("sprites.csp"), dir / "sprites.csp");
+TEST_F(PlayWindow, ARecordedSessionEndedByEscReplaysExactly) {
   FixtureRoom room;
   room.blocks = {{0, 0, 5, '9'}, {5, 5, 0, '9'}, {0, 5, 0, 'F'}};  // tough, so not cleared
-  dir.Write("room.txt", room.Text());
-  const RoomPicture picture = RoomPictureOf(dir, "room.txt");
-  const XSession x(dir.path());
-  ASSERT_TRUE(x.Started());
-  WindowPlay play(dir, x, kRecorded);
-  play.Shows(picture);
+  WindowPlay& play = Play(room, kRecorded);
+  const TempDir& dir = dir_;
   play.Click(160, 150, 1);  // the near wall below: a push toward -z
   play.Pause();
   play.Keys("2 Up Left Insert");
@@ -176,17 +192,11 @@ TEST(PlayWindow, ARecordedSessionEndedByEscReplaysExactly) {
   ExpectReplayedExactly(dir, 1);
 }
 
-TEST(PlayWindow, ARecordedSessionThatClearsTheRoomReplaysExactly) {
-  TempDir dir;
-  std::filesystem::copy_file(PlayProgram("sprites.csp"), dir / "sprites.csp");
+TEST_F(PlayWindow, ARecordedSessionThatClearsTheRoomReplaysExactly) {
   FixtureRoom room;
   room.blocks = {{5, 2, 2}};  // straight ahead in +x
-  dir.Write("room.txt", room.Text());
-  const RoomPicture picture = RoomPictureOf(dir, "room.txt");
-  const XSession x(dir.path());
-  ASSERT_TRUE(x.Started());
-  WindowPlay play(dir, x, kRecorded);
-  play.Shows(picture);
+  WindowPlay& play = Play(room, kRecorded);
+  const TempDir& dir = dir_;
   play.Keys("Down Insert P");
   play.Pause();
   play.Keys("space");
@@ -197,20 +207,14 @@ TEST(PlayWindow, ARecordedSessionThatClearsTheRoomReplaysExactly) {
   ExpectReplayedExactly(dir, 0);
 }
 
-TEST(PlayWindow, ClosingTheWindowMidSessionStillWritesARecordingThatReplays) {
-  TempDir dir;
-  std::filesystem::copy_file(PlayProgram("sprites.csp"), dir / "sprites.csp");
+TEST_F(PlayWindow, ClosingTheWindowMidSessionStillWritesARecordingThatReplays) {
   FixtureRoom room;
   room.blocks = {{0, 0, 5, '9'}};
-  dir.Write("room.txt", room.Text());
-  const RoomPicture picture = RoomPictureOf(dir, "room.txt");
-  const XSession x(dir.path());
-  ASSERT_TRUE(x.Started());
-  WindowPlay play(dir, x, kRecorded);
-  play.Shows(picture);
+  WindowPlay& play = Play(room, kRecorded);
+  const TempDir& dir = dir_;
   play.Keys("4 Right");
   play.Pause();
-  ASSERT_TRUE(x.CloseWindow(play.Window()));
+  ASSERT_TRUE(x_->CloseWindow(play.Window()));
   ASSERT_EQ(play.Game().Wait(10s), 1) << Slurp(dir / "game.err");
   EXPECT_EQ(Slurp(dir / "game.out").rfind("ended by Esc after ", 0), 0u);
   EXPECT_NE(Slurp(dir / "rec.script").find(" key Esc\n"), std::string::npos);
@@ -232,9 +236,8 @@ bool Says(const std::filesystem::path& file, const std::string& text, size_t tim
   return Count(Slurp(file), text) >= times;
 }
 
-TEST(PlayWindow, WatchPlaysTheRoomAgainWhenItsFileIsSaved) {
-  TempDir dir;
-  std::filesystem::copy_file(PlayProgram("sprites.csp"), dir / "sprites.csp");
+TEST_F(PlayWindow, WatchPlaysTheRoomAgainWhenItsFileIsSaved) {
+  const TempDir& dir = dir_;
   FixtureRoom first;
   first.blocks = {{0, 0, 5}, {5, 5, 0, '3'}};
   FixtureRoom second;
@@ -244,10 +247,7 @@ TEST(PlayWindow, WatchPlaysTheRoomAgainWhenItsFileIsSaved) {
   dir.Write("second.txt", second.Text());
   const RoomPicture firstPicture = RoomPictureOf(dir, "room.txt");
   const RoomPicture secondPicture = RoomPictureOf(dir, "second.txt");
-  const XSession x(dir.path());
-  ASSERT_TRUE(x.Started());
-  WindowPlay play(dir, x, {"--watch", "--record", "rec.script"});
-  play.Shows(firstPicture);
+  WindowPlay& play = Play(first, {"--watch", "--record", "rec.script"});
 
   // Saved by renaming a new file over it, as many editors do.
   dir.Write("new.txt", second.Text());
@@ -275,7 +275,7 @@ TEST(PlayWindow, WatchPlaysTheRoomAgainWhenItsFileIsSaved) {
   play.Keys("F5");
   EXPECT_TRUE(Says(dir / "game.out", "stopped after ", 3));
   play.Pause();
-  ASSERT_TRUE(x.CloseWindow(play.Window()));
+  ASSERT_TRUE(x_->CloseWindow(play.Window()));
   EXPECT_EQ(play.Game().Wait(10s), 1) << Slurp(dir / "game.err");
   EXPECT_EQ(Slurp(dir / "game.err"), "");
 
