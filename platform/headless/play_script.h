@@ -39,8 +39,8 @@ enum class ScriptEventKind : uint8_t { kInput, kShot, kFrameTime, kStop };
 struct ScriptEvent {
   int64_t frame = 0;
   ScriptEventKind kind = ScriptEventKind::kInput;
-  InputEvent input;        // kInput
-  std::string file;        // kShot
+  InputEvent input{};      // kInput
+  std::string file{};      // kShot
   int32_t hundredths = 0;  // kFrameTime
   int line = 0;            // where it was written
   bool operator==(const ScriptEvent&) const = default;
