@@ -39,6 +39,13 @@ void FrameDriver::TimeFrame() {
       static_cast<int32_t>(std::clamp<int64_t>(behind / kMicrosPerHundredth, 0, kLongestFrame)));
 }
 
+// Paced, the device shows every page: its input, added as the run goes,
+// leaves no script that could draw the pages afterwards.
+bool FrameDriver::PictureWanted() {
+  const bool scripted = core_.PictureWanted();
+  return mode_ != DriveMode::kFast || scripted || device_.PictureWanted();
+}
+
 void FrameDriver::PageShown(const VideoAdapter& video) {
   TimeFrame();
   core_.PageShown(video);
@@ -60,6 +67,10 @@ void FrameDriver::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
 void FrameDriver::TakeDeviceInput() {
   arrived_.clear();
   device_.TakeInput(arrived_);
+  if (mode_ == DriveMode::kFast) {
+    if (device_.CloseRequested()) stopRequested_ = true;
+    return;
+  }
   for (const InputEvent& e : arrived_) {
     if (stopKey_ && e.kind == InputKind::kKey && e.key == *stopKey_) {
       stopRequested_ = true;
@@ -115,12 +126,12 @@ bool FrameDriver::DeclineClose() {
 
 void FrameDriver::Tone(uint32_t hz) {
   core_.Tone(hz);
-  device_.Tone(hz);
+  if (mode_ != DriveMode::kFast) device_.Tone(hz);
 }
 
 void FrameDriver::Wait(uint32_t milliseconds) {
   core_.Wait(milliseconds);
-  device_.Wait(milliseconds);
+  if (mode_ != DriveMode::kFast) device_.Wait(milliseconds);
   Pace();
 }
 
@@ -129,6 +140,8 @@ void FrameDriver::Idle() {
   Pace();
 }
 
-void FrameDriver::Pace() { device_.SleepUntil(realStart_ + core_.Microseconds()); }
+void FrameDriver::Pace() {
+  if (mode_ != DriveMode::kFast) device_.SleepUntil(realStart_ + core_.Microseconds());
+}
 
 }  // namespace qrk

@@ -13,7 +13,9 @@
 //
 // The run is paced to real time: the virtual clock never runs ahead of the
 // device's (a scripted run plays at the speed its frame times say, a live
-// one keeps within a hundredth behind).
+// one keeps within a hundredth behind), and the device is shown every
+// page. A scripted run can also go as fast as it runs, shown now and then,
+// with nothing of the device's in it.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,6 +29,10 @@ namespace qrk {
 enum class DriveMode : uint8_t {
   kScript,  // the script gives the input and the frame times; a device's keys still work
   kLive,    // the device's user plays, and each frame takes the time it took
+  // The script alone, unpaced and silent: the device is shown only the
+  // pages it asks for (PictureWanted), its input goes nowhere (it would
+  // land at frames nobody chose), and closing it stops the run where it is.
+  kFast,
 };
 
 class FrameDriver : public Backend {
@@ -49,13 +55,15 @@ class FrameDriver : public Backend {
 
   // --- Backend: the headless machine's services, shown by the device ---
   void ConsoleLine(std::string_view line) override { core_.ConsoleLine(line); }
-  void ErrorLine(std::string_view line) override { core_.ErrorLine(line); }
+  // The run time's error report is for the user, wherever the device shows
+  // it.
+  void ErrorLine(std::string_view line) override { device_.ErrorLine(line); }
   int64_t Microseconds() override { return core_.Microseconds(); }
   int32_t TimeOfDay() override { return core_.TimeOfDay(); }
   uint64_t RandomSeed() override { return core_.RandomSeed(); }
   void SetCaption(std::string_view caption) override { device_.SetCaption(caption); }
   bool SetGraphics(bool on) override;
-  bool PictureWanted() override { return core_.PictureWanted(); }
+  bool PictureWanted() override;
   void PageShown(const VideoAdapter& video) override;
   void PageSkipped() override;
   void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;

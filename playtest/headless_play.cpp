@@ -27,6 +27,14 @@ std::unique_ptr<HeadlessPlay> HeadlessPlay::ReplayDrawn() const {
   const PagesDrawn& pages = run_.Play().pages;
   if (pages.Complete()) return nullptr;
   HeadlessOptions options = options_;
+  // Where the run was stopped from outside (a device closed as fast as it
+  // ran), the replay stops too.
+  if (backend_.StopFrame() != HeadlessBackend::kNoStop) {
+    ScriptEvent stop;
+    stop.frame = backend_.StopFrame();
+    stop.kind = ScriptEventKind::kStop;
+    options.events.push_back(stop);
+  }
   std::vector<int64_t>& draw = options.drawPages;
   if (!pages.lastWithItemDrawn) draw.push_back(pages.lastWithItem);
   draw.push_back(pages.shown);

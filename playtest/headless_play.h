@@ -17,10 +17,9 @@
 
 namespace qrk {
 
-// A backend that shows a run's pages as it goes (the web page's canvas, or
-// a frame driver with its window, playtest/frame_driver.h): it passes
-// every service on to the headless backend it is given, so that the run
-// stays what it is.
+// A backend that shows a run's pages as it goes (a frame driver with its
+// device, playtest/frame_driver.h): it passes every service on to the
+// headless backend it is given, so that the run stays what it is.
 using ShowPages = std::function<std::unique_ptr<Backend>(HeadlessBackend& headless)>;
 
 class HeadlessPlay {
@@ -48,7 +47,9 @@ class HeadlessPlay {
 
   // The run once more, silently, drawing the pages that its final state
   // and its last page come from, when this run did not draw them (see
-  // PagesDrawn); null when it did. The play-test must have ended.
+  // PagesDrawn); null when it did. The play-test must have ended. The
+  // replay has the run's script and its stop; input added as a run goes is
+  // not in it, and such a run draws every page (playtest/frame_driver.h).
   std::unique_ptr<HeadlessPlay> ReplayDrawn() const;
 
   HeadlessBackend& Backend() { return backend_; }

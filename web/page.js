@@ -1,10 +1,12 @@
 // The page: the rooms of its rooms.dat, a room from a file, from a link
 // (#room= and the room file in base64url) or from a path beside the page
 // (?room=PATH), each checked as qroomtool check does and then played in the
-// canvas as qroomkit -t plays it. With ?script=PATH (and seed=N, fast=1) a
-// room is played as qroomtool play plays it, and the page shows the line
-// it prints, the state it writes and its last frame. The game itself is
-// the program (qroomweb.js); this only moves files and words to and from it.
+// canvas: live, as qroomtool play --window plays it, recorded as it goes;
+// or with ?script=PATH (and seed=N, fast=1) as qroomtool play plays the
+// script. After the run the page shows the line qroomtool play prints, the
+// state it writes and its last frame, and offers a live run's recording.
+// The game itself is the program (qroomweb.js); this only moves files and
+// words to and from it.
 'use strict';
 
 (function () {
@@ -101,12 +103,7 @@
       const switches = [];
       if ($('me').checked) switches.push('-me');
       if ($('ns').checked) switches.push('-ns');
-      if (query.has('script')) {
-        await playScript(file, switches);
-      } else {
-        const result = await run(['test', file].concat(switches));
-        if (result.err.length) showProblems(result.err.join('\n'));
-      }
+      await play(file, switches);
     } catch (e) {
       showProblems(e.message);
     } finally {
@@ -118,14 +115,28 @@
     }
   }
 
-  async function playScript(room, switches) {
+  const kOut = {state: '/out/state.json', frame: '/out/last.png', recording: '/out/recording.script'};
+
+  // The room played, live or by the script of the address, and then what
+  // the run left.
+  async function play(room, switches) {
     $('results').hidden = true;
-    const scriptPath = query.get('script');
-    const script = safeName(scriptPath, 'script.txt');
-    program.FS.writeFile(script, await fetchBeside(scriptPath));
-    const words = ['play'];
-    if (query.get('fast') === '1') words.push('--fast');
-    words.push(room, '--script', script, '--state', '/out/state.json', '--png', '/out/last.png');
+    for (const file of Object.values(kOut)) {
+      if (program.FS.analyzePath(file).exists) program.FS.unlink(file);
+    }
+    const words = [];
+    const live = !query.has('script');
+    if (live) {
+      words.push('live', room, '--record', kOut.recording);
+    } else {
+      const scriptPath = query.get('script');
+      const script = safeName(scriptPath, 'script.txt');
+      program.FS.writeFile(script, await fetchBeside(scriptPath));
+      words.push('play');
+      if (query.get('fast') === '1') words.push('--fast');
+      words.push(room, '--script', script);
+    }
+    words.push('--state', kOut.state, '--png', kOut.frame);
     if (query.has('seed')) {
       // Only a number: a word of the address must not become another option.
       if (!/^[0-9]+$/.test(query.get('seed'))) throw new Error('seed must be a whole number');
@@ -135,9 +146,21 @@
     if (result.err.length) showProblems(result.err.join('\n'));
     if (!result.out.length) return;
     $('outcome').textContent = result.out[result.out.length - 1];
-    $('state').textContent = program.FS.readFile('/out/state.json', {encoding: 'utf8'});
-    $('last-frame').src = 'data:image/png;base64,' + bytesToBase64(program.FS.readFile('/out/last.png'));
+    $('state').textContent = program.FS.readFile(kOut.state, {encoding: 'utf8'});
+    $('last-frame').src = 'data:image/png;base64,' + bytesToBase64(program.FS.readFile(kOut.frame));
+    showRecording(live ? program.FS.readFile(kOut.recording) : null, room);
     $('results').hidden = false;
+  }
+
+  // A live run's recording, as a script file to download.
+  function showRecording(bytes, room) {
+    const link = $('recording');
+    if (link.href) URL.revokeObjectURL(link.href);
+    link.removeAttribute('href');
+    $('recorded').hidden = !bytes;
+    if (!bytes) return;
+    link.href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+    link.download = room.replace(/\.[^.]*$/, '') + '.script';
   }
 
   async function playListedRoom(number) {

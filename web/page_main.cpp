@@ -4,22 +4,20 @@
 //   rooms                     the rooms of rooms.dat, "N<tab>name" a line
 //   extract N OUT             as qroomtool extract
 //   check FILE                as qroomtool check
-//   test FILE [-me] [-ns]     the play-test, as qroomkit -t
-//   play [--fast] FILE ...    as qroomtool play, shown in the page, at real
-//                             speed or as fast as it runs
+//   live FILE ...             as qroomtool play --window, played in the page
+//   play [--fast] FILE ...    as qroomtool play with its --script, shown in
+//                             the page at real speed or as fast as it runs
 #include <emscripten.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/qroomkit.h"
 #include "app/room_archive.h"
 #include "platform/dos_file.h"
+#include "platform/headless/play_script.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
-#include "platform/web/watched_backend.h"
 #include "platform/web/web_backend.h"
 #include "tools/qroomtool/commands.h"
 
@@ -56,19 +54,23 @@ int ListRooms(Machine& machine) {
   return 0;
 }
 
-int PlayTest(Machine& machine, ToolArgs args) {
-  std::vector<const char*> argv = {"qroomkit", "-t"};
-  std::vector<std::string> copies(args.begin(), args.end());
-  for (const std::string& a : copies) argv.push_back(a.c_str());
-  return QroomkitMain(machine, static_cast<int>(argv.size()), argv.data());
+// A room played live is new each time, as under qroomkit -t: the random
+// seed and the time of day come from the clock, unless the page's own
+// options (after these) give them; a recording keeps both.
+int LivePlay(Machine& machine, ToolArgs args) {
+  if (args.empty()) return 2;
+  WebBackend device;
+  const std::string seed = std::to_string(device.RandomSeed());
+  const std::string clock = ClockText(device.TimeOfDay());
+  std::vector<std::string_view> words = {args[0], "--seed", seed, "--clock", clock};
+  words.insert(words.end(), args.begin() + 1, args.end());
+  return ToolPlayOn(machine, words, device, false);
 }
 
-int ShownPlay(Machine& machine, ToolArgs args) {
+int ScriptedPlay(Machine& machine, ToolArgs args) {
   const bool fast = !args.empty() && args[0] == "--fast";
-  if (fast) args = args.subspan(1);
-  return ToolPlayShown(machine, args, [fast](Backend& headless) {
-    return std::make_unique<WatchedBackend>(headless, !fast);
-  });
+  WebBackend device;
+  return ToolPlayOn(machine, fast ? args.subspan(1) : args, device, fast);
 }
 
 int Run(Machine& machine, std::string_view command) {
@@ -78,8 +80,8 @@ int Run(Machine& machine, std::string_view command) {
   if (words[0] == "rooms") return ListRooms(machine);
   if (words[0] == "extract") return ToolExtract(machine, args);
   if (words[0] == "check") return ToolCheck(machine, args);
-  if (words[0] == "test") return PlayTest(machine, args);
-  if (words[0] == "play") return ShownPlay(machine, args);
+  if (words[0] == "live") return LivePlay(machine, args);
+  if (words[0] == "play") return ScriptedPlay(machine, args);
   machine.WriteErrorLine("unknown command " + std::string(words[0]));
   return 2;
 }

@@ -117,6 +117,8 @@ class HeadlessBackend : public Backend {
   std::vector<ScriptEvent> Consumed(bool stopped = false) const;
 
   int64_t PagesShown() const { return run_.pages; }
+  // The frame the run stops at, by its script or StopHere; kNoStop for none.
+  int64_t StopFrame() const { return run_.stopFrame; }
   // The last page drawn, and the number it was shown as (0 before any).
   bool HasFrame() const { return lastFramePage_ > 0; }
   int64_t LastFramePage() const { return lastFramePage_; }

@@ -1,9 +1,16 @@
 #include "platform/web/web_backend.h"
 
-#include "platform/close_request.h"
 #include "platform/web/web_page.h"
 
 namespace qrk {
+
+namespace {
+
+// How often a run that goes as fast as it can shows a page (and gives the
+// browser its turn).
+constexpr int64_t kLookMicros = 40000;
+
+}  // namespace
 
 void WebBackend::ConsoleLine(std::string_view line) { web::ConsoleLine(line, false); }
 
@@ -13,37 +20,46 @@ void WebBackend::SetCaption(std::string_view caption) { web::SetCaption(caption)
 
 bool WebBackend::SetGraphics(bool on) {
   graphics_ = on;
-  closeRequested_ = escDue_ = false;
+  closeRequested_ = false;
+  pointer_.reset();
+  lastShownMicros_ = Microseconds();
   web::ShowGraphics(on);
   return true;
 }
+
+bool WebBackend::PictureWanted() { return Microseconds() - lastShownMicros_ >= kLookMicros; }
 
 void WebBackend::PageShown(const VideoAdapter& video) {
   if (!graphics_) return;
   web::ShowPage(video);
   web::WaitForRefresh();
-  if (closeRequested_) escDue_ = true;
+  lastShownMicros_ = Microseconds();
 }
 
-void WebBackend::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
+void WebBackend::TakeInput(std::vector<InputEvent>& events) {
   if (!graphics_) return;
-  mouse.SetInstalled(true);
-  if (web::TakeInput(&keyboard, &mouse)) closeRequested_ = escDue_ = true;
-  if (escDue_) {
-    escDue_ = false;
-    DeliverCloseRequest(keyboard, mouse);
+  size_t kept = events.size();
+  if (web::TakeInput(events)) closeRequested_ = true;
+  for (size_t i = kept; i < events.size(); ++i) {
+    const InputEvent& e = events[i];
+    if (e.kind == InputKind::kMouse) {
+      if (pointer_ == std::pair{e.x, e.y}) continue;
+      pointer_ = {e.x, e.y};
+    }
+    events[kept++] = e;
   }
+  events.resize(kept);
 }
 
-void WebBackend::Wait(uint32_t milliseconds) {
-  web::Sound(hz_, milliseconds);
-  SystemBackend::Wait(milliseconds);
-}
+void WebBackend::PointerMoved(int, int) { pointer_.reset(); }
 
-void WebBackend::Idle() {
-  // A wait that only a key can end still ends once the page asks.
-  if (closeRequested_) escDue_ = true;
-  web::Sleep(1);
+void WebBackend::Wait(uint32_t milliseconds) { web::Sound(hz_, milliseconds); }
+
+void WebBackend::Idle() { web::Sleep(1); }
+
+void WebBackend::SleepUntil(int64_t microseconds) {
+  const int64_t ahead = microseconds - Microseconds();
+  if (ahead > 0) web::Sleep(static_cast<uint32_t>((ahead + 999) / 1000));
 }
 
 }  // namespace qrk

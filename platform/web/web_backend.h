@@ -1,10 +1,15 @@
 #pragma once
-// The machine in a web page: the page's console, the real clock, and while
-// mode 13h is on its canvas (4:3, nearest neighbour, letterboxed by the
-// page), the keyboard and the pointer over it, and the speaker on Web
-// Audio. The page's own button to end the play-test acts as closing a
-// window does. Built with emscripten: the program sleeps (Asyncify) to give
-// the browser its turn at each page shown and while it waits.
+// The web page as a play-test's device (playtest/frame_driver.h), and the
+// console of the page's program: the page's console lines, the real clock,
+// and while mode 13h is on its canvas (4:3, nearest neighbour, letterboxed
+// by the page), the keyboard and the pointer over it as input, and the
+// speaker on Web Audio. The page's own button to end the play-test acts as
+// closing a window does. Built with emscripten: the program sleeps
+// (Asyncify) to give the browser its turn at each page shown, which waits
+// for the display's refresh, and while it waits for time to pass.
+#include <optional>
+#include <utility>
+
 #include "platform/system_backend.h"
 
 namespace qrk {
@@ -15,16 +20,27 @@ class WebBackend : public SystemBackend {
   void ErrorLine(std::string_view line) override;
   void SetCaption(std::string_view caption) override;
   bool SetGraphics(bool on) override;
+  // Now and then, for a run that goes faster than anybody watches.
+  bool PictureWanted() override;
   void PageShown(const VideoAdapter& video) override;
-  void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;
+  // The driver takes the input at the frames' boundaries (TakeInput).
+  void PumpEvents(KeyboardBuffer&, MouseDriver&) override {}
+  void TakeInput(std::vector<InputEvent>& events) override;
+  void PointerMoved(int driverX, int driverY) override;
+  bool CloseRequested() const override { return closeRequested_; }
   void Tone(uint32_t hz) override { hz_ = hz; }
+  // The tone sounds for that long; the driver lets the time pass.
   void Wait(uint32_t milliseconds) override;
   void Idle() override;
+  void SleepUntil(int64_t microseconds) override;
 
  private:
   bool graphics_ = false;
   bool closeRequested_ = false;
-  bool escDue_ = false;
+  int64_t lastShownMicros_ = 0;
+  // The screen pixel of the last pointer move taken, so that moves within
+  // one pixel are taken once; none after the program has moved it.
+  std::optional<std::pair<int16_t, int16_t>> pointer_;
   uint32_t hz_ = 0;
 };
 

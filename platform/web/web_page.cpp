@@ -59,7 +59,7 @@ void ShowPage(const VideoAdapter& video) {
   qrk_web_show(rgba.data());
 }
 
-bool TakeInput(KeyboardBuffer* keyboard, MouseDriver* mouse) {
+bool TakeInput(std::vector<InputEvent>& events) {
   bool close = false;
   int32_t fields[2];
   char key[32];
@@ -69,26 +69,25 @@ bool TakeInput(KeyboardBuffer* keyboard, MouseDriver* mouse) {
       case kNoEvent:
         return close;
       case kKeyDown:
-        if (auto bios = KeyFromDom(key, fields[0] != 0); bios && keyboard) {
-          keyboard->Push(*bios);
-        }
+        if (auto bios = KeyFromDom(key, fields[0] != 0)) events.push_back(KeyEvent(*bios));
         break;
       case kPointer:
-        if (mouse) mouse->MoveToScreen(fields[0], fields[1]);
+        events.push_back(
+            MouseEvent(static_cast<int16_t>(fields[0]), static_cast<int16_t>(fields[1])));
         break;
       case kButtonDown:
       case kButtonUp:
-        if (const int b = DriverButton(fields[0]); b >= 0 && mouse) {
-          if (event == kButtonDown) {
-            mouse->ButtonDown(b);
-          } else {
-            mouse->ButtonUp(b);
-          }
+        if (const int b = DriverButton(fields[0]); b >= 0) {
+          events.push_back(
+              ButtonEvent(event == kButtonDown ? InputKind::kPress : InputKind::kRelease,
+                          static_cast<uint8_t>(b)));
         }
         break;
       case kFocusLost:
         // A button let go outside the page never reports its release.
-        for (int b = 0; mouse && b < MouseDriver::kButtons; ++b) mouse->ButtonUp(b);
+        for (uint8_t b = 0; b < MouseDriver::kButtons; ++b) {
+          events.push_back(ButtonEvent(InputKind::kRelease, b));
+        }
         break;
       case kCloseRequest:
         close = true;
@@ -98,8 +97,6 @@ bool TakeInput(KeyboardBuffer* keyboard, MouseDriver* mouse) {
 }
 
 void Sound(uint32_t hz, uint32_t milliseconds) { qrk_web_sound(hz, milliseconds); }
-
-int64_t NowMicros() { return static_cast<int64_t>(emscripten_get_now() * 1000.0); }
 
 void WaitForRefresh() { qrk_web_wait_refresh(); }
 

@@ -5,9 +5,9 @@
 // hears the console lines and when the picture is to be shown.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
-#include "platform/keyboard_buffer.h"
-#include "platform/mouse_driver.h"
+#include "platform/input_event.h"
 #include "platform/video_adapter.h"
 
 namespace qrk::web {
@@ -21,17 +21,15 @@ void ShowGraphics(bool on);
 // Video memory through the DAC into the canvas.
 void ShowPage(const VideoAdapter& video);
 
-// The input that has arrived since the last call. Keys and the pointer go
-// into the emulated devices when given; a request to end the play-test
-// (the page's own button) is returned.
-bool TakeInput(KeyboardBuffer* keyboard, MouseDriver* mouse);
+// The input that has arrived since the last call, added to events as the
+// devices take it; whether the page's own button asked to end the
+// play-test.
+bool TakeInput(std::vector<InputEvent>& events);
 
 // The speaker: hz hertz (0: silence) sounding for milliseconds, queued
 // after what already sounds, from the first key or click on the page on.
 void Sound(uint32_t hz, uint32_t milliseconds);
 
-// Microseconds since the page opened.
-int64_t NowMicros();
 // Gives the browser its turn: until the display's next refresh, or for at
 // least milliseconds.
 void WaitForRefresh();

@@ -153,7 +153,16 @@ mergeInto(LibraryManager.library, {
   qrk_web_wait_refresh__deps: ['$Asyncify'],
   qrk_web_wait_refresh: function () {
     return Asyncify.handleSleep(function (wakeUp) {
-      requestAnimationFrame(function () {
+      // A page that is not being drawn (in the background, or in a browser
+      // on a virtual clock) has no refreshes: it waits no longer than a
+      // slow display's.
+      var frame = 0;
+      var timer = setTimeout(function () {
+        cancelAnimationFrame(frame);
+        wakeUp();
+      }, 25);
+      frame = requestAnimationFrame(function () {
+        clearTimeout(timer);
         wakeUp();
       });
     });

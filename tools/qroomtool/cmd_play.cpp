@@ -1,7 +1,7 @@
 // qroomtool play: the play-test of qroomkit -t, driven frame by frame
 // (playtest/frame_driver.h): on the headless machine by a script, as fast
-// as it can run; or, with --window, in the play-test's window at real
-// speed, played by the user or by the script. The same room, options and
+// as it can run; or, with --window (or on the web page), in the
+// play-test's window at real speed, played by the user or by the script. The same room, options and
 // script give the same output files, byte for byte, and --record writes
 // what a run was given as a script that gives them again. Like diff it
 // exits 0 when the room was cleared, 1 when the run ended without clearing
@@ -12,6 +12,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
+#include "playtest/frame_driver.h"
 #include "playtest/headless_play.h"
 #include "playtest/play_trace.h"
 #include "playtest/state_json.h"
@@ -160,9 +161,10 @@ PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trac
   return {report.Failed() ? kPlayTrouble : end == PlayEnd::kCleared ? 0 : 1, line};
 }
 
-int ToolPlay(Machine& machine, ToolArgs args) { return ToolPlayShown(machine, args, {}); }
+namespace {
 
-int ToolPlayShown(Machine& machine, ToolArgs args, const ShowPlay& show) {
+// Without a device, the run on the headless machine alone.
+int PlayCommand(Machine& machine, ToolArgs args, Backend* device, bool fast) {
   PlaySettings s;
   if (std::string complaint = ParsePlaySettings(args, s); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool play: " + complaint);
@@ -182,9 +184,26 @@ int ToolPlayShown(Machine& machine, ToolArgs args, const ShowPlay& show) {
   }
 
   if (s.window || s.watch) return PlayInWindow(machine, s, *g);
+  ShowPages drive;
+  if (device) {
+    const DriveMode mode = fast               ? DriveMode::kFast
+                           : s.script.empty() ? DriveMode::kLive
+                                              : DriveMode::kScript;
+    drive = [device, mode](HeadlessBackend& headless) {
+      return std::make_unique<FrameDriver>(headless, *device, mode);
+    };
+  }
   PlayTrace trace;
-  HeadlessPlay play(*g, s.headless, s.trace.empty() ? nullptr : &trace, show);
+  HeadlessPlay play(*g, s.headless, s.trace.empty() ? nullptr : &trace, drive);
   return PlayOnce(machine, play, trace, s, 1, false).status;
+}
+
+}  // namespace
+
+int ToolPlay(Machine& machine, ToolArgs args) { return PlayCommand(machine, args, nullptr, false); }
+
+int ToolPlayOn(Machine& machine, ToolArgs args, Backend& device, bool fast) {
+  return PlayCommand(machine, args, &device, fast);
 }
 
 }  // namespace qrk

@@ -1,8 +1,6 @@
 #pragma once
 // qroomtool's subcommands; each lives in a file of its own and returns the
 // exit status. args holds the arguments after the subcommand's name.
-#include <functional>
-#include <memory>
 #include <span>
 #include <string_view>
 
@@ -24,10 +22,10 @@ int ToolPlay(Machine& machine, ToolArgs args);
 int ToolEdit(Machine& machine, ToolArgs args);
 int ToolSolve(Machine& machine, ToolArgs args);
 
-// qroomtool play with its run shown as it goes: show returns the backend to
-// play on, which passes every service to the headless one it is given (so
-// the run stays what it is) and shows the pages (the web page's canvas).
-using ShowPlay = std::function<std::unique_ptr<Backend>(Backend& headless)>;
-int ToolPlayShown(Machine& machine, ToolArgs args, const ShowPlay& show);
+// qroomtool play on a device of the caller's (the web page), driven as the
+// window is (playtest/frame_driver.h): played live on the device without
+// --script; with a script at the speed its frames take or, fast, as fast
+// as it runs. It says the line of the run without a window.
+int ToolPlayOn(Machine& machine, ToolArgs args, Backend& device, bool fast);
 
 }  // namespace qrk

@@ -86,8 +86,6 @@ int PlayInWindow(Machine& console, const PlaySettings& s, const GameState& first
     console.WriteErrorLine("qroomtool play: the play-test's window cannot be opened");
     return kPlayTrouble;
   }
-  HeadlessOptions options = s.headless;
-  options.drawEveryPage = true;  // a window shows them all
   const DriveMode mode = s.script.empty() ? DriveMode::kLive : DriveMode::kScript;
   auto room = std::make_unique<GameState>(first);  // the room as last read
   std::unique_ptr<GameState> saved;                // as saved during a play-test
@@ -106,8 +104,8 @@ int PlayInWindow(Machine& console, const PlaySettings& s, const GameState& first
       return d;
     };
     PlayTrace trace;
-    auto play =
-        std::make_unique<HeadlessPlay>(*room, options, s.trace.empty() ? nullptr : &trace, drive);
+    auto play = std::make_unique<HeadlessPlay>(*room, s.headless,
+                                               s.trace.empty() ? nullptr : &trace, drive);
     const PlayOutcome outcome = PlayOnce(console, *play, trace, s, n, true);
     status = outcome.status;
     if (!s.watch || driver->CloseRequested() || outcome.line.empty()) break;
