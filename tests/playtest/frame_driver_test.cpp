@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "playtest/headless_play.h"
 #include "playtest/play_trace.h"
 #include "playtest/run_play_test.h"
 #include "playtest/state_json.h"
@@ -39,6 +40,7 @@ class TestDevice : public Backend {
   std::vector<int64_t> refresh = {16667};
   int64_t now = 0;
   int presents = 0;
+  int lookEvery = 1;  // it wants one page in so many
 
   void ConsoleLine(std::string_view) override {}
   void ErrorLine(std::string_view) override {}
@@ -46,6 +48,7 @@ class TestDevice : public Backend {
   int32_t TimeOfDay() override { return 0; }
   uint64_t RandomSeed() override { return 99; }
   bool SetGraphics(bool) override { return true; }
+  bool PictureWanted() override { return looks_++ % lookEvery == 0; }
   void PageShown(const VideoAdapter&) override { now += refresh[presents++ % refresh.size()]; }
   void PumpEvents(KeyboardBuffer&, MouseDriver&) override {}
   void TakeInput(std::vector<InputEvent>& events) override {
@@ -61,6 +64,7 @@ class TestDevice : public Backend {
 
  private:
   size_t next_ = 0;
+  int looks_ = 0;
 };
 
 struct Played {
@@ -82,13 +86,24 @@ std::string RoomText() {
   return room.Text();
 }
 
-// The play-test on backend, over the headless machine h.
-Played PlayOn(Backend& backend, const HeadlessBackend& h) {
+std::unique_ptr<GameState> Room() {
   auto g = std::make_unique<GameState>();
   const std::string room = RoomText();
   EXPECT_TRUE(ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(room.data()), room.size()}));
   g->pushMode = 1;
   g->soundOn = 1;
+  return g;
+}
+
+std::string ScriptText(const std::vector<ScriptEvent>& events) {
+  std::string text;
+  for (const ScriptEvent& e : events) text += ScriptLine(e) + "\n";
+  return text;
+}
+
+// The play-test on backend, over the headless machine h.
+Played PlayOn(Backend& backend, const HeadlessBackend& h) {
+  const std::unique_ptr<GameState> g = Room();
   Machine machine(backend);
   PlayTrace trace;
   Played run;
@@ -98,9 +113,7 @@ Played PlayOn(Backend& backend, const HeadlessBackend& h) {
   run.trace = trace.Text();
   run.picture = h.LastFrame().pixels;
   for (const ToneRecord& t : h.Tones()) run.tones.emplace_back(t.atMicros, t.hz);
-  for (const ScriptEvent& e : h.Consumed(run.end == PlayEnd::kFrameLimit)) {
-    run.script += ScriptLine(e) + "\n";
-  }
+  run.script = ScriptText(h.Consumed(run.end == PlayEnd::kFrameLimit));
   return run;
 }
 
@@ -248,6 +261,50 @@ TEST_F(FrameDriverTest, AScriptShownRunsAtItsOwnSpeedAndTakesTheDevicesKeys) {
   EXPECT_EQ(early.end, PlayEnd::kEsc);
   EXPECT_LT(early.frames, 20);
   EXPECT_TRUE(Replay(early) == early) << early.script;
+}
+
+// A device closed once it has been asked for input so many times, however
+// little its clock has moved.
+class ClosingDevice : public TestDevice {
+ public:
+  explicit ClosingDevice(int asked) : closeAt_(asked) {}
+  void TakeInput(std::vector<InputEvent>& events) override {
+    ++asked_;
+    TestDevice::TakeInput(events);
+  }
+  bool CloseRequested() const override { return asked_ >= closeAt_; }
+
+ private:
+  int closeAt_;
+  int asked_ = 0;
+};
+
+// As fast as it runs, a script is the run: the device is shown the pages
+// it asks for, its keys go nowhere, and closing it stops the run where it
+// is; the picture and state drawn afterwards are those of that frame.
+TEST_F(FrameDriverTest, AFastRunIsTheScriptAloneAndClosingItStopsIt) {
+  const std::string head = "2 key 2\n10 key Up\n", tail = "200 key Esc\n";
+  ClosingDevice device(100);
+  device.lookEvery = 1000;  // the first page only
+  device.arrivals = {{0, Key('3')}};
+  HeadlessOptions options = Options(head + tail);
+  options.drawEveryPage = false;
+  HeadlessPlay fast(*Room(), options, nullptr, [&](HeadlessBackend& headless) {
+    return std::make_unique<FrameDriver>(headless, device, DriveMode::kFast);
+  });
+  EXPECT_EQ(fast.Run(), PlayEnd::kFrameLimit);
+  const int64_t frames = fast.Backend().PagesShown();
+  EXPECT_EQ(device.presents, 1);
+  EXPECT_GT(frames, 10);
+  EXPECT_LT(frames, 60);
+
+  const Played alone = Alone(head + std::to_string(frames) + " stop\n" + tail);
+  EXPECT_EQ(ScriptText(fast.Backend().Consumed()), alone.script);
+  const std::unique_ptr<HeadlessPlay> drawn = fast.ReplayDrawn();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->Backend().PagesShown(), alone.frames);
+  EXPECT_EQ(StateToJson(drawn->State()), alone.state);
+  EXPECT_TRUE(drawn->Backend().LastFrame().pixels == alone.picture);
 }
 
 }  // namespace

@@ -216,8 +216,9 @@ std::string DevTools::Receive() {
 
 std::string DevTools::Evaluate(const std::string& expression) {
   const std::string reply =
-      Command("Runtime.evaluate", "{\"expression\":" + JsonString("String(" + expression + ")") +
-                                      ",\"returnByValue\":true}");
+      Command("Runtime.evaluate",
+              "{\"expression\":" + JsonString("Promise.resolve(" + expression + ").then(String)") +
+                  ",\"returnByValue\":true,\"awaitPromise\":true}");
   return StringField(reply, "value");
 }
 
@@ -247,6 +248,13 @@ void DevTools::Key(const std::string& key) {
 void DevTools::MovePointer(double x, double y) {
   Command("Input.dispatchMouseEvent", "{\"type\":\"mouseMoved\",\"x\":" + std::to_string(x) +
                                           ",\"y\":" + std::to_string(y) + "}");
+}
+
+void DevTools::Button(double x, double y, bool down) {
+  Command("Input.dispatchMouseEvent",
+          std::string("{\"type\":\"") + (down ? "mousePressed" : "mouseReleased") +
+              "\",\"button\":\"left\",\"clickCount\":1,\"x\":" + std::to_string(x) +
+              ",\"y\":" + std::to_string(y) + "}");
 }
 
 bool DevTools::ChooseFile(const std::string& inputId, const std::filesystem::path& file) {

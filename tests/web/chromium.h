@@ -27,8 +27,8 @@ class DevTools {
   DevTools(const DevTools&) = delete;
   DevTools& operator=(const DevTools&) = delete;
 
-  // The value of a JavaScript expression as text (its String()); empty
-  // after a failure.
+  // The value of a JavaScript expression as text (its String(), once a
+  // promise has settled); empty after a failure.
   std::string Evaluate(const std::string& expression);
   // Waits up to seconds for a JavaScript expression to be true.
   bool WaitFor(const std::string& expression, double seconds);
@@ -38,6 +38,8 @@ class DevTools {
   void Key(const std::string& key);
   // The pointer to a point of the page, in CSS pixels.
   void MovePointer(double x, double y);
+  // The left button pressed or let go there.
+  void Button(double x, double y, bool down);
   // The file input of this id given the file, as if the user chose it.
   bool ChooseFile(const std::string& inputId, const std::filesystem::path& file);
   // A screenshot of the page: the PNG file's bytes.

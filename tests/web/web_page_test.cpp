@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/png/page_png.h"
+#include "tests/playtest/fixture_room.h"
 #include "tests/support/random_script.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -206,6 +207,39 @@ TEST_F(WebPage, PlaysAtRealSpeedAsFastAsWithoutTheClock) {
              Native(kRooms / "01-first-drop.txt", kRooms / "01-first-drop.solution", {}));
 }
 
+// A run ends where qroomtool play ends it, as fast as it runs and at real
+// speed: a spent script with the ball at rest, the ball lost, or a button
+// held that nothing lets go; a run cut by a stop.
+TEST_F(WebPage, RunsEndWhereQroomtoolPlayEndsThem) {
+  test::FixtureRoom closed;
+  closed.blocks = {{0, 0, 5}};
+  test::FixtureRoom open = closed;
+  open.walls.assign(6, " . . . . . .  # # # # # #");
+  served_.Write("closed.txt", closed.Text());
+  served_.Write("open.txt", open.Text());
+  const struct {
+    std::string room, script, line;
+  } cases[] = {
+      {"closed", "4 key x\n", "ball at rest after 4 frames"},
+      {"open", "1 key 2\n", "ball lost after 82 frames"},
+      {"closed", "3 key P\n6 press left\n", "button held after 5 frames"},
+      {"closed", "1 key Up\n30 stop\n50 key Left\n", "stopped after 30 frames"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string script = "end" + std::to_string(++n) + ".script";
+    served_.Write(script, c.script);
+    const Outcome native = Native(served_ / (c.room + ".txt"), served_ / script, {});
+    EXPECT_EQ(native.line, c.line);
+    for (const std::string speed : {"&fast=1", ""}) {
+      SCOPED_TRACE(c.line + speed);
+      const std::string html =
+          Dom("index.html?room=test/" + c.room + ".txt&script=test/" + script + speed);
+      ExpectSame(FromPage(html), native);
+    }
+  }
+}
+
 TEST_F(WebPage, PlaysARoomFromALinkWithOrWithoutPadding) {
   const std::vector<uint8_t> room = test::ReadFileBytes(kRooms / "05-hard-knocks.txt");
   ASSERT_NE(room.size() % 3, 0u);  // so that its base64 ends in padding
@@ -380,6 +414,38 @@ TEST_F(WebPage, TheGamesPointerFollowsTheMouseThroughTheLetterbox) {
   }
   EXPECT_GT(pointer, 20);
   EXPECT_EQ(differing, 0) << "of the pointer's " << pointer << " pixels";
+}
+
+// Played live, the page records what it was given: its recording, played
+// by qroomtool play, ends as the page's run did, in the same state and
+// with the same last frame.
+TEST_F(WebPage, ALivePlayTestReplaysFromItsRecording) {
+  test::DevTools page(browser_.path(), server_.Url("index.html?room=rooms/05-hard-knocks.txt"), 960,
+                      572);
+  ASSERT_TRUE(page.WaitFor(kPlaying, 30));
+  page.Key("2");
+  page.Key("ArrowUp");
+  page.MovePointer(PageX(160), PageY(150));  // a near wall, clicked
+  page.Button(PageX(160), PageY(150), true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  page.Button(PageX(160), PageY(150), false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  page.Key("Escape");
+  ASSERT_TRUE(page.WaitFor("!document.getElementById('results').hidden", 10));
+  EXPECT_EQ(page.Evaluate(kAtTheList), "true");
+
+  const std::string recording = page.Evaluate(
+      "fetch(document.getElementById('recording').href).then((response) => response.text())");
+  for (const char* line : {"\n--seed ", "\n--clock ", " key 2\n", " key Up\n", " mouse 160 150\n",
+                           " press left\n", " release left\n", " key Esc\n"}) {
+    EXPECT_NE(recording.find(line), std::string::npos) << line << " in\n" << recording;
+  }
+  EXPECT_EQ(page.Evaluate("document.getElementById('recording').download"),
+            "05-hard-knocks.script");
+  served_.Write("live.script", recording);
+  const Outcome native = Native(kRooms / "05-hard-knocks.txt", served_ / "live.script", {});
+  EXPECT_TRUE(native.line.starts_with("ended by Esc after ")) << native.line;
+  ExpectSame(FromPage(page.Evaluate("document.documentElement.outerHTML")), native);
 }
 
 TEST_F(WebPage, AChosenFilePlaysAndLinksToItself) {
