@@ -68,7 +68,10 @@ void FrameDriver::TakeDeviceInput() {
   arrived_.clear();
   device_.TakeInput(arrived_);
   if (mode_ == DriveMode::kFast) {
-    if (device_.CloseRequested()) stopRequested_ = true;
+    const bool esc = std::any_of(arrived_.begin(), arrived_.end(), [](const InputEvent& e) {
+      return e.kind == InputKind::kKey && e.key == kEscKey;
+    });
+    if (esc || device_.CloseRequested()) stopRequested_ = true;
     return;
   }
   for (const InputEvent& e : arrived_) {

@@ -31,7 +31,8 @@ enum class DriveMode : uint8_t {
   kLive,    // the device's user plays, and each frame takes the time it took
   // The script alone, unpaced and silent: the device is shown only the
   // pages it asks for (PictureWanted), its input goes nowhere (it would
-  // land at frames nobody chose), and closing it stops the run where it is.
+  // land at frames nobody chose), and Esc or closing it stops the run where
+  // it is.
   kFast,
 };
 

@@ -280,9 +280,10 @@ class ClosingDevice : public TestDevice {
 };
 
 // As fast as it runs, a script is the run: the device is shown the pages
-// it asks for, its keys go nowhere, and closing it stops the run where it
-// is; the picture and state drawn afterwards are those of that frame.
-TEST_F(FrameDriverTest, AFastRunIsTheScriptAloneAndClosingItStopsIt) {
+// it asks for, its keys go nowhere, and Esc or closing it stops the run
+// where it is; the picture and state drawn afterwards are those of that
+// frame.
+TEST_F(FrameDriverTest, AFastRunIsTheScriptAloneAndAnEndStopsIt) {
   const std::string head = "2 key 2\n10 key Up\n", tail = "200 key Esc\n";
   ClosingDevice device(100);
   device.lookEvery = 1000;  // the first page only
@@ -305,6 +306,16 @@ TEST_F(FrameDriverTest, AFastRunIsTheScriptAloneAndClosingItStopsIt) {
   EXPECT_EQ(drawn->Backend().PagesShown(), alone.frames);
   EXPECT_EQ(StateToJson(drawn->State()), alone.state);
   EXPECT_TRUE(drawn->Backend().LastFrame().pixels == alone.picture);
+
+  // Esc stops it too, and is not in the run.
+  TestDevice escaped;
+  escaped.arrivals = {{0, KeyEvent(kEscKey)}};
+  HeadlessBackend core(Options(head + tail));
+  FrameDriver driver(core, escaped, DriveMode::kFast);
+  const Played stopped = PlayOn(driver, core);
+  EXPECT_EQ(stopped.end, PlayEnd::kFrameLimit);
+  EXPECT_EQ(stopped.frames, 1);
+  EXPECT_EQ(stopped.script.find("Esc"), std::string::npos) << stopped.script;
 }
 
 }  // namespace
