@@ -234,12 +234,21 @@ TEST_F(EditTool, KeepingAskedInVainWritesNothing) {
 }
 
 // The editor's script spent during a test-play ends the play as closing
-// the window does (the buttons up, Esc), and then the editor.
+// the window does (the buttons up, Esc), and then the editor; so does a
+// wait for a button that nothing left in it can end, with a shot to come.
 TEST_F(EditTool, ATestPlayEndsWithTheScript) {
   dir_.Write("room.txt", ReadText(ShippedRoom("05-hard-knocks.txt")));
-  const ProgramResult r = Edit("room.txt", "1 key T\n3 key p\n4 press left\n");
-  ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.out, "ended by Esc after 6 frames, 0:00:00.10\nleft after 7 frames\n");
+  const std::string pauseEndedByAPress = "1 key T\n3 key p\n4 press left\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {pauseEndedByAPress, "ended by Esc after 6 frames, 0:00:00.10\nleft after 7 frames\n"},
+      {pauseEndedByAPress + "100 shot late.png\n",
+       "ended by Esc after 9 frames, 0:00:00.20\nleft after 100 frames\n"},
+  };
+  for (const auto& [script, out] : cases) {
+    const ProgramResult r = Edit("room.txt", script);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, out) << script;
+  }
 }
 
 TEST_F(EditTool, AFileThatDoesNotReadIsNotOpened) {
