@@ -116,9 +116,8 @@ TEST(Window, TheEditorEditsSavesTestPlaysAndAsksBeforeLeavingUnsaved) {
   }
   const std::string said = Slurp(dir / "edit.out");
   ASSERT_TRUE(said.starts_with("ended by Esc after ")) << said;
-  const ProgramResult replay = RunProgram(PlayProgram("qroomtool"),
-                                          {"play", "room.txt", "--script", "room.solution"},
-                                          dir.path());
+  const ProgramResult replay = RunProgram(
+      PlayProgram("qroomtool"), {"play", "room.txt", "--script", "room.solution"}, dir.path());
   EXPECT_EQ(replay.out, said.substr(0, said.find(", ")) + "\n") << Slurp(dir / "room.solution");
 
   // A change not saved: Esc asks, and the window stays until N.
