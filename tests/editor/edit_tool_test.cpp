@@ -163,7 +163,7 @@ TEST_F(EditTool, ATestPlayIsThePlayTestOfTheSavedFileAndIsKeptAsItsSolution) {
     playScript +=
         std::to_string(frame) + " " + (shot ? "shot play" + event.substr(5) : event) + "\n";
   }
-  // The play ends after its frame 200; the editor's frame of T after it.
+  // The play ends after its frame 200: from frame t + 201 the keys are the editor's.
   editScript += std::to_string(t + 201) + " key R\n" + std::to_string(t + 202) + " shot back.png\n";
   const ProgramResult e = Edit("room.txt", editScript);
   ASSERT_EQ(e.exitStatus, 0) << e.err;
