@@ -1,6 +1,7 @@
 #include "app/room_file_name.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace qrk {
 
@@ -11,6 +12,10 @@ std::string CompleteRoomFileName(std::string_view name) {
   if (result.find('.', fileStart) == std::string::npos) result += ".txt";
   result.resize(std::min(result.size(), kRoomFileNameLimit));
   return result;
+}
+
+std::string SolutionFileName(const std::string& roomFile) {
+  return std::filesystem::path(roomFile).replace_extension(".solution").string();
 }
 
 }  // namespace qrk

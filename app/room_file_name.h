@@ -14,4 +14,8 @@ inline constexpr size_t kRoomFileNameLimit = 79;
 // names: no part is cut to the DOS limits of its own.
 std::string CompleteRoomFileName(std::string_view name);
 
+// The room's solution script beside it, as the built-in rooms have theirs:
+// room.txt's is room.solution.
+std::string SolutionFileName(const std::string& roomFile);
+
 }  // namespace qrk

@@ -1,6 +1,7 @@
 #include "editor/edit_session.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -71,11 +72,11 @@ std::string Caption(const RoomDocument& doc) { return "qroomtool edit - " + doc.
 class Session {
  public:
   Session(Machine& machine, RoomDocument& doc, GameState& g, PlayScene& scene,
-          const std::string& text, const TestPlayOptions& options)
+          const std::string& text, const TestPlayer& player)
       : machine_(machine),
         doc_(doc),
         scene_(scene),
-        options_(options),
+        player_(player),
         editor_(g, text, doc.onDisk, doc.name),
         tick_{g, scene.mouse, {}, {}, {}} {}
 
@@ -142,6 +143,10 @@ class Session {
       case EditorRequest::kTestPlay:
         PlayRoom();
         return true;
+      case EditorRequest::kKeepPlay:
+      case EditorRequest::kKeepPlayAnyway:
+        KeepPlay(request == EditorRequest::kKeepPlayAnyway);
+        return true;
     }
     return true;
   }
@@ -163,8 +168,14 @@ class Session {
   }
 
   void PlayRoom() {
+    Played played{editor_.Text(), {}};
     std::string why;
-    if (!TestPlay(machine_, editor_.Text(), options_, why)) editor_.Say("no test-play: " + why);
+    if (player_.play(machine_.GetBackend(), played.text, played.result, why)) {
+      played_ = std::move(played);
+      editor_.Say(played_->result.end + " (R keeps)");
+    } else {
+      editor_.Say("no test-play: " + why);
+    }
     machine_.GetBackend().SetCaption(Caption(doc_));
     // The play's clicks and keys were its own; the window shows the play's
     // last frame until the editor's is shown again.
@@ -172,10 +183,40 @@ class Session {
     shown_ = {};
   }
 
+  // The recording of the last test-play as the solution file: never over
+  // a file that is there unless the user says so.
+  void KeepPlay(bool replace) {
+    if (!played_) return editor_.Say("no test-play to keep (T plays)");
+    RoomDocument solution{player_.solutionFile, false, {}};
+    std::string error;
+    switch (SaveRoomDocument(solution, played_->result.recording, replace, error)) {
+      case SaveResult::kSaved:
+        return editor_.Say(KeptWords());
+      case SaveResult::kChangedOnDisk:
+        return editor_.SolutionExists();
+      case SaveResult::kFailed:
+        return editor_.Say("not kept: " + error);
+    }
+  }
+
+  // The solution replays the room as it was test-played: said when the
+  // file does not hold that room (yet).
+  std::string KeptWords() const {
+    const std::string kept = "kept " + player_.solutionFile;
+    if (doc_.existed && played_->text == doc_.onDisk) return kept;
+    return kept + (played_->text == editor_.Text() ? "; room unsaved" : "; room changed since");
+  }
+
+  struct Played {
+    std::string text;  // the room as test-played
+    TestPlayResult result;
+  };
+
   Machine& machine_;
   RoomDocument& doc_;
   PlayScene& scene_;
-  TestPlayOptions options_;
+  const TestPlayer& player_;
+  std::optional<Played> played_;
   RoomEditor editor_;
   EditorTick tick_;
   PointerLook shown_;
@@ -184,7 +225,7 @@ class Session {
 }  // namespace
 
 EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string& text,
-                          GameState& g, PlayScene& scene, const TestPlayOptions& options) {
+                          GameState& g, PlayScene& scene, const TestPlayer& player) {
   EditResult result;
   StartDisplayUnit(scene.unit, machine);
   machine.GetBackend().SetCaption(Caption(doc));
@@ -200,7 +241,7 @@ EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string
   ReadyBackdrop(scene, g);
   SetUpPlay(machine, g, scene.mouse);
   {
-    Session session(machine, doc, g, scene, text, options);
+    Session session(machine, doc, g, scene, text, player);
     result.unsaved = session.Run();
   }
   LeaveVgaMode(scene.unit);

@@ -22,8 +22,9 @@ struct EditResult {
 
 // g: the room as text reads; scene: its sprite banks loaded, everything
 // else of it the session's own (given back at the end). The document is
-// saved whenever the user asks.
+// saved whenever the user asks, and a test-play kept as the solution when
+// the user asks for that.
 EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string& text,
-                          GameState& g, PlayScene& scene, const TestPlayOptions& options);
+                          GameState& g, PlayScene& scene, const TestPlayer& player);
 
 }  // namespace qrk

@@ -102,8 +102,9 @@ constexpr std::string_view kHelp[] = {
     "+ - G    group        S  start cell",
     "Tab      wall tiles   Space #  open/close",
     "F2-F6    name colour radius bounce push",
-    "T  test-play   Ctrl+S save   Esc leave",
-    "Ctrl+Z undo   Ctrl+Y redo   F1 this help",
+    "T  test-play   R  keep it as solution",
+    "Ctrl+S save   Esc leave   F1 this help",
+    "Ctrl+Z undo   Ctrl+Y redo",
     "mouse: drag turns, left click selects,",
     "right click: the cell in front of it",
 };
@@ -131,7 +132,7 @@ void DrawEditorText(RoomEditor& editor, DisplayUnit& unit, const SpriteBanks& ba
   }
   if (editor.HelpShown()) {
     constexpr int16_t rows = std::size(kHelp) * kLineHeight + 4;
-    const int16_t top = 30;
+    const int16_t top = 23;  // below the first status line, above the panel's arrows
     FillRows(unit, top, rows, kShadow);
     for (size_t i = 0; i < std::size(kHelp); ++i) {
       DrawText8x11(unit, 0, static_cast<int16_t>(top + 2 + i * kLineHeight), kHelp[i], kWhite);

@@ -174,6 +174,7 @@ EditorRequest RoomEditor::CommandKey(BiosKey key) {
     return EditorRequest::kNone;
   }
   if (c == 'T' || c == 't') return EditorRequest::kTestPlay;
+  if (c == 'R' || c == 'r') return EditorRequest::kKeepPlay;
   CharacterKey(c);
   return EditorRequest::kNone;
 }
@@ -250,6 +251,11 @@ EditorRequest RoomEditor::QuestionKey(BiosKey key) {
       return EditorRequest::kSave;
     }
     return no ? EditorRequest::kLeave : EditorRequest::kNone;
+  }
+  if (q == Question::kReplaceSolution) {
+    if (yes) return EditorRequest::kKeepPlayAnyway;
+    Say("not kept");
+    return EditorRequest::kNone;
   }
   if (yes) return EditorRequest::kSaveAnyway;
   leaveAfterSave_ = false;
@@ -566,6 +572,8 @@ std::string RoomEditor::PromptLine() const {
       return "Save changes? Y yes, N no, Esc stay";
     case Question::kOverwrite:
       return "Changed on disk. Overwrite? Y/N";
+    case Question::kReplaceSolution:
+      return "Replace the solution file? Y/N";
     case Question::kNone:
       break;
   }
@@ -586,6 +594,11 @@ void RoomEditor::SaveFailed(const std::string& why) {
 
 void RoomEditor::ChangedOnDisk() {
   question_ = Question::kOverwrite;
+  changed_ = true;
+}
+
+void RoomEditor::SolutionExists() {
+  question_ = Question::kReplaceSolution;
   changed_ = true;
 }
 

@@ -20,10 +20,12 @@ namespace qrk {
 // What the editor asks its caller to do after a key.
 enum class EditorRequest : uint8_t {
   kNone,
-  kSave,        // write Text() to the file, unless it changed on disk
-  kSaveAnyway,  // write it even so
-  kTestPlay,    // play the room as Text() reads
-  kLeave,       // end the editor
+  kSave,            // write Text() to the file, unless it changed on disk
+  kSaveAnyway,      // write it even so
+  kTestPlay,        // play the room as Text() reads
+  kKeepPlay,        // write the last test-play's recording as the solution, unless one is there
+  kKeepPlayAnyway,  // write it even so
+  kLeave,           // end the editor
 };
 
 struct TileSelection {
@@ -47,7 +49,8 @@ class RoomEditor {
   // What the caller did with a request.
   void Saved(const std::string& onDisk);
   void SaveFailed(const std::string& why);
-  void ChangedOnDisk();  // the file is not what was opened: ask first
+  void ChangedOnDisk();   // the file is not what was opened: ask first
+  void SolutionExists();  // a solution file is there: ask before replacing it
   void CloseRequested();
   bool LeavingAfterSave() const { return leaveAfterSave_; }
   // A message on the status line, until the next key.
@@ -78,7 +81,7 @@ class RoomEditor {
   bool TakeChanged();
 
  private:
-  enum class Question : uint8_t { kNone, kLeave, kOverwrite };
+  enum class Question : uint8_t { kNone, kLeave, kOverwrite, kReplaceSolution };
   enum class PromptField : uint8_t {
     kName,
     kNameColour,

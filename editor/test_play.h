@@ -1,23 +1,29 @@
 #pragma once
 // The room played as it stands, unsaved, in the editor's window: the
-// play-test of qroomkit -t and qroomtool play, run on a machine of its own
-// over the editor's backend, so that it starts as a fresh play-test does
-// (its clock and its ticks counted from its first moment, the room read
-// from the text as a saved file would be) and leaves the editor's machine,
-// view and window as they were.
+// play-test of qroomtool play --window, on a headless machine of its own,
+// shown and played on the editor's device (its window, or the machine of
+// its script) through a frame driver, so that it starts as a fresh
+// play-test does and leaves the editor's machine and view as they were.
+// The tool that runs the editor gives it the play; the editor keeps the
+// last one's recording for the room's solution file.
+#include <functional>
 #include <string>
 
 namespace qrk {
 
-class Machine;
+class Backend;
 
-struct TestPlayOptions {
-  bool multiplePushes = false;  // -me
-  bool silent = false;          // -ns
+struct TestPlayResult {
+  std::string end;        // how it ended: "cleared after 318 frames"
+  std::string recording;  // what it was given, as a script that plays it again
 };
 
-// False, with why, when the text does not read as a room.
-bool TestPlay(Machine& editorMachine, const std::string& text, const TestPlayOptions& options,
-              std::string& why);
+struct TestPlayer {
+  // Plays text as a room on device; false, with why, when it does not read.
+  std::function<bool(Backend& device, const std::string& text, TestPlayResult& result,
+                     std::string& why)>
+      play;
+  std::string solutionFile;  // where a test-play is kept
+};
 
 }  // namespace qrk

@@ -81,7 +81,11 @@ void FrameDriver::TakeDeviceInput() {
     }
     pending_.push_back(e);
   }
-  if (device_.CloseRequested()) closeRequested_ = true;
+  // A device whose user is a script (the editor's) has nobody at it once
+  // the script is spent: the run ends as when a window is closed.
+  const bool spent =
+      device_.FrameLimitReached() || (!device_.InputToCome() && !device_.PicturesToCome());
+  if (device_.CloseRequested() || spent) closeRequested_ = true;
 }
 
 void FrameDriver::AtBoundary(int64_t frame) {

@@ -9,7 +9,10 @@
 // script for the next boundary, and each frame's real time becomes its
 // frame time. So the script the run consumed, written out, is its
 // recording, and replays it exactly without a device; a run with a device
-// and one without differ in nothing else.
+// and one without differ in nothing else. The device may itself be a
+// headless machine whose script plays the user (the editor's, when a
+// script drives it): its clock is the real one, and once its script is
+// spent nobody is there, as at a closed window.
 //
 // The run is paced to real time: the virtual clock never runs ahead of the
 // device's (a scripted run plays at the speed its frame times say, a live

@@ -99,15 +99,30 @@ void HeadlessBackend::DeliverThrough(int64_t frame) {
   if (onBoundary) onBoundary(frame);
 }
 
+const InputEvent* HeadlessBackend::TakeDue() {
+  if (run_.nextInput >= input_.size() || input_[run_.nextInput].frame > run_.dueThrough) {
+    return nullptr;
+  }
+  return &input_[run_.nextInput++].input;
+}
+
 void HeadlessBackend::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
   mouse.SetInstalled(options_.mouseInstalled);
-  for (; run_.nextInput < input_.size() && input_[run_.nextInput].frame <= run_.dueThrough;
-       ++run_.nextInput) {
-    DeliverInput(input_[run_.nextInput].input, keyboard, mouse);
-  }
+  while (const InputEvent* e = TakeDue()) DeliverInput(*e, keyboard, mouse);
   if (run_.closeDue) {
     run_.closeDue = false;
     DeliverCloseRequest(keyboard, mouse);
+  }
+}
+
+void HeadlessBackend::TakeInput(std::vector<InputEvent>& events) {
+  while (const InputEvent* e = TakeDue()) events.push_back(*e);
+  if (run_.closeDue) {
+    run_.closeDue = false;
+    for (uint8_t b = 0; b < MouseDriver::kButtons; ++b) {
+      events.push_back(ButtonEvent(InputKind::kRelease, b));
+    }
+    events.push_back(KeyEvent(kEscKey));
   }
 }
 

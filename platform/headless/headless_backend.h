@@ -90,6 +90,10 @@ class HeadlessBackend : public Backend {
   void PageShown(const VideoAdapter& video) override;
   void PageSkipped() override;
   void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;
+  // As the device of a frame driver (the editor's script playing its
+  // test-play): the input due, handed out instead of delivered, and a wait
+  // that the script cannot end as the input a close delivers.
+  void TakeInput(std::vector<InputEvent>& events) override;
   void PlayStarted() override;
   void Tone(uint32_t hz) override;
   void Wait(uint32_t milliseconds) override;
@@ -154,6 +158,8 @@ class HeadlessBackend : public Backend {
  private:
   void NextPage();
   void DeliverThrough(int64_t frame);
+  // The next input of the script that is due, or null.
+  const InputEvent* TakeDue();
   // The hundredths the frame just shown took.
   int32_t FrameTime();
 

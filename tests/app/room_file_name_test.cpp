@@ -31,5 +31,11 @@ TEST(CompleteRoomFileName, Table) {
   }
 }
 
+TEST(SolutionFileName, TakesTheRoomFilesPlace) {
+  EXPECT_EQ(SolutionFileName("05-hard-knocks.txt"), "05-hard-knocks.solution");
+  EXPECT_EQ(SolutionFileName("rooms.v2/my.room.txt"), "rooms.v2/my.room.solution");
+  EXPECT_EQ(SolutionFileName("rooms.v2/room"), "rooms.v2/room.solution");
+}
+
 }  // namespace
 }  // namespace qrk

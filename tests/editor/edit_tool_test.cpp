@@ -142,31 +142,37 @@ TEST_F(EditTool, EditingAShippedRoomKeepsEveryUntouchedLine) {
   }
 }
 
-// T plays the room as it stands: the frames are those of qroomtool play on
-// the saved file, whose frame 1 is the frame T is read in.
-TEST_F(EditTool, TestPlayIsThePlayTestOfTheSavedFile) {
+// T plays the room as it stands, as qroomtool play plays the saved file,
+// and R keeps what the play was given as the room's solution. The play is
+// driven as a window's is: its frame 1 is shown in the frame T is read in
+// and takes no time of the editor's clock, and the input of a frame of the
+// editor's script reaches the play at the boundary after it.
+TEST_F(EditTool, ATestPlayIsThePlayTestOfTheSavedFileAndIsKeptAsItsSolution) {
   dir_.Write("room.txt", ReadText(ShippedRoom("05-hard-knocks.txt")));
   const int t = 6;
-  // The play's events by its own frames; the editor's a frame earlier
-  // than T's frame plus that.
+  // The play's events by its own frames.
   const std::vector<std::pair<int, std::string>> play = {
       {1, "shot 1.png"}, {2, "shot 2.png"},   {10, "key 4"},         {40, "shot 40.png"},
       {70, "key 2"},     {90, "shot 90.png"}, {150, "shot 150.png"}, {200, "key Esc"}};
   std::string editScript = "1 key L\n2 key 1\n3 key Ctrl+S\n" + std::to_string(t) + " key T\n";
-  std::string playScript;
+  std::string playScript = "1 frame-time 0\n";
   for (const auto& [frame, event] : play) {
     const bool shot = event.starts_with("shot");
-    editScript +=
-        std::to_string(t + frame - 1) + " " + (shot ? "shot edit" + event.substr(5) : event) + "\n";
+    editScript += std::to_string(t + frame - (shot ? 1 : 2)) + " " +
+                  (shot ? "shot edit" + event.substr(5) : event) + "\n";
     playScript +=
         std::to_string(frame) + " " + (shot ? "shot play" + event.substr(5) : event) + "\n";
   }
-  editScript += std::to_string(t + 200 + 2) + " shot back.png\n";
+  // The play ends after its frame 200: from frame t + 201 the keys are the editor's.
+  editScript += std::to_string(t + 201) + " key R\n" + std::to_string(t + 202) + " shot back.png\n";
   const ProgramResult e = Edit("room.txt", editScript);
   ASSERT_EQ(e.exitStatus, 0) << e.err;
+  EXPECT_TRUE(e.out.starts_with("ended by Esc after 200 frames, ")) << e.out;
+
   dir_.Write("play.script", playScript);
   const ProgramResult p = Tool({"play", "room.txt", "--script", "play.script"});
   ASSERT_EQ(p.exitStatus, 1) << p.err;  // ended by Esc, not cleared
+  EXPECT_EQ(p.out, "ended by Esc after 200 frames\n");
   for (const auto& [frame, event] : play) {
     if (!event.starts_with("shot")) continue;
     SCOPED_TRACE(frame);
@@ -175,6 +181,74 @@ TEST_F(EditTool, TestPlayIsThePlayTestOfTheSavedFile) {
     EXPECT_EQ(fromEditor, dir_.Read("play" + event.substr(5)));
   }
   EXPECT_NE(dir_.Read("back.png"), dir_.Read("play150.png")) << "back in the editor";
+
+  // The solution: the room, the options, and what the play was given.
+  const std::string solution = Text("room.solution");
+  EXPECT_NE(solution.find("\nroom Hard Knocks\n--seed 1\n"), std::string::npos) << solution;
+  EXPECT_TRUE(solution.ends_with("\n1 frame-time 0\n10 key 4\n70 key 2\n200 key Esc\n"))
+      << solution;
+  const ProgramResult kept = Tool({"play", "room.txt", "--script", "room.solution"});
+  EXPECT_EQ(kept.out, p.out);
+  EXPECT_EQ(kept.err, "");
+}
+
+// A new room built, test-played until it clears and kept: R asks before it
+// replaces a solution file that is there, and once the room is saved the
+// solution clears it in the same number of frames.
+TEST_F(EditTool, ATestPlayThatClearsIsKeptAndClearsTheSavedRoom) {
+  dir_.Write("new.solution", "10 key 4\n");  // the designer's own
+  const ProgramResult e = Edit("new",
+                               "1 key K\n"  // below the ball
+                               "2 key 1\n"  // a plain block
+                               "3 key T\n"
+                               "11 key 4\n"  // frame 10 of the play: down
+                               "500 key R\n"
+                               "501 key n\n"  // keep the file there
+                               "502 key r\n"
+                               "503 key y\n"
+                               "504 key Ctrl+S\n");
+  ASSERT_EQ(e.exitStatus, 0) << e.err;
+  const std::string cleared = e.out.substr(0, e.out.find(','));
+  ASSERT_TRUE(cleared.starts_with("cleared after ")) << e.out;
+  EXPECT_EQ(e.out.substr(e.out.find('\n')), "\nleft after 504 frames\n");
+
+  const std::string solution = Text("new.solution");
+  EXPECT_NE(solution, "10 key 4\n") << "replaced after the question";
+  EXPECT_NE(solution.find("\nroom New Room\n"), std::string::npos) << solution;
+  const ProgramResult p = Tool({"play", "new.txt", "--script", "new.solution"});
+  EXPECT_EQ(p.exitStatus, 0) << p.err;
+  EXPECT_EQ(p.out, cleared + "\n");
+  EXPECT_FALSE(dir_.Exists("new.solution.part"));
+}
+
+// R before any test-play, and R answered with N or Esc, write nothing.
+TEST_F(EditTool, KeepingAskedInVainWritesNothing) {
+  dir_.Write("room.txt", ReadText(ShippedRoom("05-hard-knocks.txt")));
+  dir_.Write("room.solution", "10 key 4\n");
+  const ProgramResult r = Edit("room.txt",
+                               "1 key R\n2 key T\n4 key Esc\n"  // a play of 4 frames
+                               "10 key R\n11 key N\n12 key R\n13 key Esc\n");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out.substr(r.out.find('\n')), "\nleft after 13 frames\n");
+  EXPECT_EQ(Text("room.solution"), "10 key 4\n");
+}
+
+// The editor's script spent during a test-play ends the play as closing
+// the window does (the buttons up, Esc), and then the editor; so does a
+// wait for a button that nothing left in it can end, with a shot to come.
+TEST_F(EditTool, ATestPlayEndsWithTheScript) {
+  dir_.Write("room.txt", ReadText(ShippedRoom("05-hard-knocks.txt")));
+  const std::string pauseEndedByAPress = "1 key T\n3 key p\n4 press left\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {pauseEndedByAPress, "ended by Esc after 6 frames, 0:00:00.10\nleft after 7 frames\n"},
+      {pauseEndedByAPress + "100 shot late.png\n",
+       "ended by Esc after 9 frames, 0:00:00.20\nleft after 100 frames\n"},
+  };
+  for (const auto& [script, out] : cases) {
+    const ProgramResult r = Edit("room.txt", script);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out, out) << script;
+  }
 }
 
 TEST_F(EditTool, AFileThatDoesNotReadIsNotOpened) {

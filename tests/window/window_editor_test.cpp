@@ -1,6 +1,7 @@
 // The room editor's real window under a virtual X display: it shows what
-// qroomtool edit --script shows, a key edits the room, Ctrl+S saves it,
-// and Esc with changes unsaved asks before it leaves.
+// qroomtool edit --script shows, a key edits the room, Ctrl+S saves it, T
+// plays it in the window until Esc and R keeps that play as the room's
+// solution, and Esc with changes unsaved asks before it leaves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,7 +38,18 @@ IndexedImage HeadlessEditFrame(const TempDir& dir, const std::string& keys,
   return image;
 }
 
-TEST(Window, TheEditorEditsSavesAndAsksBeforeLeavingUnsaved) {
+// Waits until the window's caption is caption.
+bool CaptionBecomes(const XSession& x, const TempDir& dir, const std::string& window,
+                    const std::string& caption) {
+  for (int i = 0; i < 250; ++i) {
+    x.Run("xdotool getwindowname " + window + " > caption.txt");
+    if (Slurp(dir / "caption.txt") == caption + "\n") return true;
+    std::this_thread::sleep_for(40ms);
+  }
+  return false;
+}
+
+TEST(Window, TheEditorEditsSavesTestPlaysAndAsksBeforeLeavingUnsaved) {
   TempDir dir;
   std::filesystem::copy_file(PlayProgram("sprites.csp"), dir / "sprites.csp");
   FixtureRoom room;
@@ -90,6 +102,23 @@ TEST(Window, TheEditorEditsSavesAndAsksBeforeLeavingUnsaved) {
   auto g = std::make_unique<GameState>();
   ASSERT_TRUE(ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(saved.data()), saved.size()}));
   EXPECT_EQ(g->cellCodes[CellIndex(3, 2, 2)], 195) << "a kind-3 block right of the start";
+
+  // The test-play, in the window: Esc ends it, and R keeps it as a
+  // solution that replays headless to the end the editor said.
+  ASSERT_EQ(x.Run("xdotool key t"), 0);
+  ASSERT_TRUE(CaptionBecomes(x, dir, window, "qroomkit - Fixture room"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(x.Run("xdotool key Escape"), 0);
+  ASSERT_TRUE(CaptionBecomes(x, dir, window, "qroomtool edit - room.txt"));
+  ASSERT_EQ(x.Run("xdotool key r"), 0);
+  for (int i = 0; i < 100 && !std::filesystem::exists(dir / "room.solution"); ++i) {
+    std::this_thread::sleep_for(20ms);
+  }
+  const std::string said = Slurp(dir / "edit.out");
+  ASSERT_TRUE(said.starts_with("ended by Esc after ")) << said;
+  const ProgramResult replay = RunProgram(
+      PlayProgram("qroomtool"), {"play", "room.txt", "--script", "room.solution"}, dir.path());
+  EXPECT_EQ(replay.out, said.substr(0, said.find(", ")) + "\n") << Slurp(dir / "room.solution");
 
   // A change not saved: Esc asks, and the window stays until N.
   ASSERT_EQ(x.Run("xdotool key 5 Escape"), 0);

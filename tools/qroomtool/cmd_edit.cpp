@@ -12,10 +12,14 @@
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
 #include "platform/run_time_error.h"
+#include "playtest/frame_driver.h"
+#include "playtest/headless_play.h"
 #include "playtest/play_scene.h"
+#include "playtest/play_trace.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
 #include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/play_run.h"
 #include "tools/qroomtool/tool_room_file.h"
 #include "tools/qroomtool/tool_script.h"
 
@@ -26,23 +30,26 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: qroomtool edit ROOMFILE [-me] [-ns] [--script FILE] [--seed N]\n"
     "Edits the room in its own 3-D view; a missing file starts a new room, written on the\n"
-    "first save (Ctrl+S). F1 in the editor lists the keys.\n"
-    "  -me, -ns       for the test-play (T): several pushes at once; no sound\n"
+    "first save (Ctrl+S). F1 in the editor lists the keys; T test-plays the room as it\n"
+    "stands, as qroomtool play --window plays it, and R then keeps that play as the\n"
+    "room's solution file (room.txt: room.solution).\n"
+    "  -me, -ns       for the test-play: several pushes at once; no sound\n"
     "  --script FILE  no window: the keys and clicks of FILE, written as for qroomtool play\n"
     "                 (F key K, F mouse X Y, F press left, F release left, F shot FILE);\n"
     "                 it ends once the script is spent, saving only at its Ctrl+S\n"
-    "  --seed N       with --script: the random seed of the stars and the test-play";
+    "  --seed N       the random seed of the test-play (default 1), and with --script of\n"
+    "                 the editor's stars";
 
 struct EditOptions {
   std::string room;
   std::string script;
-  TestPlayOptions play;
-  HeadlessOptions headless;
+  PlaySettings play;         // the test-play's, otherwise qroomtool play's defaults
+  HeadlessOptions headless;  // the editor's own machine, with --script
 };
 
 std::string ParseOptions(ToolArgs args, EditOptions& o) {
   if (args.empty()) return "a room file is needed";
-  o.room = CompleteRoomFileName(args[0]);
+  o.room = o.play.room = CompleteRoomFileName(args[0]);
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string_view a = args[i];
     if (a == "-me") {
@@ -56,12 +63,38 @@ std::string ParseOptions(ToolArgs args, EditOptions& o) {
     } else if (a == "--seed") {
       const auto n = ParseWholeNumber<uint64_t>(args[++i], 0, UINT64_MAX);
       if (!n) return "--seed takes a whole number, not " + std::string(args[i]);
-      o.headless.seed = *n;
+      o.headless.seed = o.play.headless.seed = *n;
     } else {
       return "unknown option " + std::string(a);
     }
   }
   return {};
+}
+
+// T: the room as the editor's text reads, played on the editor's device as
+// qroomtool play --window plays a room file, its end said on the console.
+TestPlayer EditorTestPlay(Machine& console, const EditOptions& o) {
+  auto play = [&console, &o](Backend& device, const std::string& text, TestPlayResult& result,
+                             std::string& why) {
+    auto g = std::make_unique<GameState>();
+    if (!ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()})) {
+      why = "the room does not read";
+      return false;
+    }
+    SetPlaySwitches(*g, o.play);
+    // Its window is the editor's, which stays open when it ends.
+    const auto keepWindow = [](FrameDriver& driver) { driver.KeepWindowOpen(true); };
+    PlayTrace trace;
+    const std::unique_ptr<HeadlessPlay> run = ShownPlay(device, o.play, *g, nullptr, keepWindow);
+    PlayOutcome outcome = PlayOnce(console, *run, trace, o.play, 1, true);
+    if (outcome.end.empty()) {
+      why = "it cannot be shown";
+      return false;
+    }
+    result = {std::move(outcome.end), std::move(outcome.recording)};
+    return true;
+  };
+  return {play, SolutionFileName(o.room)};
 }
 
 }  // namespace
@@ -112,11 +145,12 @@ int ToolEdit(Machine& machine, ToolArgs args) {
     return 2;
   }
 
+  const TestPlayer player = EditorTestPlay(machine, o);
   if (o.script.empty()) {
     // The window comes from the SDL module, loaded only now.
     const std::unique_ptr<Backend> window = LoadSdlBackend();
     Machine editor(*window);
-    return RunEditSession(editor, doc, text, *g, scene, o.play).graphics ? 0 : 2;
+    return RunEditSession(editor, doc, text, *g, scene, player).graphics ? 0 : 2;
   }
   HeadlessBackend backend(std::move(o.headless));
   bool shotsFailed = false;
@@ -128,7 +162,7 @@ int ToolEdit(Machine& machine, ToolArgs args) {
     }
   };
   Machine editor(backend);
-  const EditResult result = RunEditSession(editor, doc, text, *g, scene, o.play);
+  const EditResult result = RunEditSession(editor, doc, text, *g, scene, player);
   machine.WriteLine("left after " + std::to_string(backend.PagesShown()) + " frames" +
                     (result.unsaved ? ", changes not saved" : ""));
   return shotsFailed ? 2 : 0;

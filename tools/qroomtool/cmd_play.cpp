@@ -124,11 +124,11 @@ PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trac
   const PlayEnd end = play.Run();
   if (end == PlayEnd::kNoGraphics) {
     report.Fail("the play-test's window cannot be opened");
-    return {kPlayTrouble, {}};
+    return {kPlayTrouble, {}, {}, {}};
   }
-  std::string line =
+  const std::string said =
       std::string(PlayEndText(end)) + " after " + std::to_string(backend.PagesShown()) + " frames";
-  if (timed) line += ", " + ClockText(backend.Microseconds() / 10000);
+  const std::string line = timed ? said + ", " + ClockText(backend.Microseconds() / 10000) : said;
   console.WriteLine(line);
 
   for (const ScriptEvent& shot : backend.ShotsNotTaken()) {
@@ -156,9 +156,10 @@ PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trac
   write(s.state, [&] { return StateToJson(last.State()); });
   write(s.tones, [&] { return TonesText(backend.Tones()); });
   write(s.trace, [&] { return trace.Text(); });
-  write(s.record,
-        [&] { return RecordingText(s, roomName, backend.Consumed(end == PlayEnd::kFrameLimit)); });
-  return {report.Failed() ? kPlayTrouble : end == PlayEnd::kCleared ? 0 : 1, line};
+  const std::string recording =
+      RecordingText(s, roomName, backend.Consumed(end == PlayEnd::kFrameLimit));
+  write(s.record, [&] { return recording; });
+  return {report.Failed() ? kPlayTrouble : end == PlayEnd::kCleared ? 0 : 1, line, said, recording};
 }
 
 namespace {

@@ -4,7 +4,6 @@
 // when not, 2 for trouble.
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -173,10 +172,8 @@ std::string Played(const SolveOptions& o, const GameState& g, std::string_view s
 // How the room's own solution script, beside it, plays; empty when there
 // is none.
 std::string SolutionOutcome(const SolveOptions& o, const std::string& room, const GameState& g) {
-  std::filesystem::path solution = room;
-  solution.replace_extension(".solution");
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(solution.string(), bytes).ok()) return {};
+  if (!ReadWholeFile(SolutionFileName(room), bytes).ok()) return {};
   return Played(o, g, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 

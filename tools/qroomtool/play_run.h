@@ -3,12 +3,16 @@
 // runs on the headless machine, shown and played in the window through a
 // frame driver (playtest/frame_driver.h) or not; its end is said on the
 // console, and the files asked for are written.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "tools/qroomtool/play_settings.h"
 
 namespace qrk {
 
+class Backend;
+class FrameDriver;
 class HeadlessPlay;
 class Machine;
 class PlayTrace;
@@ -24,8 +28,10 @@ std::string NumberedPath(const std::string& path, int n);
 void SetPlaySwitches(GameState& g, const PlaySettings& s);
 
 struct PlayOutcome {
-  int status;        // the exit status: 0 cleared, 1 not, 2 trouble
-  std::string line;  // how it ended, as said on the console
+  int status;             // the exit status: 0 cleared, 1 not, 2 trouble
+  std::string line;       // how it ended, as said on the console
+  std::string end;        // the same without the time
+  std::string recording;  // what it was given, as a script that plays it again
 };
 
 // Runs play (whose observer, if any, is trace) and says how it ended
@@ -33,6 +39,13 @@ struct PlayOutcome {
 // timed); writes the files of s, numbered n.
 PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trace,
                      const PlaySettings& s, int n, bool timed);
+
+// The play-test of room as the window plays it: on the headless machine,
+// shown and played on device through a frame driver, live or by the script
+// of s; setUp readies the driver for the run.
+std::unique_ptr<HeadlessPlay> ShownPlay(Backend& device, const PlaySettings& s,
+                                        const GameState& room, PlayTrace* trace,
+                                        const std::function<void(FrameDriver&)>& setUp);
 
 // The play-test of the room in the window, once or, with --watch, again
 // and again; the exit status of the last.

@@ -1,6 +1,7 @@
 // qroomtool play --window: the play-test in its window at real speed, and
 // with --watch a session that plays the room again whenever its file is
-// saved, on F5, and on a key after an end.
+// saved, on F5, and on a key after an end. The editor's test-play is this
+// play-test too, on the editor's window (cmd_edit.cpp).
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -64,6 +65,17 @@ bool WaitForAnotherGo(Machine& console, Backend& device, FileWatch& watch, const
 
 }  // namespace
 
+std::unique_ptr<HeadlessPlay> ShownPlay(Backend& device, const PlaySettings& s,
+                                        const GameState& room, PlayTrace* trace,
+                                        const std::function<void(FrameDriver&)>& setUp) {
+  const DriveMode mode = s.script.empty() ? DriveMode::kLive : DriveMode::kScript;
+  return std::make_unique<HeadlessPlay>(room, s.headless, trace, [&](HeadlessBackend& headless) {
+    auto driver = std::make_unique<FrameDriver>(headless, device, mode);
+    setUp(*driver);
+    return driver;
+  });
+}
+
 int PlayInWindow(Machine& console, const PlaySettings& s, const GameState& first) {
   // Bad input is refused before the window opens.
   for (const std::string* path : {&s.record, &s.png, &s.state, &s.tones, &s.trace}) {
@@ -86,26 +98,21 @@ int PlayInWindow(Machine& console, const PlaySettings& s, const GameState& first
     console.WriteErrorLine("qroomtool play: the play-test's window cannot be opened");
     return kPlayTrouble;
   }
-  const DriveMode mode = s.script.empty() ? DriveMode::kLive : DriveMode::kScript;
   auto room = std::make_unique<GameState>(first);  // the room as last read
   std::unique_ptr<GameState> saved;                // as saved during a play-test
   int status = 0;
   for (int n = 1;; ++n) {
     FrameDriver* driver = nullptr;
-    auto drive = [&](HeadlessBackend& headless) {
-      auto d = std::make_unique<FrameDriver>(headless, *device, mode);
-      if (s.watch) {
-        d->KeepWindowOpen(true);
-        d->SetStopKey(SpecialKey(ScanCode::kF5));
-        // A save that does not read leaves the play-test going.
-        d->stopWanted = [&] { return watch->Saved() && (saved = Reread(console, s, true)); };
-      }
-      driver = d.get();
-      return d;
-    };
     PlayTrace trace;
-    auto play = std::make_unique<HeadlessPlay>(*room, s.headless,
-                                               s.trace.empty() ? nullptr : &trace, drive);
+    auto play =
+        ShownPlay(*device, s, *room, s.trace.empty() ? nullptr : &trace, [&](FrameDriver& d) {
+          driver = &d;
+          if (!s.watch) return;
+          d.KeepWindowOpen(true);
+          d.SetStopKey(SpecialKey(ScanCode::kF5));
+          // A save that does not read leaves the play-test going.
+          d.stopWanted = [&] { return watch->Saved() && (saved = Reread(console, s, true)); };
+        });
     const PlayOutcome outcome = PlayOnce(console, *play, trace, s, n, true);
     status = outcome.status;
     if (!s.watch || driver->CloseRequested() || outcome.line.empty()) break;
