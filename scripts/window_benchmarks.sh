@@ -42,7 +42,7 @@ cp "$play"/rooms/01-*.txt room.txt  # the ball moves along x without meeting a b
 
 rm -f display
 : >display
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>xvfb.log &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>display 2>xvfb.log &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 i=0

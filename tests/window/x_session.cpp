@@ -126,8 +126,11 @@ XSession::XSession(const std::filesystem::path& dir) : dir_(dir) {
   int displayPipe[2];
   if (pipe(displayPipe) != 0) return;
   xvfb_ = std::make_unique<Process>(
+      // -noreset: by default the server resets when its last client leaves,
+      // and a program that opens the display, closes it and opens it again
+      // (SDL does, to see that X is there) can meet the reset and fail.
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0",
-                               "1280x1024x24", "-nolisten", "tcp"},
+                               "1280x1024x24", "-nolisten", "tcp", "-noreset"},
       dir, std::vector<std::string>{}, dir / "xvfb.log", dir / "xvfb.log", displayPipe[1]);
   close(displayPipe[1]);
   std::string number;
