@@ -21,7 +21,7 @@ struct Point {
 // One edge of a FillQuad chain, from p to q, into the x table of its side,
 // widening the span's rows top to bottom. Only rows on the page are stored:
 // a stray vertex must not write outside the tables.
-bool WalkEdge(std::array<int16_t, 200>& table, Point p, Point q, int& top, int& bottom) {
+inline bool WalkEdge(int16_t* table, Point p, Point q, int& top, int& bottom) {
   const int h = q.y - p.y;
   if (h <= 0) return h == 0;  // false: the edge ran upward and ends the chain
   top = std::min(top, p.y);
@@ -40,10 +40,26 @@ bool WalkEdge(std::array<int16_t, 200>& table, Point p, Point q, int& top, int& 
 
 // A chain of three edges from the top vertex, ending early after an edge
 // that ran upward (a horizontal edge does not end it).
-void WalkChain(std::array<int16_t, 200>& table, Point a, Point b, Point c, Point d, int& top,
-               int& bottom) {
+inline void WalkChain(int16_t* table, Point a, Point b, Point c, Point d, int& top, int& bottom) {
   WalkEdge(table, a, b, top, bottom);
   if (WalkEdge(table, b, c, top, bottom)) WalkEdge(table, c, d, top, bottom);
+}
+
+// Where the cyclic vertex list starts once rotated so that its first
+// vertex is on top: the rotations of the game's own loop, which settles
+// ties its own way.
+int TopVertex(const std::array<Point, 4>& v) {
+  int s = 0;
+  for (;;) {
+    const int y = v[s].y;
+    if (y > v[(s + 1) & 3].y) {
+      s = (s + 1) & 3;
+    } else if (y > v[(s + 2) & 3].y) {
+      s = (s + 2) & 3;
+    } else {
+      return y > v[(s + 3) & 3].y ? (s + 3) & 3 : s;
+    }
+  }
 }
 
 // A word's first n bytes in memory set, for n = 0 to 8.
@@ -143,23 +159,13 @@ void DrawLine(DisplayUnit& unit, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
 
 void FillQuad(DisplayUnit& unit, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
               int16_t y3, int16_t x4, int16_t y4, uint8_t colour) {
-  std::array<Point, 4> v = {{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}};
-  // Start the cyclic list at its topmost vertex.
-  for (;;) {
-    if (v[0].y > v[1].y) {
-      std::rotate(v.begin(), v.begin() + 1, v.end());
-    } else if (v[0].y > v[2].y) {
-      std::rotate(v.begin(), v.begin() + 2, v.end());
-    } else {
-      if (v[0].y > v[3].y) std::rotate(v.begin(), v.begin() + 3, v.end());
-      break;
-    }
-  }
-  const Point a = v[0], b = v[1], c = v[2], d = v[3];
+  const std::array<Point, 4> v = {{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}};
+  const int s = TopVertex(v);
+  const Point a = v[s], b = v[(s + 1) & 3], c = v[(s + 2) & 3], d = v[(s + 3) & 3];
 
   int top = kRows, bottom = 0;
-  WalkChain(unit.leftX, a, b, c, d, top, bottom);
-  WalkChain(unit.rightX, a, d, c, b, top, bottom);
+  WalkChain(unit.leftX.data(), a, b, c, d, top, bottom);
+  WalkChain(unit.rightX.data(), a, d, c, b, top, bottom);
   unit.spanTop = static_cast<int16_t>(top);
   unit.spanBottom = static_cast<int16_t>(bottom);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "display/palette.h"
 #include "tests/display/page_fixture.h"
 
@@ -125,6 +128,98 @@ TEST_F(Vga, FillQuadFillsCounterClockwiseQuadsOnly) {
     EXPECT_EQ(Changed(), c.pixels) << c.name;
   }
   EXPECT_EQ(Diamond().size(), 61u);
+}
+
+// FillQuad's steps as they read, one row and one pixel at a time, on the
+// page-sized tables and page of its own; rows and pixels off the page are
+// dropped as FillQuad drops them.
+struct PlainFill {
+  std::array<int16_t, 200> leftX{}, rightX{};
+  int16_t spanTop = 0, spanBottom = 0;
+  std::vector<uint8_t> page = std::vector<uint8_t>(kPageBytes, 0);
+
+  bool Edge(std::array<int16_t, 200>& t, int px, int py, int qx, int qy, int& top, int& bottom) {
+    const int h = qy - py;
+    if (h <= 0) return h == 0;
+    top = std::min(top, py);
+    bottom = std::max(bottom, qy);
+    const int64_t step = 2 * int64_t{(32768 * (qx - px)) / h};
+    int64_t acc = int64_t{px} * 65536 + 32768;
+    for (int k = 0; k <= h; ++k, acc += step) {
+      const int row = py + k;
+      if (row >= 0 && row < 200) t[row] = static_cast<int16_t>(acc >> 16);
+    }
+    return true;
+  }
+
+  void Fill(std::array<int, 8> v, uint8_t colour) {
+    for (;;) {
+      if (v[1] > v[3]) {
+        std::rotate(v.begin(), v.begin() + 2, v.end());
+      } else if (v[1] > v[5]) {
+        std::rotate(v.begin(), v.begin() + 4, v.end());
+      } else {
+        if (v[1] > v[7]) std::rotate(v.begin(), v.begin() + 6, v.end());
+        break;
+      }
+    }
+    const int ax = v[0], ay = v[1], bx = v[2], by = v[3], cx = v[4], cy = v[5], dx = v[6],
+              dy = v[7];
+    int top = 200, bottom = 0;
+    Edge(leftX, ax, ay, bx, by, top, bottom);
+    if (Edge(leftX, bx, by, cx, cy, top, bottom)) Edge(leftX, cx, cy, dx, dy, top, bottom);
+    Edge(rightX, ax, ay, dx, dy, top, bottom);
+    if (Edge(rightX, dx, dy, cx, cy, top, bottom)) Edge(rightX, cx, cy, bx, by, top, bottom);
+    spanTop = static_cast<int16_t>(top);
+    spanBottom = static_cast<int16_t>(bottom);
+    for (int y = std::max(top, 0); y <= std::min(bottom, 199); ++y) {
+      for (int x = leftX[y]; x <= rightX[y]; ++x) {
+        if (x >= 0 && x < kScreenWidth) page[y * kScreenWidth + x] = colour;
+      }
+    }
+  }
+};
+
+TEST_F(Vga, FillQuadAgreesWithItsStepsOneRowAtATime) {
+  // Quads of every shape one after another, so that rows one quad leaves
+  // unwalked keep the values of those before, as later quads read them:
+  // thin, crossed, clockwise and partly or far off the page.
+  std::mt19937 random(12);
+  auto coordinate = [&](int kind, int size) {
+    switch (kind) {
+      case 0:
+        return std::uniform_int_distribution<int>(-20, size + 20)(random);
+      case 1:
+        return std::uniform_int_distribution<int>(-3000, 3000)(random);
+      default:
+        return std::uniform_int_distribution<int>(0, size - 1)(random);
+    }
+  };
+  PlainFill plain;
+  std::fill_n(page(), kPageBytes, 0);
+  for (int n = 0; n < 20000; ++n) {
+    std::array<int, 8> v;
+    const int kind = n % 23 == 0 ? 1 : n % 3 == 0 ? 0 : 2;
+    // A small quad about a point, or one anywhere.
+    const int cx = coordinate(2, kScreenWidth), cy = coordinate(2, kScreenHeight);
+    const int reach = n % 2 ? 12 : 400;
+    for (int k = 0; k < 4; ++k) {
+      v[2 * k] = kind == 2 ? cx + std::uniform_int_distribution<int>(-reach, reach)(random)
+                           : coordinate(kind, kScreenWidth);
+      v[2 * k + 1] = kind == 2 ? cy + std::uniform_int_distribution<int>(-reach, reach)(random)
+                               : coordinate(kind, kScreenHeight);
+    }
+    const auto colour = static_cast<uint8_t>(n);
+    plain.Fill(v, colour);
+    FillQuad(unit_, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], colour);
+    ASSERT_EQ(unit_.leftX, plain.leftX) << n;
+    ASSERT_EQ(unit_.rightX, plain.rightX) << n;
+    ASSERT_EQ(unit_.spanTop, plain.spanTop) << n;
+    ASSERT_EQ(unit_.spanBottom, plain.spanBottom) << n;
+    if (n % 64 == 0 || n % 23 == 0) {
+      ASSERT_TRUE(std::equal(plain.page.begin(), plain.page.end(), page())) << n;
+    }
+  }
 }
 
 TEST_F(Vga, StrayCoordinatesStayOnThePage) {
