@@ -39,10 +39,13 @@ inline bool WalkEdge(int16_t* table, Point p, Point q, int& top, int& bottom) {
 }
 
 // A chain of three edges from the top vertex, ending early after an edge
-// that ran upward (a horizontal edge does not end it).
-inline void WalkChain(int16_t* table, Point a, Point b, Point c, Point d, int& top, int& bottom) {
+// that ran upward (a horizontal edge does not end it). Returns the lowest
+// row the chain walked: every row from a's down to it holds a value of this
+// chain, between the x of its vertices.
+inline int WalkChain(int16_t* table, Point a, Point b, Point c, Point d, int& top, int& bottom) {
   WalkEdge(table, a, b, top, bottom);
-  if (WalkEdge(table, b, c, top, bottom)) WalkEdge(table, c, d, top, bottom);
+  if (!WalkEdge(table, b, c, top, bottom)) return b.y;
+  return WalkEdge(table, c, d, top, bottom) ? d.y : c.y;
 }
 
 // Where the cyclic vertex list starts once rotated so that its first
@@ -64,18 +67,19 @@ int TopVertex(const std::array<Point, 4>& v) {
 
 // A word's first n bytes in memory set, for n = 0 to 8.
 static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-constexpr uint64_t FirstBytes(int n) { return n == 8 ? ~uint64_t{0} : (uint64_t{1} << 8 * n) - 1; }
+constexpr std::array<uint64_t, 9> kFirstBytes = {
+    0,           0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
+    ~uint64_t{0}};
 
-// Sets n > 0 bytes of a row from p on, roomLeft bytes before the row's end.
-// A short span rewrites the eight bytes from p keeping those past it, if
-// the row has them; a long one is set eight bytes at a time, the last
-// eight overlapping the ones before.
-void FillSpan(uint8_t* p, int n, int roomLeft, uint8_t colour) {
-  const uint64_t eight = 0x0101010101010101ull * colour;
+// Sets n > 0 bytes of a row from p on, roomLeft bytes before the row's end,
+// to the colour that fills each byte of eight. A short span rewrites the
+// eight bytes from p keeping those past it, if the row has them; a long one
+// is set eight bytes at a time, the last eight overlapping the ones before.
+inline void FillSpan(uint8_t* p, int n, int roomLeft, uint64_t eight) {
   if (n <= 8 && roomLeft >= 8) {
     uint64_t row;
     std::memcpy(&row, p, 8);
-    const uint64_t span = FirstBytes(n);
+    const uint64_t span = kFirstBytes[n];
     row = (row & ~span) | (eight & span);
     std::memcpy(p, &row, 8);
   } else if (n >= 8) {
@@ -83,7 +87,19 @@ void FillSpan(uint8_t* p, int n, int roomLeft, uint8_t colour) {
     for (; p < lastEight; p += 8) std::memcpy(p, &eight, 8);
     std::memcpy(lastEight, &eight, 8);
   } else {
-    std::memset(p, colour, n);
+    std::memset(p, static_cast<uint8_t>(eight), n);
+  }
+}
+
+// Fills rows first to last of the quad's span from the tables, row pointing
+// at the first; onPage(from, to) says whether a row's span shows, clipping
+// it to the page where it must.
+template <typename OnPage>
+inline void FillRows(DisplayUnit& unit, uint8_t* row, int first, int last, uint64_t eight,
+                     OnPage onPage) {
+  for (int y = first; y <= last; ++y, row += kScreenWidth) {
+    int from = unit.leftX[y], to = unit.rightX[y];
+    if (onPage(from, to)) FillSpan(row + from, to - from + 1, kScreenWidth - from, eight);
   }
 }
 
@@ -164,19 +180,28 @@ void FillQuad(DisplayUnit& unit, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
   const Point a = v[s], b = v[(s + 1) & 3], c = v[(s + 2) & 3], d = v[(s + 3) & 3];
 
   int top = kRows, bottom = 0;
-  WalkChain(unit.leftX.data(), a, b, c, d, top, bottom);
-  WalkChain(unit.rightX.data(), a, d, c, b, top, bottom);
+  const int leftEnd = WalkChain(unit.leftX.data(), a, b, c, d, top, bottom);
+  const int rightEnd = WalkChain(unit.rightX.data(), a, d, c, b, top, bottom);
   unit.spanTop = static_cast<int16_t>(top);
   unit.spanBottom = static_cast<int16_t>(bottom);
 
-  for (int y = std::max(top, 0); y <= std::min(bottom, kRows - 1); ++y) {
-    const int left = unit.leftX[y], right = unit.rightX[y];
-    if (right < left) continue;
-    const int from = std::max(left, 0), to = std::min(right, kScreenWidth - 1);
-    if (from <= to) {
-      FillSpan(unit.drawTarget + y * kScreenWidth + from, to - from + 1, kScreenWidth - from,
-               colour);
-    }
+  const uint64_t eight = 0x0101010101010101ull * colour;
+  const int first = std::max(top, 0), last = std::min(bottom, kRows - 1);
+  uint8_t* const row = unit.drawTarget + first * kScreenWidth;
+  // When both chains walked every row filled (the span's bottom starts at
+  // row 0, which a quad above the page does not walk), the tables hold no
+  // values of earlier quads there, only x values between this quad's
+  // vertices: on the page if those are.
+  const auto [low, high] = std::minmax({a.x, b.x, c.x, d.x});
+  if (std::min(leftEnd, rightEnd) >= last && low >= 0 && high < kScreenWidth) {
+    FillRows(unit, row, first, last, eight, [](int& from, int& to) { return from <= to; });
+  } else {
+    FillRows(unit, row, first, last, eight, [](int& from, int& to) {
+      if (to < from) return false;
+      from = std::max(from, 0);
+      to = std::min(to, kScreenWidth - 1);
+      return from <= to;
+    });
   }
 }
 
