@@ -67,9 +67,11 @@ int TopVertex(const std::array<Point, 4>& v) {
 
 // A word's first n bytes in memory set, for n = 0 to 8.
 static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-constexpr std::array<uint64_t, 9> kFirstBytes = {
-    0,           0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
-    ~uint64_t{0}};
+constexpr std::array<uint64_t, 9> kFirstBytes = [] {
+  std::array<uint64_t, 9> masks{};
+  for (int n = 1; n <= 8; ++n) masks[n] = n == 8 ? ~uint64_t{0} : (uint64_t{1} << 8 * n) - 1;
+  return masks;
+}();
 
 // Sets n > 0 bytes of a row from p on, roomLeft bytes before the row's end,
 // to the colour that fills each byte of eight. A short span rewrites the
