@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "render/faces.h"
 #include "render/room_view.h"
@@ -54,12 +55,40 @@ constexpr std::array<uint8_t, 36> BuildBorderEdges() {
 }
 constexpr std::array<uint8_t, 36> kBorderEdges = BuildBorderEdges();
 
+// A wall's border lines numbered in tile order, each tile's in edge order:
+// kBorderLineNumber[t][e] for the edge e of tile t on the border.
+constexpr int kBorderLines = 24;
+constexpr std::array<std::array<uint8_t, 4>, 36> BuildBorderLineNumbers() {
+  std::array<std::array<uint8_t, 4>, 36> numbers{};
+  uint8_t next = 0;
+  for (int t = 0; t < 36; ++t) {
+    for (int e = 0; e < 4; ++e) {
+      if (kBorderEdges[t] >> e & 1) numbers[t][e] = next++;
+    }
+  }
+  return numbers;
+}
+constexpr auto kBorderLineNumber = BuildBorderLineNumbers();
+// The tile of each border line.
+constexpr std::array<uint8_t, kBorderLines> BuildBorderLineTiles() {
+  std::array<uint8_t, kBorderLines> tiles{};
+  for (int t = 0; t < 36; ++t) {
+    for (int e = 0; e < 4; ++e) {
+      if (kBorderEdges[t] >> e & 1) tiles[kBorderLineNumber[t][e]] = static_cast<uint8_t>(t);
+    }
+  }
+  return tiles;
+}
+constexpr auto kBorderLineTile = BuildBorderLineTiles();
+
 using WallMarks = std::array<uint8_t, 36>;
 
-// The lines of wall w from its tiles' marks, with closedWallsTimer as the
-// game has it.
-constexpr WallLines ListLines(int w, const WallMarks& marks, int32_t closedWallsTimer) {
-  WallLines out{};
+// Calls line(WallLine) for each line of wall w from its tiles' marks, with
+// closedWallsTimer as the game has it, but for the border lines whose
+// numbers are bits of skip.
+template <typename Line>
+constexpr void ForEachLine(int w, const WallMarks& marks, int32_t closedWallsTimer, uint32_t skip,
+                           Line line) {
   const bool allClosed = closedWallsTimer > 0;
   const bool outlineOpenings = closedWallsTimer == 0;
   const WallGrid& grid = kWallGrids[w];
@@ -84,11 +113,18 @@ constexpr WallLines ListLines(int w, const WallMarks& marks, int32_t closedWalls
     const int pa = grid.origin + t / 6 * grid.down + t % 6 * grid.along;
     for (; edges != 0; edges &= edges - 1) {
       const int e = std::countr_zero(edges);
-      out.lines[out.count++] = {static_cast<uint16_t>(pa + from[e]),
-                                static_cast<uint16_t>(pa + to[e]),
-                                (border >> e & 1) ? kWallBorderColour : kOpeningColour};
+      const bool onBorder = border >> e & 1;
+      if (onBorder && (skip >> kBorderLineNumber[t][e] & 1)) continue;
+      line(WallLine{static_cast<uint16_t>(pa + from[e]), static_cast<uint16_t>(pa + to[e]),
+                    onBorder ? kWallBorderColour : kOpeningColour});
     }
   }
+}
+
+constexpr WallLines ListLines(int w, const WallMarks& marks, int32_t closedWallsTimer) {
+  WallLines out{};
+  ForEachLine(w, marks, closedWallsTimer, 0,
+              [&](const WallLine& l) { out.lines[out.count++] = l; });
   return out;
 }
 
@@ -108,8 +144,78 @@ WallMarks MarksOf(const GameState& g, int w) {
 }
 
 bool BorderOnly(const GameState& g, const WallMarks& marks) {
-  return g.closedWallsTimer > 0 ||
-         std::all_of(marks.begin(), marks.end(), [](uint8_t m) { return m == 0; });
+  if (g.closedWallsTimer > 0) return true;
+  // Four bytes overlap: 36 of them, eight at a time.
+  uint64_t any = 0;
+  for (size_t i : {0, 8, 16, 24, 28}) {
+    uint64_t eight;
+    std::memcpy(&eight, marks.data() + i, sizeof eight);
+    any |= eight;
+  }
+  return any == 0;
+}
+
+// Each border line lies on an edge of the room, which one other wall's
+// border covers with the same line: kBorderPartners[w][n] is that wall and
+// the number of its line, for border line n of wall w.
+struct BorderLine {
+  uint8_t wall, number;
+};
+// The other walls' border lines that are the same line as line n of wall w.
+template <typename Found>
+constexpr void ForEachPartner(int w, int n, Found found) {
+  const WallLine& a = kBorders[w].lines[n];
+  for (int v = 0; v < kFaceCount; ++v) {
+    for (int m = 0; m < kBorderLines && v != w; ++m) {
+      const WallLine& b = kBorders[v].lines[m];
+      if ((a.from == b.from && a.to == b.to) || (a.from == b.to && a.to == b.from)) found(v, m);
+    }
+  }
+}
+constexpr std::array<std::array<BorderLine, kBorderLines>, kFaceCount> BuildBorderPartners() {
+  std::array<std::array<BorderLine, kBorderLines>, kFaceCount> partners{};
+  for (int w = 0; w < kFaceCount; ++w) {
+    for (int n = 0; n < kBorderLines; ++n) {
+      ForEachPartner(w, n, [&](int v, int m) {
+        partners[w][n] = {static_cast<uint8_t>(v), static_cast<uint8_t>(m)};
+      });
+    }
+  }
+  return partners;
+}
+constexpr bool EveryBorderLineHasOnePartner() {
+  for (int w = 0; w < kFaceCount; ++w) {
+    for (int n = 0; n < kBorderLines; ++n) {
+      int found = 0;
+      ForEachPartner(w, n, [&](int, int) { ++found; });
+      if (found != 1) return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryBorderLineHasOnePartner());
+constexpr auto kBorderPartners = BuildBorderPartners();
+
+constexpr uint32_t kWholeBorder = (uint32_t{1} << kBorderLines) - 1;
+
+// Bit n for each border line n of a wall with openings that it draws: those
+// of its closed tiles.
+uint32_t BorderLinesDrawn(const WallMarks& marks) {
+  uint32_t drawn = 0;
+  for (int n = 0; n < kBorderLines; ++n) drawn |= uint32_t{marks[kBorderLineTile[n]] == 0} << n;
+  return drawn;
+}
+
+// Whether wall a is drawn after wall b: the back walls, then the front
+// walls, each in wall order; front has bit w for each front wall.
+bool DrawnAfter(uint8_t front, int a, int b) {
+  const int sideA = front >> a & 1, sideB = front >> b & 1;
+  return sideA != sideB ? sideA > sideB : a > b;
+}
+
+void DrawWallLine(DisplayUnit& unit, const GameState& g, const WallLine& line) {
+  const ScreenPoint a = g.latticeScreen[line.from], b = g.latticeScreen[line.to];
+  DrawLine(unit, a.x, a.y, b.x, b.y, line.colour);
 }
 
 }  // namespace
@@ -127,26 +233,33 @@ WallLines ListWallLines(const GameState& g, int w) {
   return BorderOnly(g, marks) ? kBorders[w] : ListLines(w, marks, g.closedWallsTimer);
 }
 
-void DrawWall(DisplayUnit& unit, const GameState& g, int w) {
-  auto draw = [&](const WallLines& wl) {
-    for (int n = 0; n < wl.count; ++n) {
-      const ScreenPoint a = g.latticeScreen[wl.lines[n].from];
-      const ScreenPoint b = g.latticeScreen[wl.lines[n].to];
-      DrawLine(unit, a.x, a.y, b.x, b.y, wl.lines[n].colour);
-    }
-  };
-  const WallMarks marks = MarksOf(g, w);
-  if (BorderOnly(g, marks)) {
-    draw(kBorders[w]);
-  } else {
-    draw(ListLines(w, marks, g.closedWallsTimer));
-  }
-}
-
 void DrawWalls(DisplayUnit& unit, const GameState& g, bool side) {
+  std::array<WallMarks, kFaceCount> marks;
+  std::array<uint32_t, kFaceCount> drawn;
+  uint8_t front = 0, borderOnly = 0;
   for (Face w : kFaces) {
-    if (FaceTowardViewer(g, w, WallReferencePoint(w)) == side) {
-      DrawWall(unit, g, w);
+    marks[w] = MarksOf(g, w);
+    if (BorderOnly(g, marks[w])) borderOnly |= FaceBit(w);
+    drawn[w] = (borderOnly >> w & 1) ? kWholeBorder : BorderLinesDrawn(marks[w]);
+    if (FaceTowardViewer(g, w, WallReferencePoint(w))) front |= FaceBit(w);
+  }
+  for (Face w : kFaces) {
+    if (((front >> w) & 1) != side) continue;
+    // A line of the room's edge that the other wall there draws again later,
+    // in this pass or the front walls', ends with the same pixels in the same
+    // colour whatever is drawn between: it is left to that wall.
+    uint32_t skip = 0;
+    for (int n = 0; n < kBorderLines; ++n) {
+      const BorderLine& p = kBorderPartners[w][n];
+      if ((drawn[p.wall] >> p.number & 1) && DrawnAfter(front, p.wall, w)) skip |= uint32_t{1} << n;
+    }
+    auto draw = [&](const WallLine& line) { DrawWallLine(unit, g, line); };
+    if (borderOnly >> w & 1) {
+      for (uint32_t lines = kWholeBorder & ~skip; lines != 0; lines &= lines - 1) {
+        draw(kBorders[w].lines[std::countr_zero(lines)]);
+      }
+    } else {
+      ForEachLine(w, marks[w], g.closedWallsTimer, skip, draw);
     }
   }
 }

@@ -28,9 +28,11 @@ struct WallLines {
 std::array<uint16_t, 4> TileLatticeCorners(int wall, int row, int column);
 
 WallLines ListWallLines(const GameState& g, int wall);
-void DrawWall(DisplayUnit& unit, const GameState& g, int wall);
 // Walls 0 to 5 whose FaceTowardViewer at their reference point equals side:
-// false for the back walls, true for the front walls.
+// false for the back walls, true for the front walls. The scene draws the
+// back walls and then, after the cells, the front walls; a line that two
+// walls share is drawn only by the later one, whose line sets the same
+// pixels last.
 void DrawWalls(DisplayUnit& unit, const GameState& g, bool side);
 
 }  // namespace qrk

@@ -4,7 +4,9 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
+#include "math3d/mat4.h"
 #include "render/faces.h"
 #include "render/room_view.h"
 #include "render/scene.h"
@@ -122,6 +124,56 @@ TEST_F(Walls, FrontAndBackWallsOnThePage) {
   // The five back walls: the far wall's square and the four side walls.
   EXPECT_EQ(At(g.cornerScreen[6].x, g.cornerScreen[6].y), kWallBorderColour);
   EXPECT_EQ(At(160, 93), kBackground);
+}
+
+TEST_F(Walls, BothPassesSetThePixelsOfEveryWallsLines) {
+  // Back walls, something between, front walls: the page every wall's own
+  // lines give, in that order, whatever lines the walls leave to each other.
+  struct Case {
+    const char* what;
+    std::vector<std::array<int, 3>> openings;  // wall, row, column
+    int32_t closedTimer;
+  };
+  const Case cases[] = {
+      {"closed walls", {}, 0},
+      {"openings on the room's edges", {{0, 0, 0}, {3, 5, 2}, {4, 0, 5}, {5, 2, 0}, {1, 5, 5}}, 0},
+      {"openings while walls are closed", {{0, 0, 0}, {2, 3, 3}}, 40},
+  };
+  auto paint = [&](bool side) {
+    for (Face w : kFaces) {
+      if (FaceTowardViewer(g, w, WallReferencePoint(w)) != side) continue;
+      const WallLines wl = ListWallLines(g, w);
+      for (int n = 0; n < wl.count; ++n) {
+        const ScreenPoint a = g.latticeScreen[wl.lines[n].from];
+        const ScreenPoint b = g.latticeScreen[wl.lines[n].to];
+        DrawLine(unit_, a.x, a.y, b.x, b.y, wl.lines[n].colour);
+      }
+    }
+  };
+  auto between = [&] { FillQuad(unit_, 100, 40, 60, 120, 200, 150, 250, 50, 7); };
+  for (const Case& c : cases) {
+    g.wallMarks.fill(0);
+    g.closedWallsTimer = c.closedTimer;
+    for (auto [w, i, j] : c.openings) Open(g, w, i, j);
+    for (int turn = 0; turn < 12; ++turn) {
+      Mat4RotY(g.stepRotation, 0.37f);
+      if (turn % 3 == 0) Mat4RotX(g.stepRotation, 0.41f);
+      BuildStepTransform(g);
+      UpdateRoomView(g);
+      ComputeFaceNormals(g);
+      Clear();
+      paint(false);
+      between();
+      paint(true);
+      const std::vector<uint8_t> expected(page(), page() + kPageBytes);
+      Clear();
+      DrawWalls(unit_, g, false);
+      between();
+      DrawWalls(unit_, g, true);
+      EXPECT_TRUE(std::equal(expected.begin(), expected.end(), page()))
+          << c.what << ", turn " << turn;
+    }
+  }
 }
 
 TEST_F(Walls, NoWallWhileWallsAreOpen) {
