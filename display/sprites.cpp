@@ -133,7 +133,12 @@ void BlitSprite(DisplayUnit& unit, int16_t x, int16_t y, const uint8_t* pixels, 
 
 void BlitSpriteTinted(DisplayUnit& unit, int16_t x, int16_t y, const uint8_t* pixels,
                       uint16_t width, uint16_t height, uint8_t tint) {
-  Blit(unit, x, y, pixels, width, height, Tinted{tint});
+  // Tinting by nothing leaves every pixel as it is.
+  if (tint == 0) {
+    Blit(unit, x, y, pixels, width, height, Plain{});
+  } else {
+    Blit(unit, x, y, pixels, width, height, Tinted{tint});
+  }
 }
 
 // Every blit clips (see Blit), so this one differs from BlitSprite only in
