@@ -28,12 +28,8 @@ std::string Why(const IoStatus& s) { return s.detail.empty() ? "cannot be writte
 // permissions, then renamed over it in one step.
 bool WriteBeside(const std::string& target, bool existed, const std::string& text,
                  std::string& error) {
-  // A name beside it that nothing has, so that no file of the designer's
-  // is taken for ours.
-  std::string part = target + ".part";
-  for (int n = 1; NameTaken(part); ++n) part = target + ".part" + std::to_string(n);
   DosFile out;
-  IoStatus s = out.CreateFresh(part);
+  IoStatus s = out.CreateBeside(target);
   if (!s.ok()) {
     error = Why(s);
     return false;
@@ -46,7 +42,7 @@ bool WriteBeside(const std::string& target, bool existed, const std::string& tex
     if (original.Open(target, DosFile::Mode::kRead).ok()) out.CopyModeFrom(original);
   }
   if (s.ok()) s = out.Close();
-  if (s.ok()) s = RenameFile(part, target);
+  if (s.ok()) s = RenameFile(out.Name(), target);
   if (!s.ok()) {
     out.EraseOwn();
     out.Close();

@@ -79,6 +79,16 @@ IoStatus DosFile::CreateFresh(std::string_view name) {
   return CreateWith(name, O_EXCL | O_NOFOLLOW);
 }
 
+IoStatus DosFile::CreateBeside(std::string_view target) {
+  const std::string part = Text(target) + ".part";
+  constexpr int kTries = 100;
+  for (int n = 0; n < kTries; ++n) {
+    IoStatus s = CreateWith(n == 0 ? part : part + std::to_string(n), O_EXCL | O_NOFOLLOW);
+    if (s.code != kFileExists) return s;
+  }
+  return IoStatus{kFileExists, "create: every name beside the file is taken"};
+}
+
 IoStatus DosFile::CreateWith(std::string_view name, int flags) {
   if (fd_ >= 0) Close();
   name_ = Text(name);

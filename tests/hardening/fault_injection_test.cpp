@@ -229,5 +229,26 @@ TEST(FaultInjection, AnExtractThatFailsKeepsTheFileItWouldReplace) {
             2);  // nothing half-written beside it
 }
 
+// The file written beside the target is a name of its own: one of the
+// designer's that happens to be called OUT.part is never emptied or taken,
+// whether the write succeeds or fails.
+TEST(FaultInjection, AFileNamedAsTheOneWrittenBesideIsLeftAlone) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "failing write" : "write");
+    test::TempDir dir;
+    dir.Write("rooms.dat", test::ArchiveOf(3));
+    dir.Write("room.txt.part", "the designer's own");
+    std::vector<std::string> limit;
+    if (fails) limit = {"prlimit", "--fsize=1000"};
+    const test::ProgramResult r = test::Run(dir, "qroomtool", {"extract", "2", "room.txt"}, limit);
+    EXPECT_EQ(r.exitStatus, fails ? 1 : 0) << r.err;
+    EXPECT_EQ(Text(dir.Read("room.txt.part")), "the designer's own");
+    EXPECT_EQ(dir.Exists("room.txt"), !fails);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              fails ? 2 : 3);  // nothing of ours left beside them
+  }
+}
+
 }  // namespace
 }  // namespace qrk

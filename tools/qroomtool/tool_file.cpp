@@ -7,24 +7,17 @@
 
 namespace qrk {
 
-namespace {
-
-std::string Beside(const std::string& name) { return name + ".part"; }
-
-}  // namespace
-
 std::string WriteFileInPlace(const std::string& name, std::string_view text) {
-  const std::string part = Beside(name);
   DosFile file;
-  IoStatus status = file.Create(part);
+  IoStatus status = file.CreateBeside(name);
   const bool created = status.ok();
   if (status.ok()) status = file.Write(text.data(), text.size());
   if (status.ok()) status = file.FlushToDisk();
   if (status.ok()) status = file.Close();
-  if (status.ok()) status = RenameFile(part, name);
+  if (status.ok()) status = RenameFile(file.Name(), name);
   if (status.ok()) return {};
   file.Close();
-  if (created) EraseFile(part);
+  if (created) file.EraseOwn();
   return status.detail;
 }
 
@@ -33,7 +26,7 @@ std::string CheckWritable(const std::string& name) {
   std::error_code ec;
   if (std::filesystem::is_directory(name, ec)) return "is a directory";
   DosFile file;
-  IoStatus status = file.Create(Beside(name));
+  IoStatus status = file.CreateBeside(name);
   if (!status.ok()) return status.detail;
   file.EraseOwn();
   return {};
