@@ -181,10 +181,10 @@ bool UnpackRoom(std::span<const uint8_t> bytes, const ArchiveBlock& block, RoomR
 }
 
 std::string RoomName(const RoomRecord& record) {
-  std::string name(record.begin() + RoomRecordLayout::kName,
-                   record.begin() + RoomRecordLayout::kName + RoomRecordLayout::kNameLength);
-  name.erase(name.find_last_not_of(' ') + 1);
-  return name;
+  const std::string_view name(
+      reinterpret_cast<const char*>(record.data()) + RoomRecordLayout::kName,
+      RoomRecordLayout::kNameLength);
+  return std::string(WithoutTrailingSpaces(name));
 }
 
 }  // namespace qrk

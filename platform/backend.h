@@ -13,6 +13,8 @@
 
 namespace qrk {
 
+inline constexpr int32_t kHundredthsPerDay = 8640000;
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -24,7 +26,7 @@ class Backend {
 
   // Microseconds since the backend started; drives the timer tick.
   virtual int64_t Microseconds() = 0;
-  // Time of day in hundredths of a second, 0 to 8640000 - 1.
+  // Time of day in hundredths of a second, 0 to kHundredthsPerDay - 1.
   virtual int32_t TimeOfDay() = 0;
   // Seed for the run time's random generator, "from the clock".
   virtual uint64_t RandomSeed() = 0;

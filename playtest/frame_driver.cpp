@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/headless/play_script.h"
+
 namespace qrk {
 
 namespace {
 
 constexpr int64_t kMicrosPerHundredth = 10000;
-// The longest a frame can be said to take (a day).
-constexpr int64_t kLongestFrame = 8640000;
 constexpr uint8_t kAllButtons = (1u << MouseDriver::kButtons) - 1;
 
 }  // namespace
@@ -35,8 +35,8 @@ void FrameDriver::TimeFrame() {
   // What the frame took: the virtual clock is brought to within a
   // hundredth behind the real one.
   const int64_t behind = device_.Microseconds() - realStart_ - core_.Microseconds();
-  core_.TimeNextFrame(
-      static_cast<int32_t>(std::clamp<int64_t>(behind / kMicrosPerHundredth, 0, kLongestFrame)));
+  core_.TimeNextFrame(static_cast<int32_t>(
+      std::clamp<int64_t>(behind / kMicrosPerHundredth, 0, kLongestFrameTime)));
 }
 
 // Paced, the device shows every page: its input, added as the run goes,

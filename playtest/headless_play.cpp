@@ -14,15 +14,6 @@ HeadlessPlay::HeadlessPlay(const GameState& room, const HeadlessOptions& options
       g_(room),
       run_(machine_, g_, observer) {}
 
-PlayEnd HeadlessPlay::Run() {
-  if (!Start()) return PlayEnd::kNoGraphics;
-  std::optional<PlayEnd> end;
-  while (!(end = Frame())) {
-  }
-  Finish();
-  return *end;
-}
-
 std::unique_ptr<HeadlessPlay> HeadlessPlay::ReplayDrawn() const {
   const PagesDrawn& pages = run_.Play().pages;
   if (pages.Complete()) return nullptr;

@@ -36,7 +36,7 @@ class HeadlessPlay {
   std::optional<PlayEnd> Frame() { return run_.Frame(); }
   void Finish() { run_.Finish(); }
   // Start, the frames to the end, Finish.
-  PlayEnd Run();
+  PlayEnd Run() { return run_.Run(); }
 
   // A key for the next frame, as the script's key event of that frame
   // delivers it; between two pages.

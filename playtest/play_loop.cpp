@@ -323,11 +323,4 @@ std::optional<PlayEnd> PlayFrame(PlayTest& play) {
   return std::nullopt;
 }
 
-PlayEnd PlayLoop(PlayTest& play) {
-  StartPlayLoop(play);
-  for (;;) {
-    if (const std::optional<PlayEnd> end = PlayFrame(play)) return *end;
-  }
-}
-
 }  // namespace qrk

@@ -14,8 +14,6 @@
 
 namespace qrk {
 
-inline constexpr int32_t kHundredthsPerDay = 8640000;
-
 // The time of day in hundredths of a second, 0 to 8640000 - 1.
 int32_t ReadClock(Machine& machine);
 
@@ -43,8 +41,5 @@ void StartPlayLoop(PlayTest& play);
 // own page). Returns what ended the play-test, once it has ended; the
 // observer, if any, has then been told every event up to its end.
 std::optional<PlayEnd> PlayFrame(PlayTest& play);
-
-// StartPlayLoop, then PlayFrame until the play-test ends.
-PlayEnd PlayLoop(PlayTest& play);
 
 }  // namespace qrk

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/headless/play_script.h"
 #include "sim/cell_codes.h"
 #include "sim/item_effects.h"
 
@@ -23,19 +24,17 @@ std::string GroupText(int group) {
   return "group " + std::to_string(group) + (effect.empty() ? "" : ", " + std::string(effect));
 }
 
+constexpr const char* kFaceNames[kFaceCount] = {"-x", "+x", "-y", "+y", "-z", "+z"};
+
 std::string PushesText(uint8_t pushes) {
-  static constexpr const char* kNames[kFaceCount] = {"-x", "+x", "-y", "+y", "-z", "+z"};
   std::string text;
   for (Face f : kFaces) {
-    if (pushes & FaceBit(f)) text += std::string(text.empty() ? "" : " ") + kNames[f];
+    if (pushes & FaceBit(f)) text += std::string(text.empty() ? "" : " ") + kFaceNames[f];
   }
   return text.empty() ? "none" : text;
 }
 
-std::string WallText(Face wall) {
-  static constexpr const char* kNames[kFaceCount] = {"-x", "+x", "-y", "+y", "-z", "+z"};
-  return std::string("the ") + kNames[wall] + " wall";
-}
+std::string WallText(Face wall) { return std::string("the ") + kFaceNames[wall] + " wall"; }
 
 std::string Describe(const GameState& g, const PlayEvent& e, long long frames) {
   switch (e.kind) {
@@ -91,11 +90,9 @@ std::string Describe(const GameState& g, const PlayEvent& e, long long frames) {
 }  // namespace
 
 void PlayTrace::Line(const GameState& g, long long frame, const std::string& what) {
-  const int32_t t = g.elapsedTime;
-  char stamp[48];
-  std::snprintf(stamp, sizeof stamp, "%7lld  %d:%02d:%02d.%02d  ", frame, t / 360000, t / 6000 % 60,
-                t / 100 % 60, t % 100);
-  text_ += stamp + what + "\n";
+  char stamp[24];
+  std::snprintf(stamp, sizeof stamp, "%7lld  ", frame);
+  text_ += stamp + ClockText(g.elapsedTime) + "  " + what + "\n";
 }
 
 void PlayTrace::OnEvent(const GameState& g, const PlayEvent& e) {

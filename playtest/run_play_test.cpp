@@ -15,8 +15,7 @@ namespace qrk {
 namespace {
 
 std::string Caption(const GameState& g) {
-  std::string_view name = g.roomName.View();
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  const std::string_view name = WithoutTrailingSpaces(g.roomName.View());
   return name.empty() ? "qroomkit" : "qroomkit - " + std::string(name);
 }
 
@@ -65,14 +64,18 @@ void PlayRun::Finish() {
   play_.machine.WriteLine("");
 }
 
+PlayEnd PlayRun::Run() {
+  if (!Start()) return PlayEnd::kNoGraphics;
+  std::optional<PlayEnd> end;
+  while (!(end = Frame())) {
+  }
+  Finish();
+  return *end;
+}
+
 PlayEnd RunPlayTest(Machine& machine, GameState& g, PlayObserver* observer) {
   PlayRun run(machine, g, observer);
-  if (!run.Start()) return PlayEnd::kNoGraphics;
-  std::optional<PlayEnd> end;
-  while (!(end = run.Frame())) {
-  }
-  run.Finish();
-  return *end;
+  return run.Run();
 }
 
 }  // namespace qrk

@@ -32,6 +32,8 @@ class PlayRun {
   std::optional<PlayEnd> Frame() { return PlayFrame(play_); }
   // The stages after the play loop.
   void Finish();
+  // Start, every frame, Finish: what ended the play-test.
+  PlayEnd Run();
 
   PlayTest& Play() { return play_; }
   const PlayTest& Play() const { return play_; }

@@ -22,4 +22,11 @@ struct ShortString {
   }
 };
 
+// The text without the spaces it ends in, as a room's name is shown apart
+// from the padding of its record.
+constexpr std::string_view WithoutTrailingSpaces(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace qrk

@@ -42,7 +42,7 @@ void HeadlessBackend::ErrorLine(std::string_view line) {
 
 int32_t HeadlessBackend::TimeOfDay() {
   return static_cast<int32_t>((options_.startTimeOfDay + run_.micros / kMicrosPerHundredth) %
-                              8640000);
+                              kHundredthsPerDay);
 }
 
 bool HeadlessBackend::SetGraphics(bool) { return true; }

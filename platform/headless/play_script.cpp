@@ -136,8 +136,11 @@ std::string ParseEvent(const std::vector<std::string_view>& words, ScriptEvent& 
       event.file = std::string(words[2]);
       return {};
     case ScriptEventKind::kFrameTime: {
-      auto h = ParseWholeNumber<int32_t>(words[2], 0, 8640000);
-      if (!h) return "the frame time must be hundredths of a second, 0 to 8640000";
+      auto h = ParseWholeNumber<int32_t>(words[2], 0, kLongestFrameTime);
+      if (!h) {
+        return "the frame time must be hundredths of a second, 0 to " +
+               std::to_string(kLongestFrameTime);
+      }
       event.hundredths = *h;
       return {};
     }

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/input_event.h"
 #include "platform/keyboard_buffer.h"
 
@@ -90,6 +91,10 @@ std::optional<T> ParseWholeNumber(std::string_view text, T min, T max) {
   }
   return value;
 }
+
+// The longest a frame can be said to take (frame-time, --frame-time, a
+// live frame): a day, in hundredths of a second.
+inline constexpr int32_t kLongestFrameTime = kHundredthsPerDay;
 
 // A time of day as H:MM:SS.hh (hours 0 to 23), in hundredths of a second
 // since midnight.

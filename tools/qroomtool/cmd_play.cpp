@@ -12,7 +12,6 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
-#include "playtest/frame_driver.h"
 #include "playtest/headless_play.h"
 #include "playtest/play_trace.h"
 #include "playtest/state_json.h"
@@ -87,11 +86,6 @@ bool ReadScript(Machine& machine, ToolArgs args, PlaySettings& s, PlayScript& sc
   merged.headless.events = std::move(script.events);
   s = std::move(merged);
   return true;
-}
-
-std::string Trimmed(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return std::string(name);
 }
 
 }  // namespace
@@ -178,25 +172,19 @@ int PlayCommand(Machine& machine, ToolArgs args, Backend* device, bool fast) {
   auto g = std::make_unique<GameState>();
   if (ReadToolRoomFile(machine, "play", s.room, *g) != 0) return kPlayTrouble;
   SetPlaySwitches(*g, s);
-  const std::string name = Trimmed(g->roomName.View());
+  const std::string name(WithoutTrailingSpaces(g->roomName.View()));
   if (!script.room.empty() && script.room != name) {
     machine.WriteErrorLine("qroomtool play: warning: the script was recorded in the room '" +
                            script.room + "', not '" + name + "'");
   }
 
   if (s.window || s.watch) return PlayInWindow(machine, s, *g);
-  ShowPages drive;
-  if (device) {
-    const DriveMode mode = fast               ? DriveMode::kFast
-                           : s.script.empty() ? DriveMode::kLive
-                                              : DriveMode::kScript;
-    drive = [device, mode](HeadlessBackend& headless) {
-      return std::make_unique<FrameDriver>(headless, *device, mode);
-    };
-  }
   PlayTrace trace;
-  HeadlessPlay play(*g, s.headless, s.trace.empty() ? nullptr : &trace, drive);
-  return PlayOnce(machine, play, trace, s, 1, false).status;
+  PlayTrace* const observer = s.trace.empty() ? nullptr : &trace;
+  const std::unique_ptr<HeadlessPlay> play =
+      device ? ShownPlay(*device, s, *g, observer, {}, fast)
+             : std::make_unique<HeadlessPlay>(*g, s.headless, observer);
+  return PlayOnce(machine, *play, trace, s, 1, false).status;
 }
 
 }  // namespace

@@ -118,8 +118,7 @@ std::string KeysText(const std::vector<KeyPress>& keys) {
 
 std::string ScriptText(const SolveOptions& o, const std::string& room, const GameState& g,
                        const SearchResult& r) {
-  std::string_view name = g.roomName.View();
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  const std::string_view name = WithoutTrailingSpaces(g.roomName.View());
   return "# " + std::string(name) + " (" + room + "): cleared after " + std::to_string(r.frames) +
          " frames with " + std::to_string(r.keys.size()) +
          " keys, as found by qroomtool solve.\n# Replay: qroomtool play " + room + " " +

@@ -28,9 +28,11 @@ bool TakePlayOption(ToolArgs args, size_t& i, HeadlessOptions& play, bool& multi
     if (!n) complaint = "--seed takes a whole number, not " + std::string(v);
     if (n) play.seed = *n;
   } else {
-    const auto n = ParseWholeNumber<int32_t>(v, 0, 8640000);
-    if (!n)
-      complaint = "--frame-time takes hundredths of a second, 0 to 8640000, not " + std::string(v);
+    const auto n = ParseWholeNumber<int32_t>(v, 0, kLongestFrameTime);
+    if (!n) {
+      complaint = "--frame-time takes hundredths of a second, 0 to " +
+                  std::to_string(kLongestFrameTime) + ", not " + std::string(v);
+    }
     if (n) play.frameTime = *n;
   }
   return true;

@@ -42,10 +42,12 @@ PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trac
 
 // The play-test of room as the window plays it: on the headless machine,
 // shown and played on device through a frame driver, live or by the script
-// of s; setUp readies the driver for the run.
+// of s (fast: as fast as it runs); setUp, if given, readies the driver for
+// the run.
 std::unique_ptr<HeadlessPlay> ShownPlay(Backend& device, const PlaySettings& s,
                                         const GameState& room, PlayTrace* trace,
-                                        const std::function<void(FrameDriver&)>& setUp);
+                                        const std::function<void(FrameDriver&)>& setUp = {},
+                                        bool fast = false);
 
 // The play-test of the room in the window, once or, with --watch, again
 // and again; the exit status of the last.

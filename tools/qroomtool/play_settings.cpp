@@ -1,6 +1,7 @@
 #include "tools/qroomtool/play_settings.h"
 
 #include "app/room_file_name.h"
+#include "room/short_string.h"
 #include "tools/qroomtool/play_options.h"
 
 namespace qrk {
@@ -93,7 +94,7 @@ std::string RecordingText(const PlaySettings& s, std::string_view roomName,
   std::string text =
       "# A play-test as qroomtool play recorded it: qroomtool play ROOMFILE --script FILE\n"
       "# plays it again, exactly.\n";
-  while (!roomName.empty() && roomName.back() == ' ') roomName.remove_suffix(1);
+  roomName = WithoutTrailingSpaces(roomName);
   if (!roomName.empty()) text += "room " + std::string(roomName) + "\n";
   const HeadlessOptions& h = s.headless;
   text += "--seed " + std::to_string(h.seed) + "\n";

@@ -67,11 +67,13 @@ bool WaitForAnotherGo(Machine& console, Backend& device, FileWatch& watch, const
 
 std::unique_ptr<HeadlessPlay> ShownPlay(Backend& device, const PlaySettings& s,
                                         const GameState& room, PlayTrace* trace,
-                                        const std::function<void(FrameDriver&)>& setUp) {
-  const DriveMode mode = s.script.empty() ? DriveMode::kLive : DriveMode::kScript;
+                                        const std::function<void(FrameDriver&)>& setUp, bool fast) {
+  const DriveMode mode = fast               ? DriveMode::kFast
+                         : s.script.empty() ? DriveMode::kLive
+                                            : DriveMode::kScript;
   return std::make_unique<HeadlessPlay>(room, s.headless, trace, [&](HeadlessBackend& headless) {
     auto driver = std::make_unique<FrameDriver>(headless, device, mode);
-    setUp(*driver);
+    if (setUp) setUp(*driver);
     return driver;
   });
 }
