@@ -40,6 +40,14 @@ class Machine {
 
   // --- console and run time ---
   void WriteLine(std::string_view line) { backend_.ConsoleLine(line); }
+  // Each line of text, the last one with or without its '\n'.
+  void WriteLines(std::string_view text) {
+    while (!text.empty()) {
+      const size_t end = text.find('\n');
+      WriteLine(text.substr(0, end));
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+  }
   void WriteErrorLine(std::string_view line) { backend_.ErrorLine(line); }
   int64_t FreeHeapMemory() { return backend_.FreeHeapMemory(); }
   void Randomize() { random_.Seed(backend_.RandomSeed()); }

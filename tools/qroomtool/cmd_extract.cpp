@@ -20,17 +20,6 @@ int Fail(Machine& machine, const std::string& why) {
   return 1;
 }
 
-// Each line through the console, keeping its CR, so that standard output
-// carries the same bytes as a file would.
-void WriteToConsole(Machine& machine, const std::string& text) {
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find('\n', start);
-    machine.WriteLine(std::string_view(text).substr(start, end - start));
-    start = end + 1;
-  }
-}
-
 }  // namespace
 
 int ToolExtract(Machine& machine, ToolArgs args) {
@@ -57,7 +46,9 @@ int ToolExtract(Machine& machine, ToolArgs args) {
     return Fail(machine, "room " + std::to_string(n) + ": " + problem);
   }
   if (args.size() == 1) {
-    WriteToConsole(machine, text);
+    // Each line keeps its CR, so that standard output carries the same bytes
+    // as a file would.
+    machine.WriteLines(text);
     return 0;
   }
   // OUT may be the designer's own room file, which a failure half-way must

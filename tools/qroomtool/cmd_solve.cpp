@@ -215,14 +215,6 @@ int Report(Machine& machine, const SolveOptions& o) {
   return status;
 }
 
-void WriteLines(Machine& machine, std::string_view text) {
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    machine.WriteLine(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-}
-
 // What a search that found nothing has learnt.
 void WriteLearnt(Machine& machine, const SearchResult& r) {
   for (const RoomBlock& b : r.neverHit) {
@@ -235,7 +227,7 @@ void WriteLearnt(Machine& machine, const SearchResult& r) {
   }
   machine.WriteLine("fewest blocks left: " + std::to_string(r.leastBlocksLeft) + ", at frame " +
                     std::to_string(r.leastBlocksAt) + " of this script:");
-  WriteLines(machine, KeysText(r.keys));
+  machine.WriteLines(KeysText(r.keys));
 }
 
 }  // namespace
@@ -272,7 +264,7 @@ int ToolSolve(Machine& machine, ToolArgs args) {
   }
   machine.WriteLine(Outcome(s));
   if (o.out.empty()) {
-    WriteLines(machine, script);
+    machine.WriteLines(script);
   } else if (const std::string why = WriteFileInPlace(o.out, script); !why.empty()) {
     machine.WriteErrorLine("qroomtool solve: " + o.out + ": " + why);
     return kTrouble;
