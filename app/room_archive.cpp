@@ -80,6 +80,7 @@ ReplaceOutcome ReplaceRoomInArchive(Machine& machine, int n, GameState& g, int& 
   std::vector<uint8_t> bytes;
   Check(machine, writer.Read(bytes));
   count = bytes[0] ^ kRoomCountMask;
+  if (n < 1) return ReplaceOutcome::kNoSuchRoom;
   if (n <= kProtectedRooms) return ReplaceOutcome::kProtected;
   if (n > count) return ReplaceOutcome::kNoSuchRoom;
   const ArchiveScan scan = ScanArchive(bytes);

@@ -168,6 +168,7 @@ TEST(QroomtoolReplace, PutsTheRoomUnderTheSameNumberAndListMarksRepeatedNames) {
   const Case cases[] = {
       {{"replace", "33", "first.txt"}, 1, "room 33 is one of the game's own rooms 1 to 33"},
       {{"replace", "37", "first.txt"}, 1, "there is no room 37 in rooms.dat (it holds 36)"},
+      {{"replace", "0", "first.txt"}, 1, "there is no room 0 in rooms.dat (it holds 36)"},
       {{"replace", "35", "bad.txt"}, 1, "Invalid roomfile bad.txt"},
       {{"replace", "35", "none.txt"}, 1, "none.txt not found"},
       {{"replace", "x", "first.txt"}, 2, "Usage: qroomtool replace N ROOMFILE"},
