@@ -1,5 +1,6 @@
 #include "playtest/play_loop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -269,6 +270,12 @@ void HandleSpecialKey(GameState& g, ScanCode scan) {
     AddRotation(g.*k.pending, (reversed ? -k.sign : k.sign) * kRotationStep);
     g.keyArrow = reversed ? k.reversedCode : k.code;
   }
+}
+
+bool TurnsTheRoom(ScanCode scan) {
+  return scan == ScanCode::kIns ||
+         std::any_of(std::begin(kRotationKeys), std::end(kRotationKeys),
+                     [scan](const RotationKey& k) { return k.scan == scan; });
 }
 
 void ApplyPendingRotation(GameState& g) {

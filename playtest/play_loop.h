@@ -32,6 +32,8 @@ void ApplyPendingRotation(GameState& g);
 // rotation and shows its arrow, Ins adds a half turn about y; any other
 // scan code does nothing.
 void HandleSpecialKey(GameState& g, ScanCode scan);
+// Whether HandleSpecialKey turns the room for that scan code.
+bool TurnsTheRoom(ScanCode scan);
 
 // The loop's set-up before its first frame, the backend told that play
 // begins.

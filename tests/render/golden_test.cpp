@@ -153,6 +153,7 @@ TEST(RenderToolRuns, BadInputIsReportedAndWritesNothing) {
       {{room, out, "--turn"}, true, 2, "qroomtool render: --turn needs its keys"},
       {{room, out, "--turn", "Left Esc"}, true, 2, "qroomtool render: --turn takes the turn keys"},
       {{room, out, "--turn", "Left 2"}, true, 2, "qroomtool render: --turn takes the turn keys"},
+      {{room, out, "--turn", "Left F1"}, true, 2, "qroomtool render: --turn takes the turn keys"},
       {{room, out, "extra"}, true, 2, "qroomtool render: one room file and one picture"},
       {{(dir / "none.txt").string(), out},
        true,

@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
 #include "platform/run_time_error.h"
+#include "playtest/play_loop.h"
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
 #include "tools/qroomtool/commands.h"
@@ -43,7 +44,7 @@ std::string ParseTurnKeys(std::string_view text, std::vector<ScanCode>& keys) {
     const size_t end = std::min(text.find(' ', start), text.size());
     const std::string_view name = text.substr(start, end - start);
     const std::optional<BiosKey> key = NamedKey(name);
-    if (!key || key->ascii != 0) {
+    if (!key || key->ascii != 0 || !TurnsTheRoom(key->scan)) {
       return "--turn takes the turn keys Up, Down, Left, Right, Home, PgDn and Ins, not " +
              std::string(name);
     }
