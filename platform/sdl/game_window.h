@@ -38,8 +38,6 @@ class GameWindow {
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
   SDL_Window* Handle() const { return window_; }
-  // The picture goes through SDL's renderer (else through the surface).
-  bool ThroughRenderer() const { return renderer_ != nullptr; }
 
   // Video memory has been rewritten: presents it if it changed; waits for
   // the display's next refresh either way, as vertical sync does.
