@@ -12,13 +12,15 @@ namespace {
 // to 53 bits on either side, with a wide margin.
 constexpr double kEstimateError = 0x1p-48;
 
-}  // namespace
-
+// trunc(value) to 32 bits, then its low 16 bits; kUnprojectable for a value
+// outside the 32-bit range or not a number.
 int16_t TruncateToScreen(Extended value) {
   const std::optional<int32_t> t = TruncateToInt32(value);
   if (!t) return kUnprojectable;
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(*t)));
 }
+
+}  // namespace
 
 int16_t ProjectCoordinate(float along, float depth, float fartherBy, bool horizontal,
                           int16_t centre) {

@@ -29,8 +29,4 @@ ScreenPoint ProjectPoint(const Vec3& p);
 int16_t ProjectCoordinate(float along, float depth, float fartherBy, bool horizontal,
                           int16_t centre);
 
-// trunc(value) to 32 bits, then its low 16 bits; kUnprojectable for a value
-// outside the 32-bit range or not a number.
-int16_t TruncateToScreen(Extended value);
-
 }  // namespace qrk
