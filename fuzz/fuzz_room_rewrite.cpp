@@ -83,8 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto now = Read(text);
   if (!now || !SameRoom(*now, *room)) std::abort();
   std::string back;
-  if (!qrk::RewriteRoomText(text, *was, back, problem) || !SameRoom(*Read(back), *was))
-    std::abort();
+  if (!qrk::RewriteRoomText(text, *was, back, problem)) std::abort();
+  const auto again = Read(back);
+  if (!again || !SameRoom(*again, *was)) std::abort();
   if (!qrk::RewriteRoomText(base, *was, back, problem) || back != base) std::abort();
   return 0;
 }
