@@ -24,34 +24,6 @@ bool ReadNow(const std::string& name, std::string& bytes, IoStatus& status) {
 
 std::string Why(const IoStatus& s) { return s.detail.empty() ? "cannot be written" : s.detail; }
 
-// The text in a fresh file beside the target, flushed, with the target's
-// permissions, then renamed over it in one step.
-bool WriteBeside(const std::string& target, bool existed, const std::string& text,
-                 std::string& error) {
-  DosFile out;
-  IoStatus s = out.CreateBeside(target);
-  if (!s.ok()) {
-    error = Why(s);
-    return false;
-  }
-  s = out.Write(text.data(), text.size());
-  if (s.ok()) s = out.FlushToDisk();
-  if (s.ok() && existed) {
-    DosFile original;
-    // Best effort: a file we may replace but not read the mode of keeps ours.
-    if (original.Open(target, DosFile::Mode::kRead).ok()) out.CopyModeFrom(original);
-  }
-  if (s.ok()) s = out.Close();
-  if (s.ok()) s = RenameFile(out.Name(), target);
-  if (!s.ok()) {
-    out.EraseOwn();
-    out.Close();
-    error = Why(s);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 OpenResult OpenRoomDocument(const std::string& name, RoomDocument& doc, std::string& error) {
@@ -94,7 +66,12 @@ SaveResult SaveRoomDocument(RoomDocument& doc, const std::string& text, bool ove
   if (!overwrite && (exists != doc.existed || (exists && now != doc.onDisk))) {
     return SaveResult::kChangedOnDisk;
   }
-  if (!WriteBeside(target, exists, text, error)) return SaveResult::kFailed;
+  // With the permissions of the file it replaces.
+  s = WriteFileBeside(target, text, exists);
+  if (!s.ok()) {
+    error = Why(s);
+    return SaveResult::kFailed;
+  }
   doc.existed = true;
   doc.onDisk = text;
   return SaveResult::kSaved;

@@ -214,6 +214,26 @@ IoStatus DosFile::EraseOwn() {
   return EraseFile(name_);
 }
 
+IoStatus WriteFileBeside(std::string_view target, std::string_view text, bool keepMode) {
+  DosFile out;
+  IoStatus s = out.CreateBeside(target);
+  if (!s.ok()) return s;
+  s = out.Write(text.data(), text.size());
+  if (s.ok()) s = out.FlushToDisk();
+  if (s.ok() && keepMode) {
+    DosFile original;
+    // Best effort: a file we may replace but not read the mode of keeps ours.
+    if (original.Open(target, DosFile::Mode::kRead).ok()) out.CopyModeFrom(original);
+  }
+  if (s.ok()) s = out.Close();
+  if (s.ok()) s = RenameFile(out.Name(), target);
+  if (!s.ok()) {
+    out.EraseOwn();
+    out.Close();
+  }
+  return s;
+}
+
 IoStatus ReadWholeFile(std::string_view name, std::vector<uint8_t>& bytes) {
   DosFile file;
   IoStatus status = file.Open(name, DosFile::Mode::kRead);

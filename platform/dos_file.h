@@ -90,6 +90,11 @@ class DosFile {
 
 // The whole content of a file.
 IoStatus ReadWholeFile(std::string_view name, std::vector<uint8_t>& bytes);
+// text as the whole of target, put in place in one step: written into a
+// file of our own beside it (DosFile::CreateBeside), flushed, given
+// target's mode when keepMode asks and target can be read, and renamed over
+// it. On failure that file is removed and target is as it was.
+IoStatus WriteFileBeside(std::string_view target, std::string_view text, bool keepMode);
 IoStatus EraseFile(std::string_view name);
 // Puts from in the place of to in one step, replacing to if it exists.
 IoStatus RenameFile(std::string_view from, std::string_view to);

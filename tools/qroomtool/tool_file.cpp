@@ -8,17 +8,8 @@
 namespace qrk {
 
 std::string WriteFileInPlace(const std::string& name, std::string_view text) {
-  DosFile file;
-  IoStatus status = file.CreateBeside(name);
-  const bool created = status.ok();
-  if (status.ok()) status = file.Write(text.data(), text.size());
-  if (status.ok()) status = file.FlushToDisk();
-  if (status.ok()) status = file.Close();
-  if (status.ok()) status = RenameFile(file.Name(), name);
-  if (status.ok()) return {};
-  file.Close();
-  if (created) file.EraseOwn();
-  return status.detail;
+  const IoStatus status = WriteFileBeside(name, text, false);
+  return status.ok() ? std::string() : status.detail;
 }
 
 std::string CheckWritable(const std::string& name) {
