@@ -366,8 +366,7 @@ void RoomEditor::Undo(bool redo) {
   if (!e) return Say(redo ? "nothing to redo" : "nothing to undo");
   RoomChanged();
   if (e->field == RoomField::kCell) {
-    cursor_ = {static_cast<int16_t>(e->index % 6), static_cast<int16_t>(e->index / 6 % 6),
-               static_cast<int16_t>(e->index / 36)};
+    cursor_ = CellAt(e->index);
     tile_.reset();
   }
   Say(redo ? "redone" : "undone");

@@ -13,11 +13,6 @@ namespace qrk {
 
 namespace {
 
-CellCoord CellOf(int index) {
-  return {static_cast<int16_t>(index % 6), static_cast<int16_t>(index / 6 % 6),
-          static_cast<int16_t>(index / 36)};
-}
-
 bool Adjacent(CellCoord a, CellCoord b) {
   return std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z) == 1;
 }
@@ -32,7 +27,7 @@ bool Reached(const GameState& g, CellCoord c) {
 
 PlayEvent CellEvent(PlayEventKind kind, const GameState& g, int index, uint8_t code) {
   PlayEvent e{kind};
-  e.cell = CellOf(index);
+  e.cell = CellAt(index);
   e.code = code;
   e.group = static_cast<uint8_t>(g.cellGroups[index] / 8);
   return e;
@@ -109,7 +104,7 @@ void PlayEvents::Changes(const GameState& g, const Marks& now) {
       if (IsItem(was)) Send(g, CellEvent(PlayEventKind::kItemGone, g, i, was));
     } else if (IsItem(was)) {
       Send(g,
-           CellEvent(Reached(g, CellOf(i)) ? PlayEventKind::kItemTaken : PlayEventKind::kItemGone,
+           CellEvent(Reached(g, CellAt(i)) ? PlayEventKind::kItemTaken : PlayEventKind::kItemGone,
                      g, i, was));
     } else if (IsItem(is)) {
       Send(g, CellEvent(PlayEventKind::kItemAppeared, g, i, is));
@@ -119,9 +114,9 @@ void PlayEvents::Changes(const GameState& g, const Marks& now) {
     PlayEvent e = CellEvent(PlayEventKind::kBlockAppeared, g, to, now.codes[to]);
     for (int& from : gone) {
       if (from >= 0 && last_.codes[from] == (now.codes[to] ^ kPhaseBit) &&
-          Adjacent(CellOf(from), e.cell)) {
+          Adjacent(CellAt(from), e.cell)) {
         e.kind = PlayEventKind::kBlockMoved;
-        e.from = CellOf(from);
+        e.from = CellAt(from);
         from = -1;
         break;
       }

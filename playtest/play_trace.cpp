@@ -112,9 +112,7 @@ void PlayTrace::OnEvent(const GameState& g, const PlayEvent& e) {
        std::to_string(g.blocksLeft) + (g.blocksLeft == 1 ? " block left" : " blocks left"));
   for (int i = 0; i < kCells; ++i) {
     if (!IsBlock(g.cellCodes[i])) continue;
-    const CellCoord c{static_cast<int16_t>(i % 6), static_cast<int16_t>(i / 6 % 6),
-                      static_cast<int16_t>(i / 36)};
-    Line(g, framesShown_, BlockText(g.cellCodes[i]) + " at " + CellText(c));
+    Line(g, framesShown_, BlockText(g.cellCodes[i]) + " at " + CellText(CellAt(i)));
   }
 }
 

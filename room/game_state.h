@@ -23,6 +23,11 @@ struct CellCoord {
   int16_t x, y, z;
   bool operator==(const CellCoord&) const = default;
 };
+// The cell at index i, as CellIndex numbers them.
+constexpr CellCoord CellAt(int i) {
+  return {static_cast<int16_t>(i % 6), static_cast<int16_t>(i / 6 % 6),
+          static_cast<int16_t>(i / 36)};
+}
 
 struct ScreenPoint {
   int16_t x, y;

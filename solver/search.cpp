@@ -51,7 +51,7 @@ int HitsLeft(const GameState& g) {
   for (uint8_t code : g.cellCodes) {
     if (!IsBlock(code)) continue;
     const int k = Kind(code);
-    hits += k >= 2 && k <= 10 ? k : 1;
+    hits += IsTough(k) ? k : 1;
   }
   return hits;
 }
@@ -169,10 +169,7 @@ class Search {
     for (int cell = 0; cell < kCells; ++cell) {
       const uint8_t code = start_.g.cellCodes[cell];
       if (IsBlock(code) && !hit_[cell]) {
-        result_.neverHit.push_back(
-            {{static_cast<int16_t>(cell % 6), static_cast<int16_t>(cell / 6 % 6),
-              static_cast<int16_t>(cell / 36)},
-             code});
+        result_.neverHit.push_back({CellAt(cell), code});
       }
     }
     return result_;
