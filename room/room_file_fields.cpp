@@ -12,6 +12,10 @@ constexpr uint8_t kBlockBase = 192;
 
 }  // namespace
 
+std::string CellName(int x, int y, int z) {
+  return "x=" + std::to_string(x) + ", y=" + std::to_string(y) + ", z=" + std::to_string(z);
+}
+
 bool CellText(uint8_t code, char& cell, char& marker) {
   marker = (code & kItemMarkerBit) ? kItemMarker : ' ';
   const uint8_t plain = static_cast<uint8_t>(code & ~kItemMarkerBit);

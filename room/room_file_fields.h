@@ -26,6 +26,9 @@ inline constexpr char kEmptyCell = '.';
 inline constexpr char kOpenTile = '#';
 inline constexpr char kClosedTile = '.';
 
+// A cell as messages about a room file name it: "x=1, y=2, z=3".
+std::string CellName(int x, int y, int z);
+
 // The cell character and item marker of a code; false for a code that no
 // room file gives (an item lying free, a phase bit, kind 0).
 bool CellText(uint8_t code, char& cell, char& marker);

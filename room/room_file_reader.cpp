@@ -41,10 +41,6 @@ std::string Quoted(std::string_view text) {
   return shown + "\"";
 }
 
-std::string CellName(int x, int y, int z) {
-  return "x=" + std::to_string(x) + ", y=" + std::to_string(y) + ", z=" + std::to_string(z);
-}
-
 // Bytes of 128 and above that all form UTF-8 sequences: a name written by
 // a modern editor, which the game will show byte by byte.
 bool LooksLikeUtf8(std::string_view text) {

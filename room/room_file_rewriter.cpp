@@ -197,7 +197,8 @@ class Rewriter {
           const int i = CellIndex(x, y, z);
           const uint8_t code = room_.cellCodes[i], wasCode = was_.cellCodes[i];
           char cell = 0, marker = 0;
-          if (!CellText(code, cell, marker)) return Fail(CellName(x, y, z) + " cannot be written");
+          if (!CellText(code, cell, marker))
+            return Fail("cell " + CellName(x, y, z) + " cannot be written");
           // The cell character and the marker each only where they change.
           if ((code & ~kItemMarkerBit) != (wasCode & ~kItemMarkerBit)) {
             Put(line, CellPosition(x), std::string_view(&cell, 1), Blank);
@@ -210,7 +211,7 @@ class Rewriter {
           if (room_.cellGroups[i] != was_.cellGroups[i]) {
             std::string group;
             if (!GroupText(room_.cellGroups[i], group)) {
-              return Fail(CellName(x, y, z) + " has a group that cannot be written");
+              return Fail("cell " + CellName(x, y, z) + " has a group that cannot be written");
             }
             // Group 16 reads as "00" too; a block says it as 16.
             if (group == "00" && code >= 192) group = "16";
@@ -283,10 +284,6 @@ class Rewriter {
     }
     out.append(base_.substr(textEnd_));
     return out;
-  }
-
-  static std::string CellName(int x, int y, int z) {
-    return "cell x=" + std::to_string(x) + ", y=" + std::to_string(y) + ", z=" + std::to_string(z);
   }
 
   std::string_view base_;

@@ -11,10 +11,6 @@ namespace qrk {
 
 namespace {
 
-std::string Cell(int x, int y, int z) {
-  return "cell x=" + std::to_string(x) + ", y=" + std::to_string(y) + ", z=" + std::to_string(z);
-}
-
 // A header line: the numbers, then a note for the designer, which the
 // reader passes over.
 std::string Labelled(const std::string& numbers, std::string_view note) {
@@ -75,12 +71,12 @@ class Writer {
         for (int x = 0; x < 6; ++x) {
           char cell = 0, marker = 0;
           if (!CellText(g_.cellCodes[CellIndex(x, y, z)], cell, marker)) {
-            return Fail(Cell(x, y, z) + " has code " +
+            return Fail("cell " + CellName(x, y, z) + " has code " +
                         std::to_string(g_.cellCodes[CellIndex(x, y, z)]));
           }
           std::string group;
           if (!GroupText(g_.cellGroups[CellIndex(x, y, z)], group)) {
-            return Fail(Cell(x, y, z) + " has group byte " +
+            return Fail("cell " + CellName(x, y, z) + " has group byte " +
                         std::to_string(g_.cellGroups[CellIndex(x, y, z)]));
           }
           cells += {cell, marker};
