@@ -18,6 +18,8 @@ constexpr bool IsBlock(uint8_t code) { return code >= 192; }
 constexpr bool IsItem(uint8_t code) { return code >= 128 && code < 192; }
 constexpr bool IsEmpty(uint8_t code) { return code < 128; }
 constexpr int Kind(uint8_t code) { return code & 15; }
+// Kinds 2 to 10 are tough: a hit dents them to the kind below.
+constexpr bool IsTough(int kind) { return kind >= 2 && kind <= 10; }
 
 constexpr bool InRoom(int c) { return c >= 0 && c < kRoomCells; }
 constexpr bool InRoom(int x, int y, int z) { return InRoom(x) && InRoom(y) && InRoom(z); }

@@ -21,7 +21,7 @@ void RunArmedBreaks(GameState& g, int x, int y, int z) {
 bool HitBlock(GameState& g, Machine& machine, int x, int y, int z) {
   uint8_t& code = CodeAt(g, x, y, z);
   const int kind = Kind(code);
-  const bool dent = kind >= 2 && kind <= 10;
+  const bool dent = IsTough(kind);
   if (dent) {
     --code;  // a tough block: one kind less
   } else if (kind == kBlinkingKind && g.tickCount % 20 >= 10) {
