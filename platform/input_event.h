@@ -4,6 +4,8 @@
 // the devices at once; a driver of frames takes it as events and delivers
 // them at a frame's boundary, and a script holds them with their frames.
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver.h"
@@ -30,5 +32,21 @@ constexpr InputEvent ButtonEvent(InputKind kind, uint8_t button) {
 // Into the keyboard buffer (where a key is lost when it is full, as on the
 // PC) or the mouse driver.
 void DeliverInput(const InputEvent& event, KeyboardBuffer& keyboard, MouseDriver& mouse);
+
+// The pointer moves a device passes on: a move to the screen pixel of the
+// last one taken is dropped, so that moves within one pixel are taken once;
+// after Forget (the program has moved the pointer) the next is taken.
+class PointerMoves {
+ public:
+  bool Take(int16_t x, int16_t y) {
+    if (last_ == std::pair{x, y}) return false;
+    last_ = {x, y};
+    return true;
+  }
+  void Forget() { last_.reset(); }
+
+ private:
+  std::optional<std::pair<int16_t, int16_t>> last_;
+};
 
 }  // namespace qrk

@@ -196,13 +196,12 @@ void SdlBackend::MovePointer(int windowX, int windowY, std::vector<InputEvent>& 
   int width = 0, height = 0;
   SDL_GetWindowSize(window_.Handle(), &width, &height);
   const sdl::Point p = sdl::WindowToScreen(windowX, windowY, width, height);
-  if (pointer_ == p) return;
-  pointer_ = p;
-  events.push_back(MouseEvent(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)));
+  const auto x = static_cast<int16_t>(p.x), y = static_cast<int16_t>(p.y);
+  if (pointer_.Take(x, y)) events.push_back(MouseEvent(x, y));
 }
 
 void SdlBackend::PointerMoved(int driverX, int driverY) {
-  pointer_.reset();
+  pointer_.Forget();
   if (!window_.IsOpen() || SDL_GetMouseFocus() != window_.Handle()) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(window_.Handle(), &width, &height);

@@ -10,7 +10,6 @@
 // touches no audio at all.
 #include <SDL.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +59,7 @@ class SdlBackend : public SystemBackend {
   bool speakerTried_ = false;  // opened, or found missing and said so
   bool closeRequested_ = false;
   bool escDue_ = false;
-  // The screen pixel of the last pointer move taken, so that moves within
-  // one pixel are taken once; none after the program has moved it.
-  std::optional<sdl::Point> pointer_;
+  PointerMoves pointer_;
   std::vector<InputEvent> arrived_;  // PumpEvents' own, kept for its capacity
 };
 

@@ -21,7 +21,7 @@ void WebBackend::SetCaption(std::string_view caption) { web::SetCaption(caption)
 bool WebBackend::SetGraphics(bool on) {
   graphics_ = on;
   closeRequested_ = false;
-  pointer_.reset();
+  pointer_.Forget();
   lastShownMicros_ = Microseconds();
   web::ShowGraphics(on);
   return true;
@@ -42,16 +42,13 @@ void WebBackend::TakeInput(std::vector<InputEvent>& events) {
   if (web::TakeInput(events)) closeRequested_ = true;
   for (size_t i = kept; i < events.size(); ++i) {
     const InputEvent& e = events[i];
-    if (e.kind == InputKind::kMouse) {
-      if (pointer_ == std::pair{e.x, e.y}) continue;
-      pointer_ = {e.x, e.y};
-    }
+    if (e.kind == InputKind::kMouse && !pointer_.Take(e.x, e.y)) continue;
     events[kept++] = e;
   }
   events.resize(kept);
 }
 
-void WebBackend::PointerMoved(int, int) { pointer_.reset(); }
+void WebBackend::PointerMoved(int, int) { pointer_.Forget(); }
 
 void WebBackend::Wait(uint32_t milliseconds) { web::Sound(hz_, milliseconds); }
 

@@ -7,8 +7,6 @@
 // closing a window does. Built with emscripten: the program sleeps
 // (Asyncify) to give the browser its turn at each page shown, which waits
 // for the display's refresh, and while it waits for time to pass.
-#include <optional>
-#include <utility>
 
 #include "platform/system_backend.h"
 
@@ -38,9 +36,7 @@ class WebBackend : public SystemBackend {
   bool graphics_ = false;
   bool closeRequested_ = false;
   int64_t lastShownMicros_ = 0;
-  // The screen pixel of the last pointer move taken, so that moves within
-  // one pixel are taken once; none after the program has moved it.
-  std::optional<std::pair<int16_t, int16_t>> pointer_;
+  PointerMoves pointer_;
   uint32_t hz_ = 0;
 };
 
