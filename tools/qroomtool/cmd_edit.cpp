@@ -18,7 +18,7 @@
 #include "playtest/play_trace.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
-#include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/command_help.h"
 #include "tools/qroomtool/play_run.h"
 #include "tools/qroomtool/tool_room_file.h"
 #include "tools/qroomtool/tool_script.h"
@@ -27,18 +27,16 @@ namespace qrk {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: qroomtool edit ROOMFILE [-me] [-ns] [--script FILE] [--seed N]\n"
-    "Edits the room in its own 3-D view; a missing file starts a new room, written on the\n"
-    "first save (Ctrl+S). F1 in the editor lists the keys; T test-plays the room as it\n"
-    "stands, as qroomtool play --window plays it, and R then keeps that play as the\n"
-    "room's solution file (room.txt: room.solution).\n"
-    "  -me, -ns       for the test-play: several pushes at once; no sound\n"
-    "  --script FILE  no window: the keys and clicks of FILE, written as for qroomtool play\n"
-    "                 (F key K, F mouse X Y, F press left, F release left, F shot FILE);\n"
-    "                 it ends once the script is spent, saving only at its Ctrl+S\n"
-    "  --seed N       the random seed of the test-play (default 1), and with --script of\n"
-    "                 the editor's stars";
+constexpr OptionHelp kEditOptions[] = {
+    {"-me", "", "for the test-play: several pushes at once"},
+    {"-ns", "", "for the test-play: no sound"},
+    {"--script", "FILE",
+     "no window: the keys and clicks of FILE, written as for qroomtool play (F key K, F mouse "
+     "X Y, F press left, F release left, F shot FILE); it ends once the script is spent, "
+     "saving only at its Ctrl+S"},
+    {"--seed", "N",
+     "the random seed of the test-play (default 1), and with --script of the editor's stars"},
+};
 
 struct EditOptions {
   std::string room;
@@ -48,11 +46,11 @@ struct EditOptions {
 };
 
 std::string ParseOptions(ToolArgs args, EditOptions& o) {
-  if (args.empty()) return "a room file is needed";
-  o.room = o.play.room = CompleteRoomFileName(args[0]);
-  for (size_t i = 1; i < args.size(); ++i) {
+  for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
-    if (a == "-me") {
+    if (!a.starts_with('-') && o.room.empty()) {
+      o.room = o.play.room = CompleteRoomFileName(a);
+    } else if (a == "-me") {
       o.play.multiplePushes = true;
     } else if (a == "-ns") {
       o.play.silent = true;
@@ -68,7 +66,7 @@ std::string ParseOptions(ToolArgs args, EditOptions& o) {
       return "unknown option " + std::string(a);
     }
   }
-  return {};
+  return o.room.empty() ? "a room file is needed" : "";
 }
 
 // T: the room as the editor's text reads, played on the editor's device as
@@ -99,11 +97,19 @@ TestPlayer EditorTestPlay(Machine& console, const EditOptions& o) {
 
 }  // namespace
 
+constexpr CommandHelp kEditHelp = {
+    "edit", "ROOMFILE", "the room editor",
+    "Edits the room in its own 3-D view; a missing file starts a new room, written on the first "
+    "save (Ctrl+S). F1 in the editor lists the keys; T test-plays the room as it stands, as "
+    "qroomtool play --window plays it, and R then keeps that play as the room's solution file "
+    "(room.txt: room.solution).",
+    kEditOptions};
+
 int ToolEdit(Machine& machine, ToolArgs args) {
   EditOptions o;
   if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool edit: " + complaint);
-    machine.WriteErrorLine(kUsage);
+    machine.WriteErrorLine(UsageText(kEditHelp));
     return 2;
   }
 

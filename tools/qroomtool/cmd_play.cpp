@@ -16,7 +16,8 @@
 #include "playtest/play_trace.h"
 #include "playtest/state_json.h"
 #include "room/game_state.h"
-#include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/command_help.h"
+#include "tools/qroomtool/play_options.h"
 #include "tools/qroomtool/play_run.h"
 #include "tools/qroomtool/tool_file.h"
 #include "tools/qroomtool/tool_room_file.h"
@@ -26,28 +27,29 @@ namespace qrk {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: qroomtool play ROOMFILE [-me] [-ns] [--seed N] [--script FILE] [--frame-time H]\n"
-    "         [--clock HH:MM:SS.hh] [--max-frames N] [--no-mouse] [--png FILE] [--state FILE]\n"
-    "         [--tones FILE] [--trace FILE] [--record FILE] [--window] [--watch]\n"
-    "Plays the room without a window, or in one, and prints how the play-test ended.\n"
-    "  --seed N           the random seed (default 1)\n"
-    "  --script FILE      input events, one a line: F key K | F mouse X Y | F press BUTTON |\n"
-    "                     F release BUTTON | F shot FILE | F frame-time H | F stop\n"
-    "                     (F: the frame, from 1)\n"
-    "  --frame-time H     hundredths of a second each frame shown takes (default 2)\n"
-    "  --clock T          the time of day at the start (default 12:00:00.00)\n"
-    "  --max-frames N     stop after N frames (default 360000)\n"
-    "  --no-mouse         no mouse driver answers\n"
-    "  --png FILE         the last frame shown, as a picture\n"
-    "  --state FILE       the final game state as JSON\n"
-    "  --tones FILE       the speaker's tones: microseconds and hertz, one change a line\n"
-    "  --trace FILE       the game's events, one a line, with their frame and clock\n"
-    "  --record FILE      what the play-test was given, as a script that plays it again\n"
-    "  --window           in the play-test's window at real speed: played by you, or by the\n"
-    "                     script (whose keys and Esc still work)\n"
-    "  --watch            in the window, play again when the room file is saved, on F5, and\n"
-    "                     on any key after an end";
+constexpr OptionHelp kPlayOptions[] = {
+    kMeOption,
+    {"-ns", "", "no sound, as qroomkit -t -ns"},
+    kSeedOption,
+    {"--script", "FILE",
+     "input events, one a line: F key K | F mouse X Y | F press BUTTON | F release BUTTON | "
+     "F shot FILE | F frame-time H | F stop (F: the frame, from 1)"},
+    kFrameTimeOption,
+    {"--clock", "HH:MM:SS.hh", "the time of day at the start (default 12:00:00.00)"},
+    {"--max-frames", "N", "stop after N frames (default 360000)"},
+    kNoMouseOption,
+    {"--png", "FILE", "the last frame shown, as a picture"},
+    {"--state", "FILE", "the final game state as JSON"},
+    {"--tones", "FILE", "the speaker's tones: microseconds and hertz, one change a line"},
+    {"--trace", "FILE", "the game's events, one a line, with their frame and clock"},
+    {"--record", "FILE", "what the play-test was given, as a script that plays it again"},
+    {"--window", "",
+     "in the play-test's window at real speed: played by you, or by the script (whose keys "
+     "and Esc still work)"},
+    {"--watch", "",
+     "in the window, play again when the room file is saved, on F5, and on any key after an "
+     "end"},
+};
 
 std::string TonesText(const std::vector<ToneRecord>& tones) {
   std::string text;
@@ -89,6 +91,15 @@ bool ReadScript(Machine& machine, ToolArgs args, PlaySettings& s, PlayScript& sc
 }
 
 }  // namespace
+
+constexpr CommandHelp kPlayHelp = {
+    "play", "ROOMFILE", "a play-test, by a script or in its window",
+    "Plays the room without a window, or in one, and prints how the play-test ended. The same "
+    "room, options and script give the same output files, byte for byte, and --record writes "
+    "what a run was given as a script that gives them again.\n\n"
+    "Exits 0 when the room was cleared, 1 when the run ended without clearing it, 2 for "
+    "trouble.",
+    kPlayOptions};
 
 std::string NumberedPath(const std::string& path, int n) {
   if (n <= 1) return path;
@@ -163,7 +174,7 @@ int PlayCommand(Machine& machine, ToolArgs args, Backend* device, bool fast) {
   PlaySettings s;
   if (std::string complaint = ParsePlaySettings(args, s); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool play: " + complaint);
-    machine.WriteErrorLine(kUsage);
+    machine.WriteErrorLine(UsageText(kPlayHelp));
     return kPlayTrouble;
   }
   PlayScript script;

@@ -15,19 +15,19 @@
 #include "playtest/play_loop.h"
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
-#include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/command_help.h"
 #include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: qroomtool render ROOMFILE OUT.png [--seed N] [--turn KEYS]\n"
-    "Draws the first frame of the room's play-test, over the stars of seed N (default 1);\n"
-    "with --turn, the frame that reads the last of the turn keys (Up, Down, Left, Right,\n"
-    "Home, PgDn, Ins), one key a frame, as in \"Ins Left Left\".\n"
-    "Run it in a directory that holds sprites.csp.";
+constexpr OptionHelp kRenderOptions[] = {
+    {"--seed", "N", "the random seed of the stars (default 1)"},
+    {"--turn", "KEYS",
+     "the frame that reads the last of these turn keys, one a frame, as in \"Ins Left Left\": "
+     "Up, Down, Left, Right, Home, PgDn, Ins"},
+};
 
 struct RenderOptions {
   std::string room, png;
@@ -87,11 +87,18 @@ std::string ParseOptions(ToolArgs args, RenderOptions& o) {
 
 }  // namespace
 
+constexpr CommandHelp kRenderHelp = {
+    "render", "ROOMFILE OUT.png", "a play-test's first frame as a picture",
+    "Draws the first frame of the room's play-test as a picture, without a window and without "
+    "the pointer, or the frame after some turn keys. The same room, seed and keys give the same "
+    "file, byte for byte. Run it in a directory that holds sprites.csp.",
+    kRenderOptions};
+
 int ToolRender(Machine& machine, ToolArgs args) {
   RenderOptions o;
   if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool render: " + complaint);
-    machine.WriteErrorLine(kUsage);
+    machine.WriteErrorLine(UsageText(kRenderHelp));
     return 2;
   }
   auto g = std::make_unique<GameState>();

@@ -27,17 +27,17 @@ namespace {
 
 constexpr int kTrouble = 2;
 
-constexpr std::string_view kUsage =
-    "Usage: qroomtool solve ROOMFILE [-me] [--no-mouse] [--seed N] [--frame-time H]\n"
-    "         [--budget STATES] [--time SECONDS] [--jobs N] [--out FILE]\n"
-    "       qroomtool solve --report [options] ROOMFILE...\n"
-    "Searches for a script of push keys that clears the room, as qroomtool play plays it\n"
-    "with the same options, and prints how soon it clears.\n"
-    "  --budget STATES    the lines of play the search may try (default 2000000)\n"
-    "  --time SECONDS     a safety cut: stop searching after this long (default none)\n"
-    "  --jobs N           threads (default: one for each core); the result is the same\n"
-    "  --out FILE         the script, instead of on standard output\n"
-    "  --report           one line for each room file, with its solution's frames beside";
+constexpr OptionHelp kSolveOptions[] = {
+    kMeOption,
+    kNoMouseOption,
+    kSeedOption,
+    kFrameTimeOption,
+    {"--budget", "STATES", "the lines of play the search may try (default 2000000)"},
+    {"--time", "SECONDS", "a safety cut: stop searching after this long (default none)"},
+    {"--jobs", "N", "threads (default: one for each core); the result is the same"},
+    {"--out", "FILE", "the script, instead of on standard output"},
+    {"--report", "", "one line for each room file, with its solution's frames beside"},
+};
 
 struct SolveOptions {
   std::vector<std::string> rooms;
@@ -232,11 +232,22 @@ void WriteLearnt(Machine& machine, const SearchResult& r) {
 
 }  // namespace
 
+constexpr CommandHelp kSolveHelp = {
+    "solve",
+    "ROOMFILE",
+    "a script that clears the room, found by search",
+    "Searches for a script of push keys that clears the room, as qroomtool play plays it with "
+    "the same options, and prints how soon it clears. When it finds none it says what the "
+    "search learnt.\n\n"
+    "Exits 0 when the room was cleared, 1 when not, 2 for trouble.",
+    kSolveOptions,
+    "--report [options] ROOMFILE..."};
+
 int ToolSolve(Machine& machine, ToolArgs args) {
   SolveOptions o;
   if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool solve: " + complaint);
-    machine.WriteErrorLine(kUsage);
+    machine.WriteErrorLine(UsageText(kSolveHelp));
     return kTrouble;
   }
   if (o.report) return Report(machine, o);

@@ -15,7 +15,7 @@
 #include "pack/sprite_archive.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
-#include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/command_help.h"
 
 namespace qrk {
 namespace {
@@ -217,9 +217,18 @@ std::vector<uint8_t> Assemble(const std::vector<Page>& pages, int& width, int& h
 
 }  // namespace
 
+constexpr CommandHelp kSpritesHelp = {
+    "sprites",
+    "OUT.png",
+    "contact sheet of sprites.csp",
+    "Draws a contact sheet of sprites.csp as a picture, for reviewing the art: every sprite on "
+    "black, as play shows it, with its number under it; each item in every colour group a room "
+    "can give it; the glyphs of both fonts.",
+    {}};
+
 int ToolSprites(Machine& machine, ToolArgs args) {
   if (args.size() != 1) {
-    machine.WriteErrorLine("Usage: qroomtool sprites OUT.png");
+    machine.WriteErrorLine(UsageText(kSpritesHelp));
     return 2;
   }
   std::error_code ec;

@@ -8,8 +8,13 @@ namespace qrk {
 
 class Backend;
 class Machine;
+struct CommandHelp;
 
 using ToolArgs = std::span<const std::string_view>;
+
+// Each command's help (tools/qroomtool/command_help.h), beside its code.
+extern const CommandHelp kCheckHelp, kListHelp, kExtractHelp, kInitHelp, kReplaceHelp, kSpritesHelp,
+    kRenderHelp, kPlayHelp, kEditHelp, kSolveHelp;
 
 int ToolCheck(Machine& machine, ToolArgs args);
 int ToolList(Machine& machine, ToolArgs args);

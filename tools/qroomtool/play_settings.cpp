@@ -23,6 +23,10 @@ std::string ParseOptionList(ToolArgs words, PlaySettings& s, Source source) {
       return "a script holds only -me, -ns, --no-mouse, --seed, --frame-time and --clock, not " +
              std::string(a);
     }
+    if (source == Source::kCommandLine && !a.starts_with('-') && s.room.empty()) {
+      s.room = CompleteRoomFileName(a);  // as qroomkit -t completes it
+      continue;
+    }
     std::string complaint;
     if (TakePlayOption(words, i, s.headless, s.multiplePushes, complaint)) {
       if (!complaint.empty()) return complaint;
@@ -72,9 +76,11 @@ std::string ParseOptionList(ToolArgs words, PlaySettings& s, Source source) {
 }  // namespace
 
 std::string ParsePlaySettings(ToolArgs args, PlaySettings& s) {
-  if (args.empty()) return "a room file is needed";
-  s.room = CompleteRoomFileName(args[0]);  // as qroomkit -t completes it
-  return ParseOptionList(args.subspan(1), s, Source::kCommandLine);
+  s.room.clear();
+  if (std::string complaint = ParseOptionList(args, s, Source::kCommandLine); !complaint.empty()) {
+    return complaint;
+  }
+  return s.room.empty() ? "a room file is needed" : "";
 }
 
 std::string ApplyScriptOptions(const std::vector<ScriptOption>& options, PlaySettings& s,
