@@ -12,7 +12,7 @@ HeadlessPlay::HeadlessPlay(const GameState& room, const HeadlessOptions& options
       shown_(show ? show(backend_) : nullptr),
       machine_(shown_ ? *shown_ : backend_),
       g_(room),
-      run_(machine_, g_, observer) {}
+      run_(machine_, g_, observer, options.spriteArchive) {}
 
 std::unique_ptr<HeadlessPlay> HeadlessPlay::ReplayDrawn() const {
   const PagesDrawn& pages = run_.Play().pages;

@@ -20,6 +20,7 @@
 #include "room/room_file_reader.h"
 #include "tools/qroomtool/command_help.h"
 #include "tools/qroomtool/play_run.h"
+#include "tools/qroomtool/tool_data.h"
 #include "tools/qroomtool/tool_room_file.h"
 #include "tools/qroomtool/tool_script.h"
 
@@ -36,11 +37,13 @@ constexpr OptionHelp kEditOptions[] = {
      "saving only at its Ctrl+S"},
     {"--seed", "N",
      "the random seed of the test-play (default 1), and with --script of the editor's stars"},
+    kVerboseOption,
 };
 
 struct EditOptions {
   std::string room;
   std::string script;
+  bool verbose = false;
   PlaySettings play;         // the test-play's, otherwise qroomtool play's defaults
   HeadlessOptions headless;  // the editor's own machine, with --script
 };
@@ -54,6 +57,8 @@ std::string ParseOptions(ToolArgs args, EditOptions& o) {
       o.play.multiplePushes = true;
     } else if (a == "-ns") {
       o.play.silent = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (i + 1 >= args.size()) {
       return "unknown option or missing value: " + std::string(a);
     } else if (a == "--script") {
@@ -144,10 +149,13 @@ int ToolEdit(Machine& machine, ToolArgs args) {
     return 2;
   }
   PlayScene scene;
-  if (IoStatus s = TryLoadSprites(scene.memory.banks, "sprites.csp"); !s.ok()) {
+  o.play.headless.spriteArchive = SpriteArchiveFor(machine, "edit", o.verbose);
+  if (IoStatus s = TryLoadSprites(scene.memory.banks, o.play.headless.spriteArchive.c_str());
+      !s.ok()) {
     machine.WriteErrorLine(s.code == kFileNotFound
                                ? "qroomtool edit: sprites.csp not found in the current directory"
-                               : "qroomtool edit: sprites.csp: " + s.detail);
+                               : "qroomtool edit: " + o.play.headless.spriteArchive + ": " +
+                                     s.detail);
     return 2;
   }
 

@@ -19,6 +19,7 @@
 #include "tools/qroomtool/command_help.h"
 #include "tools/qroomtool/play_options.h"
 #include "tools/qroomtool/play_run.h"
+#include "tools/qroomtool/tool_data.h"
 #include "tools/qroomtool/tool_file.h"
 #include "tools/qroomtool/tool_room_file.h"
 #include "tools/qroomtool/tool_script.h"
@@ -49,6 +50,7 @@ constexpr OptionHelp kPlayOptions[] = {
     {"--watch", "",
      "in the window, play again when the room file is saved, on F5, and on any key after an "
      "end"},
+    kVerboseOption,
 };
 
 std::string TonesText(const std::vector<ToneRecord>& tones) {
@@ -179,6 +181,7 @@ int PlayCommand(Machine& machine, ToolArgs args, Backend* device, bool fast) {
   }
   PlayScript script;
   if (!s.script.empty() && !ReadScript(machine, args, s, script)) return kPlayTrouble;
+  s.headless.spriteArchive = SpriteArchiveFor(machine, "play", s.verbose);
 
   auto g = std::make_unique<GameState>();
   if (ReadToolRoomFile(machine, "play", s.room, *g) != 0) return kPlayTrouble;

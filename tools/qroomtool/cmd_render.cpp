@@ -16,6 +16,7 @@
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
 #include "tools/qroomtool/command_help.h"
+#include "tools/qroomtool/tool_data.h"
 #include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
@@ -27,11 +28,13 @@ constexpr OptionHelp kRenderOptions[] = {
     {"--turn", "KEYS",
      "the frame that reads the last of these turn keys, one a frame, as in \"Ins Left Left\": "
      "Up, Down, Left, Right, Home, PgDn, Ins"},
+    kVerboseOption,
 };
 
 struct RenderOptions {
   std::string room, png;
   uint64_t seed = 1;
+  bool verbose = false;
   std::vector<ScanCode> turn;
 };
 
@@ -69,6 +72,8 @@ std::string ParseOptions(ToolArgs args, RenderOptions& o) {
     } else if (a == "--turn") {
       if (i + 1 >= args.size()) return "--turn needs its keys";
       if (std::string bad = ParseTurnKeys(args[++i], o.turn); !bad.empty()) return bad;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a.starts_with("--")) {
       return "unknown option " + std::string(a);
     } else if (positional == 0) {
@@ -106,10 +111,11 @@ int ToolRender(Machine& machine, ToolArgs args) {
     return status;
   }
   PlayScene scene;
-  if (IoStatus s = TryLoadSprites(scene.memory.banks, "sprites.csp"); !s.ok()) {
+  const std::string sprites = SpriteArchiveFor(machine, "render", o.verbose);
+  if (IoStatus s = TryLoadSprites(scene.memory.banks, sprites.c_str()); !s.ok()) {
     machine.WriteErrorLine(s.code == kFileNotFound
                                ? "qroomtool render: sprites.csp not found in the current directory"
-                               : "qroomtool render: sprites.csp: " + s.detail);
+                               : "qroomtool render: " + sprites + ": " + s.detail);
     return 1;
   }
   ReadyFirstFrame(machine, *g, scene, o.seed);

@@ -18,6 +18,7 @@
 #include "solver/search.h"
 #include "tools/qroomtool/commands.h"
 #include "tools/qroomtool/play_options.h"
+#include "tools/qroomtool/tool_data.h"
 #include "tools/qroomtool/tool_file.h"
 #include "tools/qroomtool/tool_room_file.h"
 
@@ -37,11 +38,13 @@ constexpr OptionHelp kSolveOptions[] = {
     {"--jobs", "N", "threads (default: one for each core); the result is the same"},
     {"--out", "FILE", "the script, instead of on standard output"},
     {"--report", "", "one line for each room file, with its solution's frames beside"},
+    kVerboseOption,
 };
 
 struct SolveOptions {
   std::vector<std::string> rooms;
   bool report = false;
+  bool verbose = false;
   bool multiplePushes = false;
   std::string out;
   HeadlessOptions play;
@@ -64,6 +67,10 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
     }
     if (a == "--report") {
       o.report = true;
+      continue;
+    }
+    if (a == "--verbose") {
+      o.verbose = true;
       continue;
     }
     if (i + 1 >= args.size()) return "unknown option or missing value: " + std::string(a);
@@ -250,6 +257,7 @@ int ToolSolve(Machine& machine, ToolArgs args) {
     machine.WriteErrorLine(UsageText(kSolveHelp));
     return kTrouble;
   }
+  o.play.spriteArchive = SpriteArchiveFor(machine, "solve", o.verbose);
   if (o.report) return Report(machine, o);
 
   const std::string& room = o.rooms.front();

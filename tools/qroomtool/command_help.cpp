@@ -48,7 +48,7 @@ std::span<const ToolCommand> ToolCommands() {
       {kCheckHelp, ToolCheck},   {kListHelp, ToolList},       {kExtractHelp, ToolExtract},
       {kInitHelp, ToolInit},     {kReplaceHelp, ToolReplace}, {kSpritesHelp, ToolSprites},
       {kRenderHelp, ToolRender}, {kPlayHelp, ToolPlay},       {kEditHelp, ToolEdit},
-      {kSolveHelp, ToolSolve},
+      {kSolveHelp, ToolSolve},   {kSetupHelp, ToolSetup},
   };
   return kCommands;
 }

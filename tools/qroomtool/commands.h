@@ -14,7 +14,7 @@ using ToolArgs = std::span<const std::string_view>;
 
 // Each command's help (tools/qroomtool/command_help.h), beside its code.
 extern const CommandHelp kCheckHelp, kListHelp, kExtractHelp, kInitHelp, kReplaceHelp, kSpritesHelp,
-    kRenderHelp, kPlayHelp, kEditHelp, kSolveHelp;
+    kRenderHelp, kPlayHelp, kEditHelp, kSolveHelp, kSetupHelp;
 
 int ToolCheck(Machine& machine, ToolArgs args);
 int ToolList(Machine& machine, ToolArgs args);
@@ -26,6 +26,7 @@ int ToolRender(Machine& machine, ToolArgs args);
 int ToolPlay(Machine& machine, ToolArgs args);
 int ToolEdit(Machine& machine, ToolArgs args);
 int ToolSolve(Machine& machine, ToolArgs args);
+int ToolSetup(Machine& machine, ToolArgs args);
 
 // qroomtool play on a device of the caller's (the web page), driven as the
 // window is (playtest/frame_driver.h): played live on the device without

@@ -44,6 +44,10 @@ std::string ParseOptionList(ToolArgs words, PlaySettings& s, Source source) {
       s.watch = true;
       continue;
     }
+    if (a == "--verbose") {
+      s.verbose = true;
+      continue;
+    }
     if (i + 1 >= words.size()) return "unknown option or missing value: " + std::string(a);
     const std::string_view v = words[++i];
     if (a == "--clock") {

@@ -18,6 +18,7 @@ struct PlaySettings {
   bool silent = false;          // -ns
   bool window = false;
   bool watch = false;
+  bool verbose = false;
   std::string script, png, state, tones, trace, record;
   HeadlessOptions headless;
 };
