@@ -17,8 +17,8 @@ constexpr int kLineHeight = 11;
 constexpr size_t kLineCharacters = kScreenWidth / kGlyphWidth;
 constexpr uint8_t kBand = 0;
 constexpr uint8_t kWhite = 255;
-constexpr uint8_t kBehindColour = 252;         // light grey
-constexpr uint8_t kAheadColour = 21 * 8 + 7;   // the brightest yellow
+constexpr uint8_t kBehindColour = 252;        // light grey
+constexpr uint8_t kAheadColour = 21 * 8 + 7;  // the brightest yellow
 constexpr uint8_t kHitColour = 255;
 
 DisplayUnit UnitOn(VideoAdapter& page) {

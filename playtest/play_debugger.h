@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "math3d/vec3.h"
+#include "platform/keyboard_buffer.h"
 #include "playtest/frame_overlay.h"
 #include "playtest/play_observer.h"
-#include "platform/keyboard_buffer.h"
 #include "playtest/play_snapshot.h"
 
 namespace qrk {

@@ -36,7 +36,6 @@ std::string GroupText(int group) {
   return "group " + std::to_string(group) + (effect.empty() ? "" : ", " + std::string(effect));
 }
 
-
 std::string WallText(Face wall) { return std::string("the ") + kFaceNames[wall] + " wall"; }
 
 std::string Describe(const GameState& g, const PlayEvent& e, long long frames) {

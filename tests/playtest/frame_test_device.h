@@ -27,7 +27,6 @@
 
 namespace qrk::test {
 
-
 inline constexpr int64_t kMs = 1000;
 
 struct Arrival {
@@ -43,7 +42,7 @@ class TestDevice : public Backend {
   std::vector<int64_t> refresh = {16667};
   int64_t now = 0;
   int presents = 0;
-  int lookEvery = 1;  // it wants one page in so many
+  int lookEvery = 1;                                // it wants one page in so many
   std::function<void(const VideoAdapter&)> onPage;  // each page shown
 
   void ConsoleLine(std::string_view) override {}

@@ -85,8 +85,8 @@ bool NoDebuggerKey(const std::string& script) {
 // is not played.
 TEST_F(PlayDebuggerTest, StepsBothWaysAndBranchesWhereInputIsGiven) {
   TestDevice device;
-  device.arrivals = {{300 * kMs, Key('2')}, {1000 * kMs, Special(kFreezeKey)},
-                     {1050 * kMs, Special(kPathKey)}};
+  device.arrivals = {
+      {300 * kMs, Key('2')}, {1000 * kMs, Special(kFreezeKey)}, {1050 * kMs, Special(kPathKey)}};
   Keys(device.arrivals, 1100 * kMs, 10, Special(kStepKey));
   Keys(device.arrivals, 1600 * kMs, 5, Special(kBackKey));
   device.arrivals.push_back({1800 * kMs, Key('3')});
@@ -120,8 +120,8 @@ TEST_F(PlayDebuggerTest, StepsBothWaysAndBranchesWhereInputIsGiven) {
   EXPECT_TRUE(replayed == live) << live.script;
   // The path and the lines were drawn over the device's page, not into
   // the run's picture.
-  EXPECT_FALSE(std::equal(live.picture.begin(), live.picture.end(),
-                          run.shown.back().pixels.begin()));
+  EXPECT_FALSE(
+      std::equal(live.picture.begin(), live.picture.end(), run.shown.back().pixels.begin()));
 }
 
 // Back to every frame, and on again, from snapshots far apart: each page
