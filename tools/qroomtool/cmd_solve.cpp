@@ -54,7 +54,7 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     if (a.empty() || a[0] != '-') {
-      o.rooms.push_back(CompleteRoomFileName(a));  // as qroomkit -t completes it
+      o.rooms.push_back(WithRoomFileExtension(a));
       continue;
     }
     std::string complaint;
