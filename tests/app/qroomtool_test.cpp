@@ -240,8 +240,8 @@ TEST(QroomtoolLongPaths, EveryRoomCommandReadsAndWritesThePathItWasGiven) {
   r = Tool(dir, {"solve", room, "--jobs", "2", "--budget", "2000"});
   EXPECT_NE(r.exitStatus, 2) << r.out << r.err;
   r = Tool(dir, {"replace", "34", room});
-  EXPECT_EQ(r.OutLines(), (std::vector<std::string>{"room 34 of rooms.dat replaced by " + room +
-                                                    ".txt"}));
+  EXPECT_EQ(r.OutLines(),
+            (std::vector<std::string>{"room 34 of rooms.dat replaced by " + room + ".txt"}));
   EXPECT_EQ(dir.Read("rooms.dat"), ArchiveWith(34, {{34, RoomText("Long")}}));
   r = Tool(dir, {"edit", room, "--script", "edit.script"});
   EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
