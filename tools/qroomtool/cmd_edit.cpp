@@ -52,7 +52,7 @@ std::string ParseOptions(ToolArgs args, EditOptions& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     if (!a.starts_with('-') && o.room.empty()) {
-      o.room = o.play.room = CompleteRoomFileName(a);
+      o.room = o.play.room = WithRoomFileExtension(a);
     } else if (a == "-me") {
       o.play.multiplePushes = true;
     } else if (a == "-ns") {

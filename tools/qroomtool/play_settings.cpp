@@ -24,7 +24,7 @@ std::string ParseOptionList(ToolArgs words, PlaySettings& s, Source source) {
              std::string(a);
     }
     if (source == Source::kCommandLine && !a.starts_with('-') && s.room.empty()) {
-      s.room = CompleteRoomFileName(a);  // as qroomkit -t completes it
+      s.room = WithRoomFileExtension(a);
       continue;
     }
     std::string complaint;
