@@ -31,6 +31,14 @@ TEST(CompleteRoomFileName, Table) {
   }
 }
 
+TEST(WithRoomFileExtension, AddsOnlyTheExtensionAndNeverCuts) {
+  const std::string deep = std::string(150, 'd') + "/" + std::string(100, 'r');
+  EXPECT_EQ(WithRoomFileExtension(deep), deep + ".txt");
+  EXPECT_EQ(WithRoomFileExtension(deep + ".room"), deep + ".room");
+  EXPECT_EQ(WithRoomFileExtension("rooms.v2/first"), "rooms.v2/first.txt");
+  EXPECT_EQ(WithRoomFileExtension("room."), "room.");
+}
+
 TEST(SolutionFileName, TakesTheRoomFilesPlace) {
   EXPECT_EQ(SolutionFileName("05-hard-knocks.txt"), "05-hard-knocks.solution");
   EXPECT_EQ(SolutionFileName("rooms.v2/my.room.txt"), "rooms.v2/my.room.solution");

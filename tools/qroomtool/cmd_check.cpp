@@ -22,7 +22,7 @@ int ToolCheck(Machine& machine, ToolArgs args) {
   int status = 0;
   for (std::string_view arg : args) {
     auto g = std::make_unique<GameState>();
-    status = std::max(status, CheckRoomFile(machine, CompleteRoomFileName(arg), *g));
+    status = std::max(status, CheckRoomFile(machine, WithRoomFileExtension(arg), *g));
   }
   return status;
 }

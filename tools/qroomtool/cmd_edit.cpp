@@ -49,7 +49,7 @@ struct EditOptions {
 
 std::string ParseOptions(ToolArgs args, EditOptions& o) {
   if (args.empty()) return "a room file is needed";
-  o.room = o.play.room = CompleteRoomFileName(args[0]);
+  o.room = o.play.room = WithRoomFileExtension(args[0]);
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string_view a = args[i];
     if (a == "-me") {

@@ -23,7 +23,7 @@ int ToolReplace(Machine& machine, ToolArgs args) {
     machine.WriteErrorLine("qroomtool replace: " + why);
     return 1;
   };
-  const std::string room = CompleteRoomFileName(args[1]);
+  const std::string room = WithRoomFileExtension(args[1]);
   auto g = std::make_unique<GameState>();
   if (const int status = ReadToolRoomFile(machine, "replace", room, *g); status != 0) {
     return status;

@@ -54,7 +54,7 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     if (a.empty() || a[0] != '-') {
-      o.rooms.push_back(CompleteRoomFileName(a));  // as qroomkit -t completes it
+      o.rooms.push_back(WithRoomFileExtension(a));
       continue;
     }
     std::string complaint;
@@ -116,12 +116,14 @@ std::string KeysText(const std::vector<KeyPress>& keys) {
   return text;
 }
 
+std::string KeyCount(size_t n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); }
+
 std::string ScriptText(const SolveOptions& o, const std::string& room, const GameState& g,
                        const SearchResult& r) {
   const std::string_view name = WithoutTrailingSpaces(g.roomName.View());
   return "# " + std::string(name) + " (" + room + "): cleared after " + std::to_string(r.frames) +
-         " frames with " + std::to_string(r.keys.size()) +
-         " keys, as found by qroomtool solve.\n# Replay: qroomtool play " + room + " " +
+         " frames with " + KeyCount(r.keys.size()) +
+         ", as found by qroomtool solve.\n# Replay: qroomtool play " + room + " " +
          PlayOptionsText(o) + " --script FILE\n" + KeysText(r.keys);
 }
 
@@ -140,9 +142,8 @@ Solved Solve(const SolveOptions& o, const GameState& g) {
 std::string Outcome(const Solved& s) {
   const SearchResult& r = s.result;
   if (!r.cleared) return "no clearing script found in " + Seconds(s.seconds) + " s";
-  return "cleared after " + std::to_string(r.frames) + " frames with " +
-         std::to_string(r.keys.size()) + " keys (" + std::to_string(r.states) +
-         " states searched in " + Seconds(s.seconds) + " s)";
+  return "cleared after " + std::to_string(r.frames) + " frames with " + KeyCount(r.keys.size()) +
+         " (" + std::to_string(r.states) + " states searched in " + Seconds(s.seconds) + " s)";
 }
 
 // A search that --time cut short found less than its budget allows.

@@ -73,7 +73,7 @@ std::string ParseOptionList(ToolArgs words, PlaySettings& s, Source source) {
 
 std::string ParsePlaySettings(ToolArgs args, PlaySettings& s) {
   if (args.empty()) return "a room file is needed";
-  s.room = CompleteRoomFileName(args[0]);  // as qroomkit -t completes it
+  s.room = WithRoomFileExtension(args[0]);
   return ParseOptionList(args.subspan(1), s, Source::kCommandLine);
 }
 
