@@ -17,6 +17,7 @@
 #include "room/game_state.h"
 #include "tools/qroomtool/command_help.h"
 #include "tools/qroomtool/tool_data.h"
+#include "tools/qroomtool/tool_file.h"
 #include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
@@ -124,7 +125,7 @@ int ToolRender(Machine& machine, ToolArgs args) {
   std::string error;
   if (!WritePagePng(o.png, scene.memory.drawPage.data(), GamePalette, error)) {
     machine.WriteErrorLine("qroomtool render: " + o.png + ": " + error);
-    return 1;
+    return WriteFailureStatus(o.png);
   }
   return 0;
 }

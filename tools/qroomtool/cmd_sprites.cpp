@@ -17,6 +17,7 @@
 #include "platform/png/page_png.h"
 #include "tools/qroomtool/command_help.h"
 #include "tools/qroomtool/tool_data.h"
+#include "tools/qroomtool/tool_file.h"
 
 namespace qrk {
 namespace {
@@ -262,7 +263,7 @@ int ToolSprites(Machine& machine, ToolArgs args) {
   std::string error;
   if (!WriteIndexedPng(out, sheet.data(), width, height, GamePalette, error)) {
     machine.WriteErrorLine("qroomtool sprites: " + error);
-    return 1;
+    return WriteFailureStatus(out);
   }
   if (leftOut > 0) {
     machine.WriteLine("qroomtool sprites: " + std::to_string(leftOut) +
