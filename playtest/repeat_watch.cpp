@@ -60,8 +60,8 @@ bool SameBall(const GameState& g, const StepState& s) {
 }  // namespace
 
 bool GameRepeats(RepeatWatch& watch, const GameState& g) {
-  const bool keepNow = !watch.armed || watch.length + 1 == watch.power ||
-                       watch.sinceRecent + 1 == kRecentEvery;
+  const bool keepNow =
+      !watch.armed || watch.length + 1 == watch.power || watch.sinceRecent + 1 == kRecentEvery;
   // Most frames move the ball: its place and speed alone tell them apart.
   if (!keepNow && !SameBall(g, watch.recent) && !SameBall(g, watch.kept)) {
     ++watch.length;
