@@ -9,8 +9,8 @@
 #include "app/room_file_name.h"
 #include "platform/machine.h"
 #include "room/game_state.h"
+#include "session/room_file_check.h"
 #include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 

@@ -15,8 +15,8 @@
 #include "playtest/play_loop.h"
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
+#include "session/room_file_check.h"
 #include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 

@@ -8,8 +8,8 @@
 #include "platform/machine.h"
 #include "room/game_state.h"
 #include "room/number_text.h"
+#include "session/room_file_check.h"
 #include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 

@@ -1,4 +1,4 @@
-#include "tools/qroomtool/tool_room_file.h"
+#include "session/room_file_check.h"
 
 #include "platform/dos_file.h"
 #include "platform/machine.h"
