@@ -1,5 +1,6 @@
 #include "session/play_settings.h"
 
+#include "room/room_file_name.h"
 #include "room/short_string.h"
 #include "session/play_options.h"
 
@@ -121,8 +122,10 @@ HeadlessOptions HeadlessOf(const PlaySettings& s) {
   return h;
 }
 
-std::string ParsePlayOptions(std::span<const std::string_view> words, PlaySettings& s) {
-  return ParseOptionList(words, s, Source::kCommandLine);
+std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySettings& s) {
+  if (words.empty()) return "a room file is needed";
+  s.room = WithRoomFileExtension(words[0]);
+  return ParseOptionList(words.subspan(1), s, Source::kCommandLine);
 }
 
 std::string ApplyScriptOptions(const std::vector<ScriptOption>& options, RunOptions& run,

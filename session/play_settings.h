@@ -46,9 +46,9 @@ RunOptions Over(const RunOptions& given, const RunOptions& base);
 HeadlessOptions HeadlessOf(const RunOptions& run);
 HeadlessOptions HeadlessOf(const PlaySettings& s);
 
-// Reads the options of qroomtool play (those after the room file) onto s;
-// returns the complaint, empty when they are good.
-std::string ParsePlayOptions(std::span<const std::string_view> words, PlaySettings& s);
+// Reads qroomtool play's words (the room file first, then its options)
+// onto s; returns the complaint, empty when they are good.
+std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySettings& s);
 
 // Reads a script's option lines onto run: only the options that shape the
 // run, as a recording writes them. Returns the complaint, with the line in

@@ -9,8 +9,6 @@
 //                             the page at real speed or as fast as it runs
 #include <emscripten.h>
 
-#include <algorithm>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,13 +16,11 @@
 
 #include "app/extract_room.h"
 #include "app/room_archive.h"
-#include "app/room_file_name.h"
 #include "platform/dos_file.h"
 #include "platform/file_in_place.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 #include "platform/web/web_backend.h"
-#include "room/game_state.h"
 #include "room/number_text.h"
 #include "session/play_run.h"
 #include "session/room_file_check.h"
@@ -78,28 +74,10 @@ int Extract(Machine& machine, Words args) {
   return 0;
 }
 
-int Check(Machine& machine, Words args) {
-  if (args.empty()) {
-    machine.WriteErrorLine("Usage: qroomtool check ROOMFILE...");
-    return 2;
-  }
-  int status = 0;
-  for (std::string_view arg : args) {
-    auto g = std::make_unique<GameState>();
-    status = std::max(status, CheckRoomFile(machine, WithRoomFileExtension(arg), *g));
-  }
-  return status;
-}
-
 // The room file and qroomtool play's options after it, onto s; played on
 // the page.
 int PlayOnPage(Machine& machine, Words args, PlaySettings s, WebBackend& device) {
-  std::string complaint = "a room file is needed";
-  if (!args.empty()) {
-    s.room = WithRoomFileExtension(args[0]);
-    complaint = ParsePlayOptions(args.subspan(1), s);
-  }
-  if (!complaint.empty()) {
+  if (const std::string complaint = ParsePlaySettings(args, s); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool play: " + complaint);
     machine.WriteErrorLine(kPlayUsage);
     return kPlayTrouble;
@@ -132,7 +110,7 @@ int Run(Machine& machine, std::string_view command) {
   const Words args = Words(words).subspan(1);
   if (words[0] == "rooms") return ListRooms(machine);
   if (words[0] == "extract") return Extract(machine, args);
-  if (words[0] == "check") return Check(machine, args);
+  if (words[0] == "check") return CheckRoomFiles(machine, args);
   if (words[0] == "live") return LivePlay(machine, args);
   if (words[0] == "play") return ScriptedPlay(machine, args);
   machine.WriteErrorLine("unknown command " + std::string(words[0]));

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "app/room_file_name.h"
 #include "editor/edit_session.h"
 #include "editor/room_document.h"
 #include "pack/sprite_archive.h"
@@ -14,6 +13,7 @@
 #include "platform/run_time_error.h"
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
+#include "room/room_file_name.h"
 #include "room/room_file_reader.h"
 #include "session/play_settings.h"
 #include "session/room_file_check.h"

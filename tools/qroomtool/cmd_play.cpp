@@ -8,7 +8,6 @@
 // it, 2 for trouble. The session itself is session/play_run.h.
 #include <string>
 
-#include "app/room_file_name.h"
 #include "platform/machine.h"
 #include "session/play_run.h"
 #include "tools/qroomtool/commands.h"
@@ -17,12 +16,7 @@ namespace qrk {
 
 int ToolPlay(Machine& machine, ToolArgs args) {
   PlaySettings s;
-  std::string complaint = "a room file is needed";
-  if (!args.empty()) {
-    s.room = WithRoomFileExtension(args[0]);
-    complaint = ParsePlayOptions(args.subspan(1), s);
-  }
-  if (!complaint.empty()) {
+  if (const std::string complaint = ParsePlaySettings(args, s); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool play: " + complaint);
     machine.WriteErrorLine(kPlayUsage);
     return kPlayTrouble;

@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/room_file_name.h"
 #include "platform/file_in_place.h"
 #include "platform/headless/play_script.h"
 #include "platform/machine.h"
 #include "playtest/headless_play.h"
 #include "playtest/play_trace.h"
 #include "room/game_state.h"
+#include "room/room_file_name.h"
 #include "session/play_options.h"
 #include "session/room_file_check.h"
 #include "solver/search.h"
