@@ -7,6 +7,7 @@
 
 #include "display/palette.h"
 #include "display/vga.h"
+#include "editor/edited_room.h"
 #include "editor/editor_frame.h"
 #include "editor/room_editor.h"
 #include "mouse/mouse.h"
@@ -78,7 +79,8 @@ class Session {
         doc_(doc),
         scene_(scene),
         player_(player),
-        editor_(g, text, doc.onDisk, doc.name),
+        room_(g, text, doc.onDisk),
+        editor_(room_, doc.name),
         tick_{g, scene.mouse, {}, {}, {}} {}
 
   // Frames until the editor is left; true when changes were left unsaved.
@@ -219,6 +221,7 @@ class Session {
   PlayScene& scene_;
   const TestPlayer& player_;
   std::optional<Played> played_;
+  EditedRoom room_;
   RoomEditor editor_;
   EditorTick tick_;
   PointerLook shown_;
