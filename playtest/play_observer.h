@@ -67,6 +67,9 @@ class PlayObserver {
   virtual ~PlayObserver() = default;
   // g is the state just after the event.
   virtual void OnEvent(const GameState& g, const PlayEvent& event) = 0;
+  // The run has been taken back to where framesShown pages had been shown:
+  // what was told after that is undone.
+  virtual void Rewound(int64_t framesShown) { (void)framesShown; }
 };
 
 }  // namespace qrk
