@@ -67,9 +67,14 @@ int Extract(Machine& machine, Words args) {
     return 2;
   }
   std::string text, why;
-  if (!ExtractRoom(n, text, why) || !(why = WriteFileInPlace(std::string(args[1]), text)).empty()) {
+  if (!ExtractRoom(n, text, why)) {
     machine.WriteErrorLine("qroomtool extract: " + why);
     return 1;
+  }
+  const std::string out(args[1]);
+  if (why = WriteFileInPlace(out, text); !why.empty()) {
+    machine.WriteErrorLine("qroomtool extract: " + out + ": " + why);
+    return WriteFailureStatus(out);
   }
   return 0;
 }

@@ -32,7 +32,7 @@ int ToolExtract(Machine& machine, ToolArgs args) {
   const std::string out(args[1]);
   if (why = WriteFileInPlace(out, text); !why.empty()) {
     machine.WriteErrorLine("qroomtool extract: " + out + ": " + why);
-    return 1;
+    return WriteFailureStatus(out);
   }
   machine.WriteLine("room " + std::to_string(n) + " written to " + out);
   return 0;
