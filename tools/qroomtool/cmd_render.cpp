@@ -8,6 +8,7 @@
 
 #include "display/palette.h"
 #include "pack/sprite_archive.h"
+#include "platform/file_in_place.h"
 #include "platform/headless/play_script.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
@@ -15,10 +16,9 @@
 #include "playtest/play_loop.h"
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
+#include "session/installed_data.h"
+#include "session/room_file_check.h"
 #include "tools/qroomtool/command_help.h"
-#include "tools/qroomtool/tool_data.h"
-#include "tools/qroomtool/tool_file.h"
-#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 

@@ -13,11 +13,11 @@
 #include "display/sprites.h"
 #include "display/text.h"
 #include "pack/sprite_archive.h"
+#include "platform/file_in_place.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
+#include "session/installed_data.h"
 #include "tools/qroomtool/command_help.h"
-#include "tools/qroomtool/tool_data.h"
-#include "tools/qroomtool/tool_file.h"
 
 namespace qrk {
 namespace {

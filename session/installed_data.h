@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/qroomtool/command_help.h"
+#include "session/command_help.h"
 
 namespace qrk {
 

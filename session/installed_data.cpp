@@ -1,4 +1,4 @@
-#include "tools/qroomtool/tool_data.h"
+#include "session/installed_data.h"
 
 #include <filesystem>
 #include <system_error>
