@@ -1,7 +1,8 @@
 // The Debian package, as make deb makes it (cpack from this build): what
 // lintian says of it, what it holds and needs, and a whole life on a root
 // of its own (dpkg --root): installed, run (qroomtool --version, setup,
-// check, qroomkit -a in the work folder, qroomkit -t under a display), and
+// check, qroomkit -a in the work folder, a room pack made by qroomtool
+// page, qroomkit -t under a display), and
 // removed, leaving nothing behind.
 #include <gtest/gtest.h>
 
@@ -97,6 +98,13 @@ TEST_F(DebianPackage, InstallsRunsAndRemovesCleanly) {
   EXPECT_EQ(r.out, "rooms/01-first-drop.txt: ok, 4 blocks\n") << r.err;
   r = test::RunProgram(bin / "qroomkit", {"-a", "rooms/02-round-the-square.txt"}, work);
   EXPECT_NE(r.out.find("added as room 34"), std::string::npos) << r.out;
+  // A room pack from the installed web page: no emscripten needed.
+  r = test::RunProgram(bin / "qroomtool", {"page", "pack.html", "rooms/05-hard-knocks"}, work);
+  EXPECT_EQ(r.out, "pack.html: 1 room, 1 with a solution\n") << r.err;
+  const std::vector<uint8_t> pack = test::ReadFileBytes(work / "pack.html");
+  EXPECT_NE(
+      std::string(pack.begin(), pack.end()).find("<script type=\"application/json\" id=\"pack\">"),
+      std::string::npos);
   {
     const test::XSession x(work);
     ASSERT_TRUE(x.Started());
