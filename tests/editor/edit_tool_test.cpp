@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/png/page_png.h"
 #include "room/room_file_reader.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/room/room_fixture.h"
@@ -249,6 +250,37 @@ TEST_F(EditTool, ATestPlayEndsWithTheScript) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.out, out) << script;
   }
+}
+
+// The prompts as a designer types them: the value shown is replaced by
+// what is typed, a value the file cannot hold is refused with its range
+// on the screen and the prompt stays, Esc leaves the value as it was.
+TEST_F(EditTool, PromptsReplaceTheValueShownAndSayWhyAValueIsRefused) {
+  const std::vector<std::string> script =
+      std::vector<std::string>{"key F2"} + Keys("Ladder") +
+      std::vector<std::string>{
+          "key Enter",        "key K",     "key 1",  "key G",   "key 2",         "key 1",
+          "key Enter",        "key F4",    "key 3",  "key 0",   "key 0",         "key Enter",
+          "shot refused.png", "key Esc",   "key F5", "key End", "key Backspace", "key 5",
+          "key Enter",        "key Ctrl+S"};
+  const ProgramResult r = Edit("new", Script(script));
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const auto room = ReadRoom(Text("new.txt"));
+  EXPECT_EQ(room->roomName.View(), "Ladder");
+  EXPECT_EQ(room->cellGroups[CellIndex(2, 3, 2)], 21 * 8);
+  EXPECT_EQ(room->ballRadius, 10) << "300 refused, then Esc";
+  EXPECT_EQ(room->bounceFactor, 0.5f);
+
+  // The refusal is said in the warning colour on the line under the prompt.
+  IndexedImage shot;
+  std::string error;
+  ASSERT_TRUE(ReadIndexedPng((dir_ / "refused.png").string(), shot, error)) << error;
+  constexpr uint8_t kWarning = 21 * 8 + 6;
+  int warned = 0;
+  for (int y = 25; y < 37; ++y) {
+    for (int x = 0; x < shot.width; ++x) warned += shot.pixels[y * shot.width + x] == kWarning;
+  }
+  EXPECT_GT(warned, 100);
 }
 
 TEST_F(EditTool, AFileThatDoesNotReadIsNotOpened) {
