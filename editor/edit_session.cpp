@@ -16,6 +16,7 @@
 #include "playtest/play_scene.h"
 #include "playtest/play_setup.h"
 #include "room/game_state.h"
+#include "session/test_play.h"
 
 namespace qrk {
 
@@ -93,6 +94,8 @@ class Session {
     return editor_.Unsaved();
   }
 
+  bool LastSaveFailed() const { return lastSaveFailed_; }
+
  private:
   // One frame; false once the editor is left.
   bool Frame() {
@@ -157,12 +160,14 @@ class Session {
     std::string error;
     switch (SaveRoomDocument(doc_, editor_.Text(), overwrite, error)) {
       case SaveResult::kSaved:
+        lastSaveFailed_ = false;
         editor_.Saved(doc_.onDisk);
         return !editor_.LeavingAfterSave();
       case SaveResult::kChangedOnDisk:
         editor_.ChangedOnDisk();
         return true;
       case SaveResult::kFailed:
+        lastSaveFailed_ = true;
         editor_.SaveFailed(error);
         return true;
     }
@@ -172,7 +177,8 @@ class Session {
   void PlayRoom() {
     Played played{editor_.Text(), {}};
     std::string why;
-    if (player_.play(machine_.GetBackend(), played.text, played.result, why)) {
+    if (TestPlay(player_.console, machine_.GetBackend(), player_.settings, played.text,
+                 played.result, why)) {
       played_ = std::move(played);
       editor_.Say(played_->result.end + " (R keeps)");
     } else {
@@ -219,6 +225,7 @@ class Session {
   PlayScene& scene_;
   const TestPlayer& player_;
   std::optional<Played> played_;
+  bool lastSaveFailed_ = false;
   EditedRoom room_;
   RoomEditor editor_;
   EditorTick tick_;
@@ -246,6 +253,7 @@ EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string
   {
     Session session(machine, doc, g, scene, text, player);
     result.unsaved = session.Run();
+    result.saveFailed = session.LastSaveFailed();
   }
   LeaveVgaMode(scene.unit);
   ReleasePlayMemory(scene.memory);
