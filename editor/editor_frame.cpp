@@ -256,4 +256,13 @@ void ComposeEditorFrame(RoomEditor& editor, const FrameResources& frame) {
   DrawEditorText(editor, unit, frame.banks);
 }
 
+void ComposeTestPlayEnd(const uint8_t* picture, std::string_view end, const FrameResources& frame) {
+  DisplayUnit& unit = frame.unit;
+  SetDrawTarget(unit, frame.drawPage.data());
+  std::copy_n(picture, kPageBytes, frame.drawPage.data());
+  FillRows(unit, kStatusTop, 2 * kLineHeight + 4, kShadow);
+  DrawText8x11(unit, 0, kStatusTop + 2, ShortenText(end, kLineCharacters), kWhite);
+  DrawText8x11(unit, 0, kStatusTop + 2 + kLineHeight, "a key: back to the editor", kLight);
+}
+
 }  // namespace qrk

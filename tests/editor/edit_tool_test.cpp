@@ -208,7 +208,8 @@ TEST_F(EditTool, ATestPlayIsThePlayTestOfTheSavedFileAndIsKeptAsItsSolution) {
   EXPECT_EQ(kept.err, "");
 }
 
-// A new room built, test-played until it clears and kept: R asks before it
+// A new room built, test-played until it clears and kept: the clearing is
+// shown, its last page with the end over it, until a key; R asks before it
 // replaces a solution file that is there, and once the room is saved the
 // solution clears it in the same number of frames.
 TEST_F(EditTool, ATestPlayThatClearsIsKeptAndClearsTheSavedRoom) {
@@ -218,6 +219,8 @@ TEST_F(EditTool, ATestPlayThatClearsIsKeptAndClearsTheSavedRoom) {
                                "2 key 1\n"  // a plain block
                                "3 key T\n"
                                "11 key 4\n"  // frame 10 of the play: down
+                               "498 shot end.png\n"
+                               "499 key Space\n"  // back to the editor
                                "500 key R\n"
                                "501 key n\n"  // keep the file there
                                "502 key r\n"
@@ -234,9 +237,25 @@ TEST_F(EditTool, ATestPlayThatClearsIsKeptAndClearsTheSavedRoom) {
   const ProgramResult p = Tool({"play", "new.txt", "--script", "new.solution"});
   EXPECT_EQ(p.exitStatus, 0) << p.err;
   EXPECT_EQ(p.out, cleared + "\n");
-  EXPECT_EQ(dir_.Names(),
-            (std::vector<std::string>{"edit.script", "new.solution", "new.txt", "sprites.csp"}))
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"edit.script", "end.png", "new.solution",
+                                                    "new.txt", "sprites.csp"}))
       << "nothing left beside them";
+
+  // The end shown is the play's last page, with its line over the top.
+  ASSERT_EQ(Tool({"play", "new.txt", "--script", "new.solution", "--png", "last.png"}).exitStatus,
+            0);
+  IndexedImage end, last;
+  std::string error;
+  ASSERT_TRUE(ReadIndexedPng((dir_ / "end.png").string(), end, error)) << error;
+  ASSERT_TRUE(ReadIndexedPng((dir_ / "last.png").string(), last, error)) << error;
+  constexpr int kBandTop = 12, kBandEnd = 38, kWidth = 320;
+  int outside = 0, inside = 0;
+  for (int i = 0; i < kWidth * 200; ++i) {
+    const bool band = i / kWidth >= kBandTop && i / kWidth < kBandEnd;
+    (band ? inside : outside) += end.pixels[i] != last.pixels[i];
+  }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(inside, 200) << "the end's line";
 }
 
 // R before any test-play, and R answered with N or Esc, write nothing.
