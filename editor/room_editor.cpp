@@ -23,32 +23,11 @@ namespace qrk {
 
 namespace {
 
-constexpr int kFirstGroup = 4;
-constexpr int kLastGroup = 31;
 constexpr size_t kNumberLength = 12;
 
 constexpr std::string_view kWallNames[kFaceCount] = {"left wall (-x)", "right wall (+x)",
                                                      "ceiling (-y)",   "floor (+y)",
                                                      "near wall (-z)", "far wall (+z)"};
-
-std::string KindWords(int kind) {
-  switch (kind) {
-    case 1:
-      return "plain block";
-    case 11:
-      return "hidden block";
-    case 12:
-      return "blinking block";
-    case 13:
-      return "roaming block";
-    case 14:
-      return "regrowing block";
-    case 15:
-      return "breeding block";
-    default:
-      return "tough block, " + std::to_string(kind) + " hits";
-  }
-}
 
 // A group by its number and what its item does; the picture adds its gem.
 std::string GroupWords(uint8_t group) {
@@ -94,11 +73,6 @@ Face FaceAlongView(const GameState& g, int viewAxis, int sign) {
     }
   }
   return best;
-}
-
-// A block of the kind, without an item.
-constexpr uint8_t BlockCode(int kind) {
-  return static_cast<uint8_t>(kOccupiedBit | kBlockBit | kind);
 }
 
 struct PromptSpec {
@@ -538,7 +512,7 @@ std::array<std::string, 3> RoomEditor::StatusLines() const {
     const uint8_t group = g_.cellGroups[CursorIndex()];
     lines[0] = CellWords(cursor_) + ": ";
     if (IsBlock(code)) {
-      lines[0] += KindWords(Kind(code)) + ((code & kCarriesItemBit) ? " + item" : "");
+      lines[0] += KindName(Kind(code)) + ((code & kCarriesItemBit) ? " + item" : "");
       lines[1] = GroupWords(group);
     } else {
       lines[0] += cursor_ == g_.ballCell ? "empty, the start" : "empty";

@@ -12,6 +12,7 @@
 
 #include "editor/room_edit.h"
 #include "platform/keyboard_buffer.h"
+#include "room/cell_bytes.h"
 #include "room/game_state.h"
 #include "room/room_geometry.h"
 
@@ -131,8 +132,8 @@ class RoomEditor {
   std::optional<TileSelection> tile_;
   // The last block placed or changed: Enter places it again, and a kind
   // typed in an empty cell takes its group.
-  uint8_t brushCode_ = 193;
-  uint8_t brushGroup_ = 12 * 8;
+  uint8_t brushCode_ = BlockCode(kPlainKind);
+  uint8_t brushGroup_ = GroupByte(12);
   std::optional<Prompt> prompt_;
   Question question_ = Question::kNone;
   bool leaveAfterSave_ = false;
