@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "app/room_file_name.h"
+#include "room/room_file_name.h"
 #include "tests/app/app_fixture.h"
 
 namespace qrk {

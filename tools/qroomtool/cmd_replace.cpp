@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/room_archive.h"
-#include "app/room_file_name.h"
 #include "platform/machine.h"
 #include "room/game_state.h"
 #include "room/number_text.h"
+#include "room/room_file_name.h"
+#include "session/room_file_check.h"
 #include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 

@@ -9,17 +9,17 @@
 #include <thread>
 #include <vector>
 
-#include "app/room_file_name.h"
+#include "platform/file_in_place.h"
 #include "platform/headless/play_script.h"
 #include "platform/machine.h"
 #include "playtest/headless_play.h"
 #include "playtest/play_trace.h"
 #include "room/game_state.h"
+#include "room/room_file_name.h"
+#include "session/play_options.h"
+#include "session/room_file_check.h"
 #include "solver/search.h"
 #include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/play_options.h"
-#include "tools/qroomtool/tool_file.h"
-#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 
@@ -42,9 +42,9 @@ constexpr std::string_view kUsage =
 struct SolveOptions {
   std::vector<std::string> rooms;
   bool report = false;
-  bool multiplePushes = false;
   std::string out;
-  HeadlessOptions play;
+  RunOptions run;
+  HeadlessOptions play;  // the play-test's, as run gives it
   SearchOptions search;
 };
 
@@ -58,7 +58,7 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
       continue;
     }
     std::string complaint;
-    if (TakePlayOption(args, i, o.play, o.multiplePushes, complaint)) {
+    if (TakePlayOption(args, i, o.run, complaint)) {
       if (!complaint.empty()) return complaint;
       continue;
     }
@@ -86,6 +86,7 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
       return "unknown option " + std::string(a);
     }
   }
+  o.play = HeadlessOf(o.run);
   if (o.rooms.empty()) return "a room file is needed";
   if (!o.report && o.rooms.size() > 1) return "one room file, or --report for several";
   if (o.report && !o.out.empty()) return "--out goes with one room file, not with --report";
@@ -102,7 +103,7 @@ std::string Seconds(double s) {
 // found.
 std::string PlayOptionsText(const SolveOptions& o) {
   std::string text = "--seed " + std::to_string(o.play.seed);
-  if (o.multiplePushes) text += " -me";
+  if (o.run.multiplePushes) text += " -me";
   if (!o.play.mouseInstalled) text += " --no-mouse";
   if (o.play.frameTime != HeadlessOptions{}.frameTime) {
     text += " --frame-time " + std::to_string(o.play.frameTime);
@@ -151,7 +152,7 @@ constexpr std::string_view kCutShort = "cut short by --time";
 
 bool ReadRoom(Machine& machine, const SolveOptions& o, const std::string& room, GameState& g) {
   if (ReadToolRoomFile(machine, "solve", room, g) != 0) return false;
-  g.pushMode = o.multiplePushes ? 2 : 1;
+  g.pushMode = o.run.multiplePushes ? 2 : 1;
   g.soundOn = 1;  // as qroomtool play plays it without -ns
   return true;
 }
