@@ -2,32 +2,10 @@
 
 #include "room/room_file_name.h"
 #include "room/short_string.h"
+#include "session/installed_data.h"
 #include "session/play_options.h"
 
 namespace qrk {
-
-const std::string_view kPlayUsage =
-    "Usage: qroomtool play ROOMFILE [-me] [-ns] [--seed N] [--script FILE] [--frame-time H]\n"
-    "         [--clock HH:MM:SS.hh] [--max-frames N] [--no-mouse] [--png FILE] [--state FILE]\n"
-    "         [--tones FILE] [--trace FILE] [--record FILE] [--window] [--watch]\n"
-    "Plays the room without a window, or in one, and prints how the play-test ended.\n"
-    "  --seed N           the random seed (default 1)\n"
-    "  --script FILE      input events, one a line: F key K | F mouse X Y | F press BUTTON |\n"
-    "                     F release BUTTON | F shot FILE | F frame-time H | F stop\n"
-    "                     (F: the frame, from 1)\n"
-    "  --frame-time H     hundredths of a second each frame shown takes (default 2)\n"
-    "  --clock T          the time of day at the start (default 12:00:00.00)\n"
-    "  --max-frames N     stop after N frames (default 360000)\n"
-    "  --no-mouse         no mouse driver answers\n"
-    "  --png FILE         the last frame shown, as a picture\n"
-    "  --state FILE       the final game state as JSON\n"
-    "  --tones FILE       the speaker's tones: microseconds and hertz, one change a line\n"
-    "  --trace FILE       the game's events, one a line, with their frame and clock\n"
-    "  --record FILE      what the play-test was given, as a script that plays it again\n"
-    "  --window           in the play-test's window at real speed: played by you, or by the\n"
-    "                     script (whose keys and Esc still work)\n"
-    "  --watch            in the window, play again when the room file is saved, on F5, and\n"
-    "                     on any key after an end";
 
 namespace {
 
@@ -47,6 +25,10 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
       return "a script holds only -me, -ns, --no-mouse, --seed, --frame-time and --clock, not " +
              std::string(a);
     }
+    if (source == Source::kCommandLine && !a.starts_with('-') && s.room.empty()) {
+      s.room = WithRoomFileExtension(a);
+      continue;
+    }
     std::string complaint;
     if (TakePlayOption(words, i, s.run, complaint)) {
       if (!complaint.empty()) return complaint;
@@ -62,6 +44,10 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
     }
     if (a == "--watch") {
       s.watch = true;
+      continue;
+    }
+    if (a == "--verbose") {
+      s.verbose = true;
       continue;
     }
     if (i + 1 >= words.size()) return "unknown option or missing value: " + std::string(a);
@@ -93,7 +79,41 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
   return {};
 }
 
+constexpr OptionHelp kPlayOptions[] = {
+    kMeOption,
+    {"-ns", "", "no sound, as qroomkit -t -ns"},
+    kSeedOption,
+    {"--script", "FILE",
+     "input events, one a line: F key K | F mouse X Y | F press BUTTON | F release BUTTON | "
+     "F shot FILE | F frame-time H | F stop (F: the frame, from 1)"},
+    kFrameTimeOption,
+    {"--clock", "HH:MM:SS.hh", "the time of day at the start (default 12:00:00.00)"},
+    {"--max-frames", "N", "stop after N frames (default 360000)"},
+    kNoMouseOption,
+    {"--png", "FILE", "the last frame shown, as a picture"},
+    {"--state", "FILE", "the final game state as JSON"},
+    {"--tones", "FILE", "the speaker's tones: microseconds and hertz, one change a line"},
+    {"--trace", "FILE", "the game's events, one a line, with their frame and clock"},
+    {"--record", "FILE", "what the play-test was given, as a script that plays it again"},
+    {"--window", "",
+     "in the play-test's window at real speed: played by you, or by the script (whose keys "
+     "and Esc still work)"},
+    {"--watch", "",
+     "in the window, play again when the room file is saved, on F5, and on any key after an "
+     "end"},
+    kVerboseOption,
+};
+
 }  // namespace
+
+constexpr CommandHelp kPlayHelp = {
+    "play", "ROOMFILE", "a play-test, by a script or in its window",
+    "Plays the room without a window, or in one, and prints how the play-test ended. The same "
+    "room, options and script give the same output files, byte for byte, and --record writes "
+    "what a run was given as a script that gives them again.\n\n"
+    "Exits 0 when the room was cleared, 1 when the run ended without clearing it, 2 for "
+    "trouble.",
+    kPlayOptions};
 
 RunOptions Over(const RunOptions& given, const RunOptions& base) {
   RunOptions r = given;
@@ -119,13 +139,16 @@ HeadlessOptions HeadlessOf(const PlaySettings& s) {
   HeadlessOptions h = HeadlessOf(s.run);
   h.maxFrames = s.maxFrames;
   h.events = s.events;
+  h.spriteArchive = s.spriteArchive;
   return h;
 }
 
 std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySettings& s) {
-  if (words.empty()) return "a room file is needed";
-  s.room = WithRoomFileExtension(words[0]);
-  return ParseOptionList(words.subspan(1), s, Source::kCommandLine);
+  s.room.clear();
+  if (std::string complaint = ParseOptionList(words, s, Source::kCommandLine); !complaint.empty()) {
+    return complaint;
+  }
+  return s.room.empty() ? "a room file is needed" : "";
 }
 
 std::string ApplyScriptOptions(const std::vector<ScriptOption>& options, RunOptions& run,
