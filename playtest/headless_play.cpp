@@ -5,11 +5,22 @@
 
 namespace qrk {
 
-HeadlessPlay::HeadlessPlay(const GameState& room, const HeadlessOptions& options,
-                           PlayObserver* observer, const ShowPages& show)
+namespace {
+
+// The options without the script: a twin plays none, a replay what the run
+// consumed; keeping a second copy of a long script would double its room.
+HeadlessOptions WithoutEvents(const HeadlessOptions& o) {
+  return {o.startTimeOfDay, o.frameTime, o.seed,      o.mouseInstalled,
+          o.maxFrames,      {},          o.drawPages, o.drawEveryPage};
+}
+
+}  // namespace
+
+HeadlessPlay::HeadlessPlay(const GameState& room, HeadlessOptions options, PlayObserver* observer,
+                           const ShowPages& show)
     : room_(room),
-      options_(options),
-      backend_(options),
+      options_(WithoutEvents(options)),
+      backend_(std::move(options)),
       shown_(show ? show(backend_) : nullptr),
       machine_(shown_ ? static_cast<qrk::Backend&>(*shown_) : backend_),
       g_(room),

@@ -15,11 +15,13 @@ bool EarlierFrame(const ScriptEvent& a, const ScriptEvent& b) { return a.frame <
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {
-  for (ScriptEvent& e : options_.events) {
+  // The input stays where it is, the rest taken out of it: a long script
+  // is held once.
+  input_ = std::move(options_.events);
+  std::erase_if(input_, [&](ScriptEvent& e) {
     switch (e.kind) {
       case ScriptEventKind::kInput:
-        input_.push_back(std::move(e));
-        break;
+        return false;
       case ScriptEventKind::kShot:
         shots_.push_back(std::move(e));
         break;
@@ -30,8 +32,8 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(o
         run_.stopFrame = std::min(run_.stopFrame, e.frame);
         break;
     }
-  }
-  options_.events.clear();
+    return true;
+  });
 }
 
 void HeadlessBackend::ErrorLine(std::string_view line) {

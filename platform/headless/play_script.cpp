@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/control_characters.h"
+
 namespace qrk {
 
 namespace {
@@ -68,7 +70,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+std::string Quoted(std::string_view word) { return "'" + ShowControlCharacters(word) + "'"; }
 
 bool IsPrintable(uint8_t c) { return c >= '!' && c <= '~'; }
 
@@ -252,6 +254,8 @@ std::string ScriptLine(const ScriptEvent& e) {
 
 PlayScript ParsePlayScript(std::string_view text) {
   PlayScript script;
+  // Room for a line each, so that a long script takes its events' room once.
+  script.events.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   int lineNumber = 0;
   size_t start = 0;
   auto fail = [&](std::string error) {
@@ -289,6 +293,15 @@ PlayScript ParsePlayScript(std::string_view text) {
     script.events.push_back(std::move(event));
   }
   return script;
+}
+
+IoStatus ReadPlayScriptFile(std::string_view name, PlayScript& script) {
+  std::vector<uint8_t> bytes;
+  const IoStatus status = ReadInputFile(name, kLargestScript, bytes);
+  script = status.ok() ? ParsePlayScript(std::string_view(
+                             reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+                       : PlayScript{};
+  return status;
 }
 
 std::optional<int32_t> ParseClock(std::string_view text) {

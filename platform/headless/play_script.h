@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/dos_file.h"
 #include "platform/input_event.h"
 #include "platform/keyboard_buffer.h"
 
@@ -66,6 +67,17 @@ struct PlayScript {
 };
 
 PlayScript ParsePlayScript(std::string_view text);
+
+// The most a script file may hold, 64 MiB: an hour's recording with input
+// at every frame is some 4 MB.
+inline constexpr size_t kLargestScript = size_t{64} << 20;
+
+// A script file read and parsed: a regular file, or a pipe or a FIFO (its
+// writer waited for, as any reader of one waits) read to its end. Anything
+// else (a device such as /dev/zero, a directory, a socket) is refused at
+// once with kNotRegularFile, more than kLargestScript bytes with a disk
+// read error; script is then empty.
+IoStatus ReadPlayScriptFile(std::string_view name, PlayScript& script);
 
 // The line of a script that reads back as the event; empty for a key that
 // has no name in scripts (no backend delivers one).

@@ -181,9 +181,10 @@ int PlayCommand(Machine& machine, ToolArgs args, Backend* device, bool fast) {
   if (s.window || s.watch) return PlayInWindow(machine, s, *g);
   PlayTrace trace;
   PlayTrace* const observer = s.trace.empty() ? nullptr : &trace;
+  // The script moves to the play, held once; s keeps every other setting.
   const std::unique_ptr<HeadlessPlay> play =
       device ? ShownPlay(*device, s, *g, observer, {}, fast)
-             : std::make_unique<HeadlessPlay>(*g, s.headless, observer);
+             : std::make_unique<HeadlessPlay>(*g, std::move(s.headless), observer);
   return PlayOnce(machine, *play, trace, s, 1, false).status;
 }
 
