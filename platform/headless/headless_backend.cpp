@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/close_request.h"
 
@@ -207,18 +208,23 @@ bool HeadlessBackend::ScriptAhead() const {
 void HeadlessBackend::StopHere() { run_.stopFrame = std::min(run_.stopFrame, run_.pages); }
 
 std::vector<ScriptEvent> HeadlessBackend::Consumed(bool stopped) const {
-  std::vector<ScriptEvent> script(input_.begin(),
-                                  input_.begin() + static_cast<std::ptrdiff_t>(run_.nextInput));
-  for (const ScriptEvent& e : frameTimes_) {
-    if (e.frame <= run_.pages) script.push_back(e);
-  }
+  // Merged in frame order (the input first within a frame, then its frame
+  // time, then a stop) into room made once: a long script is not held twice
+  // more.
+  const auto input = input_.begin() + static_cast<std::ptrdiff_t>(run_.nextInput);
+  const auto timed =
+      std::partition_point(frameTimes_.begin(), frameTimes_.end(),
+                           [&](const ScriptEvent& e) { return e.frame <= run_.pages; });
+  std::vector<ScriptEvent> script;
+  script.reserve(run_.nextInput + static_cast<size_t>(timed - frameTimes_.begin()) + 1);
+  std::merge(input_.begin(), input, frameTimes_.begin(), timed, std::back_inserter(script),
+             EarlierFrame);
   if (stopped || run_.stopFrame <= run_.pages) {
     ScriptEvent stop;
     stop.frame = std::min(run_.stopFrame, run_.pages);
     stop.kind = ScriptEventKind::kStop;
-    script.push_back(stop);
+    script.insert(std::upper_bound(script.begin(), script.end(), stop, EarlierFrame), stop);
   }
-  std::stable_sort(script.begin(), script.end(), EarlierFrame);
   return script;
 }
 

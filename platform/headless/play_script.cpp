@@ -195,6 +195,11 @@ std::string RestOfLine(std::string_view line, std::string_view word) {
 
 }  // namespace
 
+const std::string& ShotFile::Name() const {
+  static const std::string kNone;
+  return name_ ? *name_ : kNone;
+}
+
 std::optional<BiosKey> NamedKey(std::string_view name) {
   for (const KeyNameEntry& k : kKeyNames) {
     if (EqualsIgnoringCase(name, k.name)) return k.key;
@@ -227,7 +232,7 @@ std::string ScriptLine(const ScriptEvent& e) {
   const std::string frame = std::to_string(e.frame) + " ";
   switch (e.kind) {
     case ScriptEventKind::kShot:
-      return frame + "shot " + e.file;
+      return frame + "shot " + e.file.Name();
     case ScriptEventKind::kFrameTime:
       return frame + "frame-time " + std::to_string(e.hundredths);
     case ScriptEventKind::kStop:

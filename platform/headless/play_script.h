@@ -24,6 +24,7 @@
 // given, frame by frame, with the options that shape the run.
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,11 +39,34 @@ namespace qrk {
 
 enum class ScriptEventKind : uint8_t { kInput, kShot, kFrameTime, kStop };
 
+// The file of a shot, held apart from its event, so that the many events
+// without one (most of a long script's) stay small.
+class ShotFile {
+ public:
+  // Made from a name, and read as one, without a word: it is that name.
+  ShotFile() = default;
+  ShotFile(std::string name)
+      : name_(name.empty() ? nullptr : std::make_unique<std::string>(std::move(name))) {}
+  ShotFile(const char* name) : ShotFile(std::string(name)) {}
+  ShotFile(const ShotFile& other) : ShotFile(other.Name()) {}
+  ShotFile& operator=(const ShotFile& other) { return *this = ShotFile(other); }
+  ShotFile(ShotFile&&) noexcept = default;
+  ShotFile& operator=(ShotFile&&) noexcept = default;
+
+  const std::string& Name() const;
+  operator const std::string&() const { return Name(); }
+  bool empty() const { return !name_; }
+  bool operator==(const ShotFile& other) const { return Name() == other.Name(); }
+
+ private:
+  std::unique_ptr<std::string> name_;
+};
+
 struct ScriptEvent {
   int64_t frame = 0;
   ScriptEventKind kind = ScriptEventKind::kInput;
   InputEvent input{};      // kInput
-  std::string file{};      // kShot
+  ShotFile file{};         // kShot
   int32_t hundredths = 0;  // kFrameTime
   int line = 0;            // where it was written
   bool operator==(const ScriptEvent&) const = default;

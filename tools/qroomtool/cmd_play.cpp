@@ -126,7 +126,7 @@ PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trac
   console.WriteLine(line);
 
   for (const ScriptEvent& shot : backend.ShotsNotTaken()) {
-    console.WriteErrorLine("qroomtool play: warning: no shot " + shot.file +
+    console.WriteErrorLine("qroomtool play: warning: no shot " + shot.file.Name() +
                            ", the run ended before frame " + std::to_string(shot.frame));
   }
   // The last page and the final state as drawing every page leaves them.
