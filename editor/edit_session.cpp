@@ -16,6 +16,7 @@
 #include "playtest/play_scene.h"
 #include "playtest/play_setup.h"
 #include "room/game_state.h"
+#include "session/test_play.h"
 
 namespace qrk {
 
@@ -176,7 +177,8 @@ class Session {
   void PlayRoom() {
     Played played{editor_.Text(), {}};
     std::string why;
-    if (player_.play(machine_.GetBackend(), played.text, played.result, why)) {
+    if (TestPlay(player_.console, machine_.GetBackend(), player_.settings, played.text,
+                 played.result, why)) {
       played_ = std::move(played);
       editor_.Say(played_->result.end + " (R keeps)");
     } else {

@@ -28,25 +28,6 @@ constexpr std::string_view kWallNames[kFaceCount] = {"left wall (-x)", "right wa
                                                      "ceiling (-y)",   "floor (+y)",
                                                      "near wall (-z)", "far wall (+z)"};
 
-std::string KindWords(int kind) {
-  switch (kind) {
-    case 1:
-      return "plain block";
-    case 11:
-      return "hidden block";
-    case 12:
-      return "blinking block";
-    case 13:
-      return "roaming block";
-    case 14:
-      return "regrowing block";
-    case 15:
-      return "breeding block";
-    default:
-      return "tough block, " + std::to_string(kind) + " hits";
-  }
-}
-
 // A group by its number and what its item does; the picture adds its gem.
 std::string GroupWords(uint8_t group) {
   return "group " + std::to_string(group / 8) + ": " + std::string(ItemEffectName(group / 8));
@@ -549,7 +530,7 @@ std::array<std::string, 3> RoomEditor::StatusLines() const {
     const uint8_t group = g_.cellGroups[CursorIndex()];
     lines[0] = CellWords(cursor_) + ": ";
     if (IsBlock(code)) {
-      lines[0] += KindWords(Kind(code)) + ((code & kCarriesItemBit) ? " + item" : "");
+      lines[0] += KindName(Kind(code)) + ((code & kCarriesItemBit) ? " + item" : "");
       lines[1] = GroupWords(group);
     } else {
       lines[0] += cursor_ == g_.ballCell ? "empty, the start" : "empty";

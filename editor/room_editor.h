@@ -15,6 +15,7 @@
 #include "editor/edited_room.h"
 #include "editor/room_edit.h"
 #include "platform/keyboard_buffer.h"
+#include "room/cell_bytes.h"
 #include "room/game_state.h"
 #include "room/room_geometry.h"
 
@@ -159,7 +160,7 @@ class RoomEditor {
   std::optional<TileSelection> tile_;
   // The last block placed or changed: Enter places it again, and a kind
   // typed in an empty cell takes its group.
-  int brushKind_ = 1;
+  int brushKind_ = kPlainKind;
   int brushGroup_ = 12;
   std::optional<Prompt> prompt_;
   Question question_ = Question::kNone;

@@ -8,10 +8,12 @@ namespace qrk {
 namespace {
 
 // The options without the script: a twin plays none, a replay what the run
-// consumed; keeping a second copy of a long script would double its room.
-HeadlessOptions WithoutEvents(const HeadlessOptions& o) {
-  return {o.startTimeOfDay, o.frameTime, o.seed,      o.mouseInstalled,
-          o.maxFrames,      {},          o.drawPages, o.drawEveryPage};
+// consumed; a second copy of a long script would double its room.
+HeadlessOptions WithoutEvents(HeadlessOptions& options) {
+  std::vector<ScriptEvent> events = std::move(options.events);
+  HeadlessOptions kept = options;
+  options.events = std::move(events);
+  return kept;
 }
 
 }  // namespace
@@ -24,7 +26,7 @@ HeadlessPlay::HeadlessPlay(const GameState& room, HeadlessOptions options, PlayO
       shown_(show ? show(backend_) : nullptr),
       machine_(shown_ ? static_cast<qrk::Backend&>(*shown_) : backend_),
       g_(room),
-      run_(machine_, g_, observer) {
+      run_(machine_, g_, observer, options_.spriteArchive) {
   if (shown_ && shown_->Mode() != DriveMode::kFast) {
     debugger_ = std::make_unique<PlayDebugger>(*this, *shown_);
   }
