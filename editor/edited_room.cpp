@@ -184,9 +184,16 @@ std::string EditedRoom::CheckHeader(RoomField header, std::string_view text, Fie
       return {};
     case RoomField::kBounceFactor:
     case RoomField::kPushStrength:
-      if (ParseRealText(text, real) != NumberText::kOk) return "a number such as 0.6 or 16, please";
-      value.real = real;
-      return {};
+      switch (ParseRealText(text, real)) {
+        case NumberText::kOk:
+          value.real = real;
+          return {};
+        case NumberText::kOutOfRange:
+          return "a number from -3.4e38 to 3.4e38, please";
+        case NumberText::kNotANumber:
+          break;
+      }
+      return "a number such as 0.6 or 16, please";
     default:
       return "not a header value";
   }

@@ -14,6 +14,7 @@
 
 #include "editor/edited_room.h"
 #include "editor/room_edit.h"
+#include "editor/text_field.h"
 #include "platform/keyboard_buffer.h"
 #include "room/cell_bytes.h"
 #include "room/game_state.h"
@@ -98,8 +99,14 @@ class RoomEditor {
   std::array<std::string, 3> StatusLines() const;
   // The header values, one a line.
   std::vector<std::string> HeaderLines() const;
-  // The prompt or question open, empty when none.
+  // The prompt or question open, empty when none: the question, or the
+  // prompt's label and its text.
   std::string PromptLine() const;
+  // The prompt's label ("Group (4 to 31): "), its field and why the last
+  // value entered was refused; null when no prompt is open.
+  const TextField* PromptField() const { return prompt_ ? &prompt_->field : nullptr; }
+  std::string PromptLabel() const;
+  std::string PromptComplaint() const { return prompt_ ? prompt_->complaint : std::string(); }
 
   // True once after anything shown has changed, by these controls or
   // others over the same room.
@@ -107,10 +114,12 @@ class RoomEditor {
 
  private:
   enum class Question : uint8_t { kNone, kLeave, kOverwrite, kReplaceSolution };
-  // A header value typed, or (without a header) the group.
+  // A header value typed, or (without a header) the group, and why the
+  // value Enter was last pressed on cannot be taken.
   struct Prompt {
     std::optional<RoomField> header;
-    std::string text;
+    TextField field;
+    std::string complaint;
   };
 
   EditorRequest PromptKey(BiosKey key);

@@ -421,10 +421,12 @@ TEST(RoomDiagnostics, AMissingLineIsNamedWhereItIsMissing) {
     return less;
   };
 
-  // The heading of block y=3.
+  // The heading of block y=3, with every kind of line end.
   std::vector<Said> said = {{31, 0, kE, "a line seems to be missing before line 31" + slid}};
   said.insert(said.end(), later.begin(), later.end());
-  EXPECT_EQ(SaidOf(ReadLines(without(31))), said);
+  for (const char* end : {"\r\n", "\r", "\n"}) {
+    EXPECT_EQ(SaidOf(ReadText(Join(without(31), end))), said);
+  }
 
   struct Case {
     const char* what;
