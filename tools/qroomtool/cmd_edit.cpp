@@ -49,23 +49,18 @@ std::string ParseOptions(ToolArgs args, EditOptions& o) {
   o.room = o.play.room = WithRoomFileExtension(args[0]);
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string_view a = args[i];
-    if (a == "-me") {
-      o.play.run.multiplePushes = true;
-    } else if (a == "-ns") {
-      o.play.run.silent = true;
+    std::string complaint;
+    if (TakeRunOption(args, i, kEditTakes, o.play.run, complaint)) {
+      if (!complaint.empty()) return complaint;
     } else if (i + 1 >= args.size()) {
       return "unknown option or missing value: " + std::string(a);
     } else if (a == "--script") {
       o.script = std::string(args[++i]);
-    } else if (a == "--seed") {
-      const auto n = ParseWholeNumber<uint64_t>(args[++i], 0, UINT64_MAX);
-      if (!n) return "--seed takes a whole number, not " + std::string(args[i]);
-      o.headless.seed = *n;
-      o.play.run.seed = *n;
     } else {
       return "unknown option " + std::string(a);
     }
   }
+  o.headless.seed = HeadlessOf(o.play.run).seed;  // the stars', as the test-play's
   return {};
 }
 

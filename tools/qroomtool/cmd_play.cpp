@@ -18,7 +18,7 @@ int ToolPlay(Machine& machine, ToolArgs args) {
   PlaySettings s;
   if (const std::string complaint = ParsePlaySettings(args, s); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool play: " + complaint);
-    machine.WriteErrorLine(kPlayUsage);
+    machine.WriteErrorLine(PlayUsage());
     return kPlayTrouble;
   }
   return Play(machine, s).status;
