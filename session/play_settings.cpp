@@ -2,42 +2,21 @@
 
 #include "room/room_file_name.h"
 #include "room/short_string.h"
+#include "session/installed_data.h"
 
 namespace qrk {
 
-std::string PlayUsage() {
-  return "Usage: qroomtool play ROOMFILE [-me] [-ns] [--seed N] [--script FILE] [--frame-time H]\n"
-         "         [--clock HH:MM:SS.hh] [--max-frames N] [--no-mouse] [--png FILE] [--state "
-         "FILE]\n"
-         "         [--tones FILE] [--trace FILE] [--record FILE] [--window] [--watch]\n"
-         "Plays the room without a window, or in one, and prints how the play-test ended.\n" +
-         RunOptionHelp("--seed") +
-         "\n"
-         "  --script FILE      input events, one a line: F key K | F mouse X Y | F press BUTTON |\n"
-         "                     F release BUTTON | F shot FILE | F frame-time H | F stop\n"
-         "                     (F: the frame, from 1)\n" +
-         RunOptionHelp("--frame-time") + "\n" + RunOptionHelp("--clock") +
-         "\n"
-         "  --max-frames N     stop after N frames (default 360000)\n" +
-         RunOptionHelp("--no-mouse") +
-         "\n"
-         "  --png FILE         the last frame shown, as a picture\n"
-         "  --state FILE       the final game state as JSON\n"
-         "  --tones FILE       the speaker's tones: microseconds and hertz, one change a line\n"
-         "  --trace FILE       the game's events, one a line, with their frame and clock\n"
-         "  --record FILE      what the play-test was given, as a script that plays it again\n"
-         "  --window           in the play-test's window at real speed: played by you, or by the\n"
-         "                     script (whose keys and Esc still work)\n"
-         "  --watch            in the window, play again when the room file is saved, on F5, and\n"
-         "                     on any key after an end";
-}
-
 namespace {
 
-// The options of qroomtool play: those that shape the run, then its own.
+// qroomtool play's words: the room file, the options that shape the run,
+// and its own.
 std::string ParseOptionList(std::span<const std::string_view> words, PlaySettings& s) {
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string_view a = words[i];
+    if (!a.starts_with('-') && s.room.empty()) {
+      s.room = WithRoomFileExtension(a);
+      continue;
+    }
     std::string complaint;
     if (TakeRunOption(words, i, kPlayTakes, s.run, complaint)) {
       if (!complaint.empty()) return complaint;
@@ -49,6 +28,10 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
     }
     if (a == "--watch") {
       s.watch = true;
+      continue;
+    }
+    if (a == "--verbose") {
+      s.verbose = true;
       continue;
     }
     if (i + 1 >= words.size()) return "unknown option or missing value: " + std::string(a);
@@ -76,19 +59,56 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
   return {};
 }
 
+constexpr OptionHelp kPlayOptions[] = {
+    kMeOption,
+    kNsOption,
+    kSeedOption,
+    {"--script", "FILE",
+     "input events, one a line: F key K | F mouse X Y | F press BUTTON | F release BUTTON | "
+     "F shot FILE | F frame-time H | F stop (F: the frame, from 1)"},
+    kFrameTimeOption,
+    kClockOption,
+    {"--max-frames", "N", "stop after N frames (default 360000)"},
+    kNoMouseOption,
+    {"--png", "FILE", "the last frame shown, as a picture"},
+    {"--state", "FILE", "the final game state as JSON"},
+    {"--tones", "FILE", "the speaker's tones: microseconds and hertz, one change a line"},
+    {"--trace", "FILE", "the game's events, one a line, with their frame and clock"},
+    {"--record", "FILE", "what the play-test was given, as a script that plays it again"},
+    {"--window", "",
+     "in the play-test's window at real speed: played by you, or by the script (whose keys "
+     "and Esc still work)"},
+    {"--watch", "",
+     "in the window, play again when the room file is saved, on F5, and on any key after an "
+     "end"},
+    kVerboseOption,
+};
+
 }  // namespace
+
+constexpr CommandHelp kPlayHelp = {
+    "play", "ROOMFILE", "a play-test, by a script or in its window",
+    "Plays the room without a window, or in one, and prints how the play-test ended. The same "
+    "room, options and script give the same output files, byte for byte, and --record writes "
+    "what a run was given as a script that gives them again.\n\n"
+    "Exits 0 when the room was cleared, 1 when the run ended without clearing it, 2 for "
+    "trouble.",
+    kPlayOptions};
 
 HeadlessOptions HeadlessOf(const PlaySettings& s) {
   HeadlessOptions h = HeadlessOf(s.run);
   h.maxFrames = s.maxFrames;
   h.events = s.events;
+  h.spriteArchive = s.spriteArchive;
   return h;
 }
 
 std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySettings& s) {
-  if (words.empty()) return "a room file is needed";
-  s.room = WithRoomFileExtension(words[0]);
-  return ParseOptionList(words.subspan(1), s);
+  s.room.clear();
+  if (std::string complaint = ParseOptionList(words, s); !complaint.empty()) {
+    return complaint;
+  }
+  return s.room.empty() ? "a room file is needed" : "";
 }
 
 std::string ApplyScriptOptions(const std::vector<ScriptOption>& options, RunOptions& run,

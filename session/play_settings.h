@@ -12,6 +12,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/play_script.h"
+#include "session/command_help.h"
 #include "session/run_options.h"
 
 namespace qrk {
@@ -25,15 +26,17 @@ struct PlaySettings {
   std::string png, state, tones, trace, record;  // the files written, when named
   bool window = false;                           // in the play-test's window
   bool watch = false;                            // ... and again at every save of the room
-  bool fast = false;  // on a device of the caller's with a script: as fast as it runs
+  bool fast = false;     // on a device of the caller's with a script: as fast as it runs
+  bool verbose = false;  // say which sprites.csp is used
+  std::string spriteArchive = HeadlessOptions{}.spriteArchive;
 };
 
 // The headless machine's options for a run of s: those of its run, its
-// frame limit and its events.
+// frame limit, its events and its sprites.
 HeadlessOptions HeadlessOf(const PlaySettings& s);
 
-// Reads qroomtool play's words (the room file first, then its options)
-// onto s; returns the complaint, empty when they are good.
+// Reads qroomtool play's words (the room file and its options, in any
+// order) onto s; returns the complaint, empty when they are good.
 std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySettings& s);
 
 // Reads a script's option lines onto run: only the options that shape the
@@ -47,7 +50,8 @@ std::string ApplyScriptOptions(const std::vector<ScriptOption>& options, RunOpti
 std::string RecordingText(const RunOptions& run, std::string_view roomName,
                           const std::vector<ScriptEvent>& consumed);
 
-// How qroomtool play is used, said after a complaint about its options.
-std::string PlayUsage();
+// How qroomtool play is used: its options, for --help and after a
+// complaint about them.
+extern const CommandHelp kPlayHelp;
 
 }  // namespace qrk

@@ -1,111 +1,71 @@
 #include "session/run_options.h"
 
-#include <algorithm>
-#include <array>
 #include <vector>
-
-#include "platform/headless/play_script.h"
 
 namespace qrk {
 
+namespace run_option {
+
+std::string ReadSeed(std::string_view v, RunOptions& run) {
+  const auto n = ParseWholeNumber<uint64_t>(v, 0, UINT64_MAX);
+  if (!n) return "--seed takes a whole number, not " + std::string(v);
+  run.seed = *n;
+  return {};
+}
+
+std::optional<std::string> WriteSeed(const RunOptions& run) {
+  if (!run.seed) return std::nullopt;
+  return std::to_string(*run.seed);
+}
+
+std::string ReadClock(std::string_view v, RunOptions& run) {
+  const auto t = ParseClock(v);
+  if (!t) return "--clock takes a time of day as HH:MM:SS.hh, not " + std::string(v);
+  run.startTimeOfDay = *t;
+  return {};
+}
+
+std::optional<std::string> WriteClock(const RunOptions& run) {
+  if (!run.startTimeOfDay) return std::nullopt;
+  return ClockText(*run.startTimeOfDay);
+}
+
+std::string ReadFrameTime(std::string_view v, RunOptions& run) {
+  const auto n = ParseWholeNumber<int32_t>(v, 0, kLongestFrameTime);
+  if (!n) {
+    return "--frame-time takes hundredths of a second, 0 to " + std::to_string(kLongestFrameTime) +
+           ", not " + std::string(v);
+  }
+  run.frameTime = *n;
+  return {};
+}
+
+std::optional<std::string> WriteFrameTime(const RunOptions& run) {
+  if (!run.frameTime) return std::nullopt;
+  return std::to_string(*run.frameTime);
+}
+
+}  // namespace run_option
+
 namespace {
-
-constexpr uint8_t kEveryCommand = kPlayTakes | kEditTakes | kSolveTakes | kScriptTakes;
-
-constexpr std::array kTable = {
-    RunOption{"--seed", "N", kEveryCommand | kAddressTakes, "the random seed (default 1)",
-              [](std::string_view v, RunOptions& run) -> std::string {
-                const auto n = ParseWholeNumber<uint64_t>(v, 0, UINT64_MAX);
-                if (!n) return "--seed takes a whole number, not " + std::string(v);
-                run.seed = *n;
-                return {};
-              },
-              [](const RunOptions& run) -> std::optional<std::string> {
-                if (!run.seed) return std::nullopt;
-                return std::to_string(*run.seed);
-              }},
-    RunOption{"--clock", "T", kPlayTakes | kScriptTakes,
-              "the time of day at the start (default 12:00:00.00)",
-              [](std::string_view v, RunOptions& run) -> std::string {
-                const auto t = ParseClock(v);
-                if (!t) return "--clock takes a time of day as HH:MM:SS.hh, not " + std::string(v);
-                run.startTimeOfDay = *t;
-                return {};
-              },
-              [](const RunOptions& run) -> std::optional<std::string> {
-                if (!run.startTimeOfDay) return std::nullopt;
-                return ClockText(*run.startTimeOfDay);
-              }},
-    RunOption{"--frame-time", "H", kPlayTakes | kSolveTakes | kScriptTakes,
-              "hundredths of a second each frame shown takes (default 2)",
-              [](std::string_view v, RunOptions& run) -> std::string {
-                const auto n = ParseWholeNumber<int32_t>(v, 0, kLongestFrameTime);
-                if (!n) {
-                  return "--frame-time takes hundredths of a second, 0 to " +
-                         std::to_string(kLongestFrameTime) + ", not " + std::string(v);
-                }
-                run.frameTime = *n;
-                return {};
-              },
-              [](const RunOptions& run) -> std::optional<std::string> {
-                if (!run.frameTime) return std::nullopt;
-                return std::to_string(*run.frameTime);
-              }},
-    RunOption{"-me", "", kEveryCommand | kAddressTakes, "several pushes at once",
-              [](std::string_view, RunOptions& run) -> std::string {
-                run.multiplePushes = true;
-                return {};
-              },
-              [](const RunOptions& run) -> std::optional<std::string> {
-                if (!run.multiplePushes) return std::nullopt;
-                return "";
-              }},
-    RunOption{"-ns", "", kPlayTakes | kEditTakes | kScriptTakes | kAddressTakes, "no sound",
-              [](std::string_view, RunOptions& run) -> std::string {
-                run.silent = true;
-                return {};
-              },
-              [](const RunOptions& run) -> std::optional<std::string> {
-                if (!run.silent) return std::nullopt;
-                return "";
-              }},
-    RunOption{"--no-mouse", "", kPlayTakes | kSolveTakes | kScriptTakes, "no mouse driver answers",
-              [](std::string_view, RunOptions& run) -> std::string {
-                run.noMouse = true;
-                return {};
-              },
-              [](const RunOptions& run) -> std::optional<std::string> {
-                if (!run.noMouse) return std::nullopt;
-                return "";
-              }},
-};
 
 // The name of an option in the page's address: its own without the dashes.
 std::string_view AddressName(const RunOption& o) {
-  return o.name.substr(o.name.find_first_not_of('-'));
+  return o.help.name.substr(o.help.name.find_first_not_of('-'));
 }
 
 }  // namespace
-
-const std::span<const RunOption> kRunOptions = kTable;
-
-const RunOption* FindRunOption(std::string_view name) {
-  for (const RunOption& o : kRunOptions) {
-    if (o.name == name) return &o;
-  }
-  return nullptr;
-}
 
 bool TakeRunOption(std::span<const std::string_view> words, size_t& i, OptionTaker taker,
                    RunOptions& run, std::string& complaint) {
   const RunOption* o = FindRunOption(words[i]);
   if (!o || !(o->takers & taker)) return false;
-  if (o->value.empty()) {
+  if (o->help.value.empty()) {
     complaint = o->read({}, run);
     return true;
   }
   if (i + 1 >= words.size()) {
-    complaint = "unknown option or missing value: " + std::string(o->name);
+    complaint = "unknown option or missing value: " + std::string(o->help.name);
     return true;
   }
   complaint = o->read(words[++i], run);
@@ -119,7 +79,7 @@ bool TakeAddressOption(std::string_view parameter, RunOptions& run, std::string&
       equals == std::string_view::npos ? std::string_view() : parameter.substr(equals + 1);
   for (const RunOption& o : kRunOptions) {
     if (!(o.takers & kAddressTakes) || AddressName(o) != name) continue;
-    if (!o.value.empty()) {
+    if (!o.help.value.empty()) {
       complaint = o.read(value, run);
     } else if (value == "1") {
       complaint = o.read({}, run);
@@ -132,7 +92,7 @@ bool TakeAddressOption(std::string_view parameter, RunOptions& run, std::string&
 std::string RunOptionNames(OptionTaker taker) {
   std::vector<std::string_view> names;
   for (const RunOption& o : kRunOptions) {
-    if (o.takers & taker) names.push_back(o.name);
+    if (o.takers & taker) names.push_back(o.help.name);
   }
   std::string text;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -165,7 +125,7 @@ std::vector<std::string> RunOptionLines(const RunOptions& run, OptionTaker taker
   for (const RunOption& o : kRunOptions) {
     if (!(o.takers & taker)) continue;
     if (const std::optional<std::string> v = o.write(run)) {
-      lines.push_back(v->empty() ? std::string(o.name) : std::string(o.name) + " " + *v);
+      lines.push_back(v->empty() ? std::string(o.help.name) : std::string(o.help.name) + " " + *v);
     }
   }
   return lines;
@@ -178,15 +138,6 @@ HeadlessOptions HeadlessOf(const RunOptions& run) {
   h.frameTime = run.frameTime.value_or(h.frameTime);
   h.mouseInstalled = !run.noMouse;
   return h;
-}
-
-std::string RunOptionHelp(std::string_view name) {
-  const RunOption* o = FindRunOption(name);
-  if (!o) return {};
-  std::string option = std::string(o->name);
-  if (!o->value.empty()) option += " " + std::string(o->value);
-  option.resize(std::max<size_t>(option.size() + 1, 19), ' ');
-  return "  " + option + std::string(o->help);
 }
 
 }  // namespace qrk

@@ -1,12 +1,13 @@
 #pragma once
 // The options that shape a play-test's run, in one table: each with its
-// name, its value (if it takes one), how it is read and written, who takes
-// it (qroomtool play, edit and solve, a script and the recording, the web
-// page's address) and its help line. A recording writes those a script
-// holds, so that it replays with none of them repeated; an option added
-// here is read, written and replayed everywhere at once (a test walks the
-// table). Options that do not shape the run (--script, --png, --window)
-// belong to the commands that take them.
+// help (name, value, help line), who takes it (qroomtool play, edit and
+// solve, a script and so the recording, the web page's address) and how it
+// is read and written. A recording writes those a script holds, so that it
+// replays with none of them repeated; an option added here is read,
+// written and replayed everywhere at once (a test walks the table).
+// Options that do not shape the run (--script, --png, --window) belong to
+// the commands that take them.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/play_script.h"
+#include "session/command_help.h"
 
 namespace qrk {
 
@@ -39,10 +42,8 @@ enum OptionTaker : uint8_t {
 };
 
 struct RunOption {
-  std::string_view name;   // "--seed"
-  std::string_view value;  // what its value is, for the help ("N"); empty for a switch
-  uint8_t takers;          // OptionTaker bits
-  std::string_view help;   // "the random seed (default 1)"
+  OptionHelp help;  // its name, its value (empty for a switch), its help line
+  uint8_t takers;   // OptionTaker bits
   // Reads the value (empty for a switch) onto run; the complaint, empty
   // when it is good.
   std::string (*read)(std::string_view value, RunOptions& run);
@@ -51,11 +52,74 @@ struct RunOption {
   std::optional<std::string> (*write)(const RunOptions& run);
 };
 
+namespace run_option {
+
+inline constexpr uint8_t kEveryCommand = kPlayTakes | kEditTakes | kSolveTakes | kScriptTakes;
+
+template <bool RunOptions::*on>
+std::string Switch(std::string_view, RunOptions& run) {
+  run.*on = true;
+  return {};
+}
+template <bool RunOptions::*on>
+std::optional<std::string> SwitchText(const RunOptions& run) {
+  return run.*on ? std::optional<std::string>("") : std::nullopt;
+}
+
+std::string ReadSeed(std::string_view value, RunOptions& run);
+std::optional<std::string> WriteSeed(const RunOptions& run);
+std::string ReadClock(std::string_view value, RunOptions& run);
+std::optional<std::string> WriteClock(const RunOptions& run);
+std::string ReadFrameTime(std::string_view value, RunOptions& run);
+std::optional<std::string> WriteFrameTime(const RunOptions& run);
+
+}  // namespace run_option
+
 // The table, in the order a recording writes the options.
-extern const std::span<const RunOption> kRunOptions;
+inline constexpr std::array kRunOptions = {
+    RunOption{{"--seed", "N", "the random seed (default 1)"},
+              run_option::kEveryCommand | kAddressTakes,
+              run_option::ReadSeed,
+              run_option::WriteSeed},
+    RunOption{{"--clock", "HH:MM:SS.hh", "the time of day at the start (default 12:00:00.00)"},
+              kPlayTakes | kScriptTakes,
+              run_option::ReadClock,
+              run_option::WriteClock},
+    RunOption{{"--frame-time", "H", "hundredths of a second each frame shown takes (default 2)"},
+              kPlayTakes | kSolveTakes | kScriptTakes,
+              run_option::ReadFrameTime,
+              run_option::WriteFrameTime},
+    RunOption{{"-me", "", "several pushes at once, as qroomkit -t -me"},
+              run_option::kEveryCommand | kAddressTakes,
+              run_option::Switch<&RunOptions::multiplePushes>,
+              run_option::SwitchText<&RunOptions::multiplePushes>},
+    RunOption{{"-ns", "", "no sound, as qroomkit -t -ns"},
+              kPlayTakes | kEditTakes | kScriptTakes | kAddressTakes,
+              run_option::Switch<&RunOptions::silent>,
+              run_option::SwitchText<&RunOptions::silent>},
+    RunOption{{"--no-mouse", "", "no mouse driver answers"},
+              kPlayTakes | kSolveTakes | kScriptTakes,
+              run_option::Switch<&RunOptions::noMouse>,
+              run_option::SwitchText<&RunOptions::noMouse>},
+};
 
 // The option of that name, or null.
-const RunOption* FindRunOption(std::string_view name);
+constexpr const RunOption* FindRunOption(std::string_view name) {
+  for (const RunOption& o : kRunOptions) {
+    if (o.help.name == name) return &o;
+  }
+  return nullptr;
+}
+
+// The help of the option of that name, for a command's list of options.
+constexpr OptionHelp RunOptionHelp(std::string_view name) { return FindRunOption(name)->help; }
+
+inline constexpr OptionHelp kSeedOption = RunOptionHelp("--seed");
+inline constexpr OptionHelp kClockOption = RunOptionHelp("--clock");
+inline constexpr OptionHelp kFrameTimeOption = RunOptionHelp("--frame-time");
+inline constexpr OptionHelp kMeOption = RunOptionHelp("-me");
+inline constexpr OptionHelp kNsOption = RunOptionHelp("-ns");
+inline constexpr OptionHelp kNoMouseOption = RunOptionHelp("--no-mouse");
 
 // Takes words[i], and its value after it, when it is an option that taker
 // takes: true, with i at the last word taken, and complaint set when the
@@ -69,8 +133,8 @@ bool TakeRunOption(std::span<const std::string_view> words, size_t& i, OptionTak
 // good.
 bool TakeAddressOption(std::string_view parameter, RunOptions& run, std::string& complaint);
 
-// The names of the options that taker takes, as a sentence: "-me, -ns and
-// --seed".
+// The names of the options that taker takes, as a sentence: "--seed, -me
+// and -ns".
 std::string RunOptionNames(OptionTaker taker);
 
 // The options of given, and those of base that given lacks.
@@ -84,9 +148,5 @@ std::vector<std::string> RunOptionLines(const RunOptions& run, OptionTaker taker
 
 // The headless machine's options for a run with run's options.
 HeadlessOptions HeadlessOf(const RunOptions& run);
-
-// The help line of an option, as a command's usage says it:
-// "  --seed N           the random seed (default 1)".
-std::string RunOptionHelp(std::string_view name);
 
 }  // namespace qrk

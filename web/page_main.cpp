@@ -102,7 +102,7 @@ int PlayOnPage(Machine& machine, std::string_view room, Words parameters, PlaySe
     std::string complaint;
     if (TakeAddressOption(p, s.run, complaint) && !complaint.empty()) {
       machine.WriteErrorLine("qroomtool play: " + complaint);
-      machine.WriteErrorLine(PlayUsage());
+      machine.WriteErrorLine(UsageText(kPlayHelp));
       return kPlayTrouble;
     }
   }

@@ -77,11 +77,11 @@ TEST_F(RunOptionsPlayed, EachChangesTheRunAndTheRecordingReplaysIt) {
   const Played usual = PlayWith(*room, plain);
 
   for (const RunOption& option : kRunOptions) {
-    SCOPED_TRACE(option.name);
-    std::vector<std::string_view> words = {option.name};
-    if (!option.value.empty()) {
-      const auto sample = kSampleValues.find(option.name);
-      ASSERT_NE(sample, kSampleValues.end()) << "no sample value for " << option.name;
+    SCOPED_TRACE(option.help.name);
+    std::vector<std::string_view> words = {option.help.name};
+    if (!option.help.value.empty()) {
+      const auto sample = kSampleValues.find(option.help.name);
+      ASSERT_NE(sample, kSampleValues.end()) << "no sample value for " << option.help.name;
       words.push_back(sample->second);
     }
     PlaySettings s = plain;
@@ -95,7 +95,7 @@ TEST_F(RunOptionsPlayed, EachChangesTheRunAndTheRecordingReplaysIt) {
     EXPECT_TRUE(changed.what != usual.what) << "the option changes nothing of the run";
     // One a recording does not hold must leave what it does in the events.
     if (option.takers & kScriptTakes) {
-      const std::string line = std::string(option.name) +
+      const std::string line = std::string(option.help.name) +
                                (words.size() > 1 ? " " + std::string(words[1]) : std::string());
       EXPECT_NE(changed.recording.find("\n" + line + "\n"), std::string::npos) << changed.recording;
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "session/installed_data.h"
 #include "session/play_run.h"
 #include "tools/qroomtool/commands.h"
 
@@ -18,9 +19,10 @@ int ToolPlay(Machine& machine, ToolArgs args) {
   PlaySettings s;
   if (const std::string complaint = ParsePlaySettings(args, s); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool play: " + complaint);
-    machine.WriteErrorLine(PlayUsage());
+    machine.WriteErrorLine(UsageText(kPlayHelp));
     return kPlayTrouble;
   }
+  s.spriteArchive = SpriteArchiveFor(machine, "play", s.verbose);
   return Play(machine, s).status;
 }
 

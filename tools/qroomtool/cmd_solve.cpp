@@ -16,11 +16,12 @@
 #include "playtest/play_trace.h"
 #include "room/game_state.h"
 #include "room/room_file_name.h"
+#include "session/installed_data.h"
 #include "session/play_run.h"
 #include "session/room_file_check.h"
 #include "session/run_options.h"
 #include "solver/search.h"
-#include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/command_help.h"
 
 namespace qrk {
 
@@ -28,21 +29,23 @@ namespace {
 
 constexpr int kTrouble = 2;
 
-constexpr std::string_view kUsage =
-    "Usage: qroomtool solve ROOMFILE [-me] [--no-mouse] [--seed N] [--frame-time H]\n"
-    "         [--budget STATES] [--time SECONDS] [--jobs N] [--out FILE]\n"
-    "       qroomtool solve --report [options] ROOMFILE...\n"
-    "Searches for a script of push keys that clears the room, as qroomtool play plays it\n"
-    "with the same options, and prints how soon it clears.\n"
-    "  --budget STATES    the lines of play the search may try (default 2000000)\n"
-    "  --time SECONDS     a safety cut: stop searching after this long (default none)\n"
-    "  --jobs N           threads (default: one for each core); the result is the same\n"
-    "  --out FILE         the script, instead of on standard output\n"
-    "  --report           one line for each room file, with its solution's frames beside";
+constexpr OptionHelp kSolveOptions[] = {
+    kMeOption,
+    kNoMouseOption,
+    kSeedOption,
+    kFrameTimeOption,
+    {"--budget", "STATES", "the lines of play the search may try (default 2000000)"},
+    {"--time", "SECONDS", "a safety cut: stop searching after this long (default none)"},
+    {"--jobs", "N", "threads (default: one for each core); the result is the same"},
+    {"--out", "FILE", "the script, instead of on standard output"},
+    {"--report", "", "one line for each room file, with its solution's frames beside"},
+    kVerboseOption,
+};
 
 struct SolveOptions {
   std::vector<std::string> rooms;
   bool report = false;
+  bool verbose = false;
   std::string out;
   RunOptions run;
   HeadlessOptions play;  // the play-test's, as run gives it
@@ -65,6 +68,10 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
     }
     if (a == "--report") {
       o.report = true;
+      continue;
+    }
+    if (a == "--verbose") {
+      o.verbose = true;
       continue;
     }
     if (i + 1 >= args.size()) return "unknown option or missing value: " + std::string(a);
@@ -237,13 +244,25 @@ void WriteLearnt(Machine& machine, const SearchResult& r) {
 
 }  // namespace
 
+constexpr CommandHelp kSolveHelp = {
+    "solve",
+    "ROOMFILE",
+    "a script that clears the room, found by search",
+    "Searches for a script of push keys that clears the room, as qroomtool play plays it with "
+    "the same options, and prints how soon it clears. When it finds none it says what the "
+    "search learnt.\n\n"
+    "Exits 0 when the room was cleared, 1 when not, 2 for trouble.",
+    kSolveOptions,
+    "--report [options] ROOMFILE..."};
+
 int ToolSolve(Machine& machine, ToolArgs args) {
   SolveOptions o;
   if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool solve: " + complaint);
-    machine.WriteErrorLine(kUsage);
+    machine.WriteErrorLine(UsageText(kSolveHelp));
     return kTrouble;
   }
+  o.play.spriteArchive = SpriteArchiveFor(machine, "solve", o.verbose);
   if (o.report) return Report(machine, o);
 
   const std::string& room = o.rooms.front();
