@@ -31,25 +31,6 @@ constexpr std::string_view kWallNames[kFaceCount] = {"left wall (-x)", "right wa
                                                      "ceiling (-y)",   "floor (+y)",
                                                      "near wall (-z)", "far wall (+z)"};
 
-std::string KindWords(int kind) {
-  switch (kind) {
-    case 1:
-      return "plain block";
-    case 11:
-      return "hidden block";
-    case 12:
-      return "blinking block";
-    case 13:
-      return "roaming block";
-    case 14:
-      return "regrowing block";
-    case 15:
-      return "breeding block";
-    default:
-      return "tough block, " + std::to_string(kind) + " hits";
-  }
-}
-
 // A group by its number and what its item does; the picture adds its gem.
 std::string GroupWords(uint8_t group) {
   return "group " + std::to_string(group / 8) + ": " + std::string(ItemEffectName(group / 8));
@@ -120,6 +101,25 @@ PromptSpec SpecOf(int field) {
 }
 
 }  // namespace
+
+std::string KindWords(int kind) {
+  switch (kind) {
+    case 1:
+      return "plain block";
+    case 11:
+      return "hidden block";
+    case 12:
+      return "blinking block";
+    case 13:
+      return "roaming block";
+    case 14:
+      return "regrowing block";
+    case 15:
+      return "breeding block";
+    default:
+      return "tough block, " + std::to_string(kind) + " hits";
+  }
+}
 
 RoomEditor::RoomEditor(GameState& g, std::string text, std::string onDisk, std::string fileName)
     : g_(g),
@@ -445,6 +445,17 @@ void RoomEditor::SetStart() {
 void RoomEditor::SelectCell(CellCoord c) {
   cursor_ = c;
   tile_.reset();
+  changed_ = true;
+}
+
+void RoomEditor::Select(CellCoord c) {
+  if (InRoom(c.x, c.y, c.z)) SelectCell(c);
+}
+
+void RoomEditor::Select(TileSelection t) {
+  if (t.wall >= kFaceCount || !InRoom(t.row) || !InRoom(t.column)) return;
+  cursor_ = CellInFrontOfTile(t.wall, t.row, t.column);
+  tile_ = t;
   changed_ = true;
 }
 

@@ -71,22 +71,24 @@ std::string ParseOptions(ToolArgs args, EditOptions& o) {
   return {};
 }
 
+}  // namespace
+
 // T: the room as the editor's text reads, played on the editor's device as
 // qroomtool play --window plays a room file, its end said on the console.
-TestPlayer EditorTestPlay(Machine& console, const EditOptions& o) {
-  auto play = [&console, &o](Backend& device, const std::string& text, TestPlayResult& result,
-                             std::string& why) {
+TestPlayer EditorTestPlay(Machine& console, const PlaySettings& settings) {
+  auto play = [&console, settings](Backend& device, const std::string& text, TestPlayResult& result,
+                                   std::string& why) {
     auto g = std::make_unique<GameState>();
     if (!ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()})) {
       why = "the room does not read";
       return false;
     }
-    SetPlaySwitches(*g, o.play);
+    SetPlaySwitches(*g, settings);
     // Its window is the editor's, which stays open when it ends.
     const auto keepWindow = [](FrameDriver& driver) { driver.KeepWindowOpen(true); };
     PlayTrace trace;
-    const std::unique_ptr<HeadlessPlay> run = ShownPlay(device, o.play, *g, nullptr, keepWindow);
-    PlayOutcome outcome = PlayOnce(console, *run, trace, o.play, 1, true);
+    const std::unique_ptr<HeadlessPlay> run = ShownPlay(device, settings, *g, nullptr, keepWindow);
+    PlayOutcome outcome = PlayOnce(console, *run, trace, settings, 1, true);
     if (outcome.end.empty()) {
       why = "it cannot be shown";
       return false;
@@ -94,10 +96,8 @@ TestPlayer EditorTestPlay(Machine& console, const EditOptions& o) {
     result = {std::move(outcome.end), std::move(outcome.recording)};
     return true;
   };
-  return {play, SolutionFileName(o.room)};
+  return {play, SolutionFileName(settings.room)};
 }
-
-}  // namespace
 
 int ToolEdit(Machine& machine, ToolArgs args) {
   EditOptions o;
@@ -145,7 +145,7 @@ int ToolEdit(Machine& machine, ToolArgs args) {
     return 2;
   }
 
-  const TestPlayer player = EditorTestPlay(machine, o);
+  const TestPlayer player = EditorTestPlay(machine, o.play);
   if (o.script.empty()) {
     // The window comes from the SDL module, loaded only now.
     const std::unique_ptr<Backend> window = LoadSdlBackend();

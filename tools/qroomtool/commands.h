@@ -8,6 +8,8 @@ namespace qrk {
 
 class Backend;
 class Machine;
+struct PlaySettings;
+struct TestPlayer;
 
 using ToolArgs = std::span<const std::string_view>;
 
@@ -27,5 +29,10 @@ int ToolSolve(Machine& machine, ToolArgs args);
 // --script; with a script at the speed its frames take or, fast, as fast
 // as it runs. It says the line of the run without a window.
 int ToolPlayOn(Machine& machine, ToolArgs args, Backend& device, bool fast);
+
+// qroomtool edit's test-play (T): the room as the editor's text reads,
+// played on the editor's device as qroomtool play --window plays a room
+// file with settings (its room the file edited), its end said on console.
+TestPlayer EditorTestPlay(Machine& console, const PlaySettings& settings);
 
 }  // namespace qrk
