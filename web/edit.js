@@ -91,8 +91,7 @@
       showFileLines(text);
       keepDraft(bytes);
     }
-    $('warnings').textContent = state.warnings
-        .map((w) => doc.file + ':' + w.line + ':' + w.column + ': warning: ' + w.text).join('\n');
+    $('warnings').textContent = state.warnings.map((w) => w.says).join('\n');
     showState();
     const saved = fileStamp(state.file);
     if (saved !== savedStamp) {

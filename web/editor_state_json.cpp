@@ -11,6 +11,7 @@
 #include "room/room_file_reader.h"
 #include "sim/cell_codes.h"
 #include "sim/item_effects.h"
+#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 
@@ -148,7 +149,7 @@ std::string EditorStateJson(EditSession& session, const RoomDocument& doc,
   for (const RoomDiagnostic& d : report.diagnostics) {
     if (d.severity != Severity::kWarning) continue;
     j.Open('{').Key("line").Number(d.line).Key("column").Number(d.column);
-    j.Key("text").String(d.text).Key("cell");
+    j.Key("text").String(d.text).Key("says").String(DiagnosticLine(doc.name, d)).Key("cell");
     if (const auto c = CellNamed(d.text)) {
       j.Cell(*c);
     } else {
