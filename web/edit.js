@@ -142,12 +142,16 @@
 
   // --- the draft in the browser's storage ---
 
+  const sameBytes = (a, b) => a.length === b.length && a.every((x, i) => x === b[i]);
+
+  // Nothing is kept (or dropped) before the room is changed, so that a
+  // draft offered stays until it is taken or the room opened instead changes.
   function keepDraft(bytes) {
     if (!doc || query.has('script')) return;
-    const same = bytes.length === doc.original.length &&
-                 bytes.every((b, i) => b === doc.original[i]);
+    if (!doc.changed && sameBytes(bytes, doc.opened)) return;
+    doc.changed = true;
     try {
-      if (same) {
+      if (sameBytes(bytes, doc.original)) {
         localStorage.removeItem(kDraftKey);
       } else {
         localStorage.setItem(kDraftKey, JSON.stringify({
@@ -223,7 +227,9 @@
       showProblems(lines.map((l) => l.text).join('\n') || 'The room cannot be edited.');
       return;
     }
-    doc = {file, original: bytes || new Uint8Array(0), handle: doc && doc.file === file ? doc.handle : null};
+    doc = {file, original: bytes || new Uint8Array(0), opened: null, changed: false,
+           handle: doc && doc.file === file ? doc.handle : null};
+    doc.opened = await readText();
     savedStamp = fileStamp(file);
     keptStamp = fileStamp(solution);
     $('solution').hidden = true;
@@ -493,6 +499,7 @@
     if (!doc || !program.FS.analyzePath(state.file).exists) return;
     const bytes = program.FS.readFile(state.file);
     doc.original = bytes;
+    doc.changed = true; // the draft kept is the file now: dropped
     keepDraft(bytes);
     if (doc.handle) {
       try {

@@ -38,6 +38,8 @@ void WebBackend::PageShown(const VideoAdapter& video) {
 
 void WebBackend::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
   if (!deliversInput_) return;
+  // The page has a pointer, as the window has.
+  mouse.SetInstalled(true);
   std::vector<InputEvent> events;
   TakeInput(events);
   for (const InputEvent& e : events) DeliverInput(e, keyboard, mouse);

@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/png/page_png.h"
@@ -46,7 +51,8 @@ void RunNativeEdit(NativeEdit& e, const std::string& room, const std::optional<s
   e.dir.Write("edit.script", script);
   std::vector<std::string> args = {"edit", room, "--script", "edit.script"};
   args.insert(args.end(), options.begin(), options.end());
-  const test::ProgramResult r = test::RunProgram(test::PlayProgram("qroomtool"), args, e.dir.path());
+  const test::ProgramResult r =
+      test::RunProgram(test::PlayProgram("qroomtool"), args, e.dir.path());
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   e.out = r.out;
   e.saved = Text(e.dir.Read(room));
@@ -81,7 +87,8 @@ class WebEdit : public ::testing::Test {
 
   std::unique_ptr<test::DevTools> Open(const std::string& address) {
     auto page = std::make_unique<test::DevTools>(browser_.path(), server_.Url(address), 1400, 1000);
-    EXPECT_TRUE(page->WaitFor(kReady, 60)) << page->Evaluate("document.getElementById('problems').textContent");
+    EXPECT_TRUE(page->WaitFor(kReady, 60))
+        << page->Evaluate("document.getElementById('problems').textContent");
     return page;
   }
 
@@ -180,6 +187,182 @@ TEST_F(WebEdit, KeyScriptsGiveTheNativeEditorsBytesAndWarnings) {
     EXPECT_EQ(page->Evaluate("document.getElementById('warnings').textContent"),
               NativeWarnings(c.room, native.saved));
   }
+}
+
+// A live page: the panels act between the editor's frames, so each act is
+// waited for until the page shows its effect.
+class LiveEdit : public WebEdit {
+ protected:
+  void Load(const std::string& name, const std::string& bytes) {
+    served_.Write(name, bytes);
+    page_ = Open("edit.html?room=test/" + name);
+    ASSERT_EQ(RoomText(*page_), bytes);
+  }
+  // A control of the page clicked, and the frames let run.
+  void Click(const std::string& selector) {
+    page_->Evaluate("document.querySelector(" + test::JsonString(selector) + ").click()");
+    Settle();
+  }
+  void SetField(const std::string& id, const std::string& value) {
+    page_->Evaluate("(() => { const f = document.getElementById(" + test::JsonString(id) +
+                    "); f.value = " + test::JsonString(value) +
+                    "; f.dispatchEvent(new Event('change')); })()");
+    Settle();
+  }
+  // Until the page has shown what its last act did.
+  void Settle() { page_->Evaluate("new Promise((done) => setTimeout(done, 150))"); }
+  std::string Field(const std::string& id) {
+    return page_->Evaluate("document.getElementById(" + test::JsonString(id) + ").textContent");
+  }
+  bool Unsaved() { return page_->Evaluate("document.getElementById('unsaved').hidden") == "false"; }
+
+  std::unique_ptr<test::DevTools> page_;
+};
+
+// Where the middle of screen pixel (x, y) of the view is on the page.
+std::pair<double, double> ViewPoint(test::DevTools& page, int x, int y) {
+  const std::string rect = page.Evaluate(
+      "(() => { const r = document.getElementById('screen').getBoundingClientRect(); "
+      "return [r.left, r.top, r.width, r.height].join(' '); })()");
+  double left = 0, top = 0, width = 0, height = 0;
+  std::sscanf(rect.c_str(), "%lf %lf %lf %lf", &left, &top, &width, &height);
+  return {left + (x + 0.5) * width / 320, top + (y + 0.5) * height / 200};
+}
+
+TEST_F(LiveEdit, PanelsAndTheMouseMakeTheEditsOfTheNativeKeys) {
+  test::FixtureRoom room;
+  room.blocks = {{2, 5, 2, '3', false, 9}, {0, 0, 0}};
+  Load("panels.txt", room.Text());
+  // In hand: a block of kind 5, group 20, with an item; put in cell
+  // (1, 2, 3) from the panel, then by a click in the middle of the view.
+  Click("#palette [data-kind='5']");
+  Click("#groups [data-group='20']");
+  Click("#item");
+  SetField("cursor-x", "1");
+  SetField("cursor-y", "2");
+  SetField("cursor-z", "3");
+  Click("#place");
+  const auto [px, py] = ViewPoint(*page_, 160, 100);
+  page_->MovePointer(px, py);
+  page_->Button(px, py, true);
+  // Let go before the third tick of the timer, or it is a drag.
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  page_->Button(px, py, false);
+  Settle();
+  // The same as the keys: the cursor to the cell, the group, the kind,
+  // the item; the right click selects the cell in front of what it hits.
+  NativeEdit native;
+  RunNativeEdit(native, "panels.txt", room.Text(),
+                "3 key J\n4 key U\n5 key G\n6 key Backspace\n"
+                "7 key Backspace\n8 key 2\n9 key 0\n10 key Enter\n11 key 5\n12 key '\n"
+                "13 mouse 160 100\n14 press right\n15 release right\n16 key G\n"
+                "17 key Backspace\n18 key Backspace\n19 key 2\n20 key 0\n21 key Enter\n"
+                "22 key 5\n23 key '\n24 key Ctrl+S\n");
+  EXPECT_EQ(RoomText(*page_), native.saved);
+  EXPECT_TRUE(Unsaved());
+}
+
+TEST_F(LiveEdit, HeaderFieldsRefuseWhatTheRoomFileCannotHold) {
+  test::FixtureRoom room;
+  room.blocks = {{1, 1, 1}};
+  Load("header.txt", room.Text());
+  // What is taken is written as the file writes it.
+  const struct {
+    int field;
+    std::string value;
+    std::string written;  // empty: refused
+  } cases[] = {
+      {1, "1x", ""},
+      {1, "300", ""},
+      {1, "7", "7"},
+      {2, "abc", ""},
+      {2, "-1", ""},
+      {2, "0", "0"},
+      {3, "0.5.1", ""},
+      {3, "1e39", ""},
+      {3, "-0.25", "-0.25"},
+      {4, "", ""},
+      {4, "2.5e1", "25"},
+      {0, std::string(41, 'n'), ""},
+      {0, "A fine name", "A fine name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " " + c.value);
+    const std::string before = RoomText(*page_);
+    SetField("h-" + std::to_string(c.field), c.value);
+    const std::string why = Field("why-" + std::to_string(c.field));
+    const std::string after = RoomText(*page_);
+    if (c.written.empty()) {
+      EXPECT_NE(why, "");
+      EXPECT_EQ(after, before);
+    } else {
+      EXPECT_EQ(why, "");
+      // The header's lines: name, colour, note, start, radius, bounce, note, push.
+      constexpr int kLineOf[] = {0, 1, 4, 5, 7};
+      size_t at = 0;
+      for (int i = 0; i < kLineOf[c.field]; ++i) at = after.find('\n', at) + 1;
+      EXPECT_EQ(after.substr(at, after.find_first_of("\r\n", at) - at), c.written);
+      // What the page writes, the room file reads.
+      test::TempDir dir;
+      dir.Write("header.txt", after);
+      EXPECT_EQ(
+          test::RunProgram(test::PlayProgram("qroomtool"), {"check", "header.txt"}, dir.path())
+              .exitStatus,
+          0);
+    }
+  }
+}
+
+// The room opened keeps its bytes (line ends, spacing); the download is
+// the room as it stands; undo back to the start gives the file back.
+TEST_F(LiveEdit, UndoToTheStartGivesTheFilesBytesAndTheDownloadIsTheRoom) {
+  test::FixtureRoom room;
+  room.blocks = {{3, 3, 3, '2'}, {0, 5, 0, 'C', true, 17}};
+  const std::string original = room.Text();
+  Load("exact.txt", original);
+  Click("#palette [data-kind='9']");
+  SetField("cursor-x", "4");
+  Click("#place");
+  SetField("h-0", "Renamed");
+  Click("#walls .tile:nth-of-type(3)");
+  Click("#set-start");
+  const std::string edited = RoomText(*page_);
+  EXPECT_NE(edited, original);
+  EXPECT_TRUE(Unsaved());
+  Click("#download");
+  EXPECT_EQ(page_->Evaluate("document.getElementById('download-link').download"), "exact.txt");
+  EXPECT_EQ(Text(test::FromBase64(page_->Evaluate(
+                "fetch(document.getElementById('download-link').href).then((r) => r.arrayBuffer())"
+                ".then((b) => btoa(String.fromCharCode(...new Uint8Array(b))))"))),
+            edited);
+  for (int i = 0; i < 10 && RoomText(*page_) != original; ++i) Click("#undo");
+  EXPECT_EQ(RoomText(*page_), original);
+  EXPECT_FALSE(Unsaved());
+  Click("#redo");
+  EXPECT_NE(RoomText(*page_), original);
+}
+
+TEST_F(LiveEdit, AReloadOffersTheDraftBack) {
+  const std::string original = Text(test::ReadFileBytes(kRooms / "05-hard-knocks.txt"));
+  Load("05-hard-knocks.txt", original);
+  Click("#palette [data-kind='4']");
+  Click("#place");
+  SetField("h-4", "18");
+  const std::string edited = RoomText(*page_);
+  ASSERT_NE(edited, original);
+  page_->Evaluate("location.reload()");
+  ASSERT_TRUE(page_->WaitFor(kReady, 60));
+  EXPECT_EQ(page_->Evaluate("document.getElementById('draft').hidden"), "false");
+  EXPECT_EQ(RoomText(*page_), original);  // the address's room, until the draft is taken
+  Click("#draft-restore");
+  EXPECT_EQ(RoomText(*page_), edited);
+  EXPECT_TRUE(Unsaved());
+  // Saved, the draft is the file: nothing more is offered.
+  Click("#save");
+  EXPECT_FALSE(Unsaved());
+  page_->Evaluate("location.reload()");
+  ASSERT_TRUE(page_->WaitFor(kReady, 60));
+  EXPECT_EQ(page_->Evaluate("document.getElementById('draft').hidden"), "true");
 }
 
 }  // namespace
