@@ -8,6 +8,7 @@
 
 #include "display/palette.h"
 #include "display/vga.h"
+#include "editor/edited_room.h"
 #include "editor/editor_frame.h"
 #include "editor/room_editor.h"
 #include "mouse/mouse.h"
@@ -17,6 +18,7 @@
 #include "playtest/play_setup.h"
 #include "room/game_state.h"
 #include "room/room_file_rewriter.h"
+#include "session/test_play.h"
 
 namespace qrk {
 
@@ -125,7 +127,8 @@ class EditSession::Frames {
         scene_(scene),
         player_(player),
         screen_(machine, doc, g, scene),
-        editor_(g, text, doc.onDisk, doc.name),
+        room_(g, text, doc.onDisk),
+        editor_(room_, doc.name),
         tick_{g, scene.mouse, {}, {}, {}} {
     if (!screen_.shown) return;
     tick_.previous = machine_.GetTickVector();
@@ -137,8 +140,11 @@ class EditSession::Frames {
   }
 
   bool Shown() const { return screen_.shown; }
+  bool LastSaveFailed() const { return lastSaveFailed_; }
   RoomEditor& Editor() { return editor_; }
+  EditedRoom& Room() { return room_; }
   const Played* LastPlay() const { return played_ ? &*played_ : nullptr; }
+
   // One frame; false once the editor is left.
   bool Frame() {
     GameState& g = editor_.State();
@@ -155,8 +161,9 @@ class EditSession::Frames {
       if (!Do(editor_.Key(key))) return false;
     }
     for (const Click& c : std::exchange(tick_.clicks, {})) {
-      if (!session_.onClick || !session_.onClick(c.x, c.y, c.right))
+      if (!session_.onClick || !session_.onClick(c.x, c.y, c.right)) {
         editor_.Click(c.x, c.y, c.right);
+      }
     }
     editor_.UpdateView();
     const PointerLook look = LookOf(g, scene_.mouse);
@@ -205,12 +212,14 @@ class EditSession::Frames {
     std::string error;
     switch (SaveRoomDocument(doc_, editor_.Text(), overwrite, error)) {
       case SaveResult::kSaved:
+        lastSaveFailed_ = false;
         editor_.Saved(doc_.onDisk);
         return !editor_.LeavingAfterSave();
       case SaveResult::kChangedOnDisk:
         editor_.ChangedOnDisk();
         return true;
       case SaveResult::kFailed:
+        lastSaveFailed_ = true;
         editor_.SaveFailed(error);
         return true;
     }
@@ -224,7 +233,8 @@ class EditSession::Frames {
       editor_.Say("no test-play: " + why);
       return;
     }
-    if (player_.play(machine_.GetBackend(), played.text, played.result, why)) {
+    if (TestPlay(player_.console, machine_.GetBackend(), player_.settings, played.text,
+                 played.result, why)) {
       played_ = std::move(played);
       editor_.Say(played_->result.end + (from ? "" : " (R keeps)"));
     } else {
@@ -268,7 +278,9 @@ class EditSession::Frames {
   PlayScene& scene_;
   const TestPlayer& player_;
   std::optional<Played> played_;
+  bool lastSaveFailed_ = false;
   EditScreen screen_;
+  EditedRoom room_;
   RoomEditor editor_;
   EditorTick tick_;
   PointerLook shown_;
@@ -285,7 +297,9 @@ bool EditSession::Frame() { return frames_->Frame(); }
 bool EditSession::Do(EditorRequest request) { return frames_->Do(request); }
 void EditSession::PlayFrom(CellCoord cell) { frames_->PlayRoom(cell); }
 RoomEditor& EditSession::Editor() { return frames_->Editor(); }
+EditedRoom& EditSession::Room() { return frames_->Room(); }
 const EditSession::Played* EditSession::LastPlay() const { return frames_->LastPlay(); }
+bool EditSession::LastSaveFailed() const { return frames_->LastSaveFailed(); }
 
 EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string& text,
                           GameState& g, PlayScene& scene, const TestPlayer& player) {
@@ -293,7 +307,7 @@ EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string
   if (!session.Shown()) return {};
   while (session.Frame()) {
   }
-  return {true, session.Editor().Unsaved()};
+  return {true, session.Editor().Unsaved(), session.LastSaveFailed()};
 }
 
 }  // namespace qrk

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "editor/edited_room.h"
 #include "editor/room_document.h"
 #include "editor/room_editor.h"
 #include "editor/test_play.h"
+#include "session/test_play.h"
 
 namespace qrk {
 
@@ -19,12 +21,13 @@ struct GameState;
 struct PlayScene;
 
 struct EditResult {
-  bool graphics = false;  // false: no picture could be shown, nothing was done
-  bool unsaved = false;   // changes were left without saving them
+  bool graphics = false;    // false: no picture could be shown, nothing was done
+  bool unsaved = false;     // changes were left without saving them
+  bool saveFailed = false;  // the last save asked for failed
 };
 
 // The editor a frame at a time, for a device that runs the frames itself
-// (the web page, between which its panels act on the editor). g: the room
+// (the web page, whose panels act on the room between them). g: the room
 // as text reads; scene: its sprite banks loaded, everything else of it the
 // session's own until the session ends. The document is saved whenever the
 // user asks, and a test-play kept as the solution when the user asks for
@@ -47,7 +50,9 @@ class EditSession {
   // not one to keep as the solution.
   void PlayFrom(CellCoord cell);
 
+  // The keys' controls, and the room they and any other controls edit.
   RoomEditor& Editor();
+  EditedRoom& Room();
   // The last test-play, kept until the next: its room text and how it ended.
   struct Played {
     std::string text;
@@ -55,6 +60,7 @@ class EditSession {
     bool fromStart = true;  // false: from another cell (PlayFrom)
   };
   const Played* LastPlay() const;
+  bool LastSaveFailed() const;
   // A click in the view, before the editor takes it: true when taken.
   std::function<bool(int x, int y, bool right)> onClick;
 
@@ -63,6 +69,8 @@ class EditSession {
   std::unique_ptr<Frames> frames_;
 };
 
+// g: the room as text reads; scene: its sprite banks loaded, everything
+// else of it the session's own (given back at the end).
 EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string& text,
                           GameState& g, PlayScene& scene, const TestPlayer& player);
 

@@ -616,7 +616,7 @@
     $('keep-play').addEventListener('click', () => request(kRequest.keepPlay));
     $('place').addEventListener('click', () => act('qrk_edit_place', [], []));
     $('empty-cell').addEventListener('click', () => key('.'.charCodeAt(0)));
-    $('set-start').addEventListener('click', () => key('S'.charCodeAt(0)));
+    $('set-start').addEventListener('click', () => act('qrk_edit_start', [], []));
     $('item').addEventListener('change', (e) => chooseTool({item: e.target.checked}, true));
     for (const button of $('turn').querySelectorAll('button')) {
       button.addEventListener('click', () => key(0, Number(button.dataset.scan)));

@@ -6,18 +6,17 @@
 #include <vector>
 
 #include "display/palette.h"
+#include "editor/edited_room.h"
 #include "room/game_state.h"
 #include "room/room_file_fields.h"
 #include "room/room_file_reader.h"
+#include "session/room_file_check.h"
 #include "sim/cell_codes.h"
 #include "sim/item_effects.h"
-#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 
 namespace {
-
-constexpr int kFirstGroup = 4, kLastGroup = 31;
 
 class Json {
  public:

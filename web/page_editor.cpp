@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "app/room_file_name.h"
 #include "display/palette.h"
 #include "display/sprites.h"
 #include "editor/edit_session.h"
@@ -38,11 +37,11 @@
 #include "platform/web/web_page.h"
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
+#include "room/room_file_name.h"
 #include "room/room_file_reader.h"
-#include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/play_settings.h"
-#include "tools/qroomtool/tool_room_file.h"
-#include "tools/qroomtool/tool_script.h"
+#include "session/play_settings.h"
+#include "session/room_file_check.h"
+#include "session/script_file.h"
 #include "web/editor_state_json.h"
 #include "web/page_panels.h"
 
@@ -79,7 +78,7 @@ struct PageEditor {
   std::unique_ptr<ShownHeadless> scripted;
   std::unique_ptr<Machine> scriptMachine;
   PlaySettings play;
-  TestPlayer player;
+  std::unique_ptr<TestPlayer> player;
   RoomDocument doc;
   std::unique_ptr<GameState> g;
   PlayScene scene;
@@ -147,30 +146,36 @@ bool OpenRoom(PageEditor& e, const std::string& name, std::string& text, const s
   return true;
 }
 
-// The test-play's switches, "me" and "ns" as the page's boxes give them.
-void SetSwitches(PlaySettings& play, const std::string& name, std::string_view switches) {
+// The test-play's settings: the room, "me" and "ns" as the page's boxes
+// give them, and the seed.
+void SetPlay(PlaySettings& play, const std::string& name, std::string_view switches,
+             uint64_t seed) {
   play = PlaySettings{};
   play.room = name;
-  play.multiplePushes = switches.find("me") != std::string_view::npos;
-  play.silent = switches.find("ns") != std::string_view::npos;
+  play.run.multiplePushes = switches.find("me") != std::string_view::npos;
+  play.run.silent = switches.find("ns") != std::string_view::npos;
+  play.run.seed = seed;
 }
 
-// The editor the panels act on: none while no room is open, or once a
+// The session the panels act on: none while no room is open, or once a
 // script has run.
-RoomEditor* Live() {
+EditSession* Live() {
   PageEditor& e = Editor();
-  return e.session && !e.scripted ? &e.session->Editor() : nullptr;
+  return e.session && !e.scripted ? e.session.get() : nullptr;
 }
+
+Panels PanelsOf(EditSession& s) { return {s.Room(), s.Editor()}; }
 
 int Start(PageEditor& e, Machine& machine, const std::string& text) {
-  e.player = EditorTestPlay(e.machine, e.play);
-  e.session = std::make_unique<EditSession>(machine, e.doc, text, *e.g, e.scene, e.player);
+  e.player =
+      std::make_unique<TestPlayer>(TestPlayer{e.machine, e.play, SolutionFileName(e.play.room)});
+  e.session = std::make_unique<EditSession>(machine, e.doc, text, *e.g, e.scene, *e.player);
   if (!e.session->Shown()) {
     e.session.reset();
     return 2;
   }
   e.session->onClick = [&e](int x, int y, bool right) {
-    return ClickWithTool(e.session->Editor(), e.tool, x, y, right);
+    return ClickWithTool({e.session->Room(), e.session->Editor()}, e.tool, x, y, right);
   };
   return 0;
 }
@@ -189,9 +194,8 @@ EMSCRIPTEN_KEEPALIVE int qrk_edit_open(const char* file, const char* switches, c
   if (!qrk::OpenRoom(e, file, text, draft)) return 2;
   e.scriptMachine.reset();
   e.scripted.reset();
-  qrk::SetSwitches(e.play, file, switches);
   // Live, as under qroomkit -t, a test-play is new each time.
-  e.play.headless.seed = e.live.RandomSeed();
+  qrk::SetPlay(e.play, file, switches, e.live.RandomSeed());
   return qrk::Start(e, e.machine, text);
 }
 
@@ -206,8 +210,7 @@ EMSCRIPTEN_KEEPALIVE int qrk_edit_script(const char* file, const char* script, c
   options.seed = seed;
   options.drawEveryPage = true;
   if (!qrk::ReadToolScript(e.machine, "edit", script, options.events)) return 2;
-  qrk::SetSwitches(e.play, file, switches);
-  e.play.headless.seed = seed;
+  qrk::SetPlay(e.play, file, switches, seed);
   e.scriptMachine.reset();
   e.scripted = std::make_unique<qrk::ShownHeadless>(std::move(options), fast != 0);
   e.scriptMachine = std::make_unique<qrk::Machine>(*e.scripted);
@@ -246,12 +249,12 @@ EMSCRIPTEN_KEEPALIVE int qrk_edit_request(int request) {
 
 EMSCRIPTEN_KEEPALIVE void qrk_edit_play_from_cursor() {
   qrk::PageEditor& e = qrk::Editor();
-  if (qrk::Live()) e.session->PlayFrom(e.session->Editor().Cursor());
+  if (qrk::EditSession* s = qrk::Live()) s->PlayFrom(s->Editor().Cursor());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* qrk_edit_state() {
   qrk::PageEditor& e = qrk::Editor();
-  e.state = e.session ? qrk::EditorStateJson(*e.session, e.doc, e.player.solutionFile) : "null";
+  e.state = e.session ? qrk::EditorStateJson(*e.session, e.doc, e.player->solutionFile) : "null";
   return e.state.c_str();
 }
 
@@ -261,37 +264,35 @@ EMSCRIPTEN_KEEPALIVE void qrk_edit_tool(int kind, int group, int item) {
 }
 
 EMSCRIPTEN_KEEPALIVE void qrk_edit_select(int x, int y, int z) {
-  if (qrk::RoomEditor* editor = qrk::Live()) {
-    editor->Select(
+  if (qrk::EditSession* s = qrk::Live()) {
+    s->Editor().Select(
         qrk::CellCoord{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)});
-  }
-}
-
-EMSCRIPTEN_KEEPALIVE void qrk_edit_select_tile(int wall, int row, int column) {
-  if (qrk::RoomEditor* editor = qrk::Live()) {
-    editor->Select(qrk::TileSelection{static_cast<qrk::Face>(wall), row, column});
   }
 }
 
 // The tool's block (kind 0: nothing) in the cursor cell.
 EMSCRIPTEN_KEEPALIVE void qrk_edit_place() {
-  if (qrk::RoomEditor* editor = qrk::Live()) {
-    qrk::PlaceTool(*editor, editor->Cursor(), qrk::Editor().tool);
+  if (qrk::EditSession* s = qrk::Live()) {
+    qrk::PlaceTool(qrk::PanelsOf(*s), s->Editor().Cursor(), qrk::Editor().tool);
   }
 }
 
 EMSCRIPTEN_KEEPALIVE void qrk_edit_item(int item) {
-  if (qrk::RoomEditor* editor = qrk::Live()) qrk::SetItemAtCursor(*editor, item != 0);
+  if (qrk::EditSession* s = qrk::Live()) qrk::SetItemAtCursor(qrk::PanelsOf(*s), item != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void qrk_edit_group(int group) {
-  if (qrk::RoomEditor* editor = qrk::Live()) qrk::SetGroupAtCursor(*editor, group);
+  if (qrk::EditSession* s = qrk::Live()) qrk::SetGroupAtCursor(qrk::PanelsOf(*s), group);
+}
+
+EMSCRIPTEN_KEEPALIVE void qrk_edit_start() {
+  if (qrk::EditSession* s = qrk::Live()) qrk::SetStartAtCursor(qrk::PanelsOf(*s));
 }
 
 EMSCRIPTEN_KEEPALIVE void qrk_edit_wall_tile(int wall, int row, int column, int open) {
-  if (qrk::RoomEditor* editor = qrk::Live()) {
-    qrk::SetWallTile(*editor, qrk::TileSelection{static_cast<qrk::Face>(wall), row, column},
-                     open != 0);
+  if (qrk::EditSession* s = qrk::Live(); s && wall >= 0 && wall < qrk::kFaceCount) {
+    qrk::SetWallTile(qrk::PanelsOf(*s),
+                     qrk::TileSelection{static_cast<qrk::Face>(wall), row, column}, open != 0);
   }
 }
 
@@ -300,8 +301,9 @@ EMSCRIPTEN_KEEPALIVE void qrk_edit_wall_tile(int wall, int row, int column, int 
 EMSCRIPTEN_KEEPALIVE const char* qrk_edit_header(int field, const char* text) {
   static std::string why;
   why.clear();
-  if (qrk::RoomEditor* editor = qrk::Live(); editor && field >= 0 && field <= 4) {
-    why = qrk::SetHeaderField(*editor, static_cast<qrk::HeaderField>(field), text);
+  if (qrk::EditSession* s = qrk::Live();
+      s && field >= 0 && field < static_cast<int>(std::size(qrk::kHeaderFields))) {
+    why = qrk::SetHeaderField(qrk::PanelsOf(*s), qrk::kHeaderFields[field], text);
   }
   return why.c_str();
 }

@@ -2,109 +2,85 @@
 
 #include "editor/picking.h"
 #include "render/cells.h"
-#include "room/room_file_fields.h"
 #include "sim/cell_codes.h"
+#include "sim/wall_tiles.h"
 
 namespace qrk {
 
 namespace {
 
-// The panels speak to the room through the editor's own keys, so that an
-// edit made either way is the same edit.
-void Type(RoomEditor& editor, uint8_t c) { editor.Key(BiosKey{c, ScanCode::kNone}); }
-void Press(RoomEditor& editor, ScanCode scan) { editor.Key(BiosKey{0, scan}); }
-
-char KindKey(int kind) { return static_cast<char>(kind <= 9 ? '0' + kind : 'A' + kind - 10); }
-
-struct CellNow {
-  bool block;
-  int kind, group;
-  bool item;
-};
-
-CellNow At(const RoomEditor& editor, CellCoord c) {
-  const int i = CellIndex(c.x, c.y, c.z);
-  const uint8_t code = editor.State().cellCodes[i];
-  return {IsBlock(code), Kind(code), editor.State().cellGroups[i] / 8,
-          IsBlock(code) && (code & kCarriesItemBit) != 0};
+int CursorCell(const RoomEditor& editor) {
+  const CellCoord c = editor.Cursor();
+  return CellIndex(c.x, c.y, c.z);
 }
 
-// The group prompt, typed: it sets the group of the block at the cursor,
-// or in an empty cell that of the blocks to come.
-void TypeGroup(RoomEditor& editor, int group) {
-  Type(editor, 'G');
-  for (int i = 0; i < 2; ++i) Type(editor, kBackspaceChar);
-  for (char c : std::to_string(group)) Type(editor, static_cast<uint8_t>(c));
-  Type(editor, kEnterChar);
+// An edit that could not be written into the text is said, as the keys'.
+void Said(Panels p) {
+  if (!p.room.WriteProblem().empty()) p.editor.Say("cannot be written: " + p.room.WriteProblem());
 }
 
 }  // namespace
 
-void PlaceTool(RoomEditor& editor, CellCoord cell, const PanelTool& tool) {
-  if (tool.kind == PanelTool::kSelectOnly) return editor.Select(cell);
-  editor.Select(cell);
-  if (tool.kind == 0) return Type(editor, kEmptyCell);
-  if (!At(editor, cell).block) TypeGroup(editor, tool.group);
-  if (At(editor, cell).kind != tool.kind || !At(editor, cell).block) {
-    Type(editor, static_cast<uint8_t>(KindKey(tool.kind)));
+void PlaceTool(Panels p, CellCoord cell, const PanelTool& tool) {
+  if (!InRoom(cell.x, cell.y, cell.z)) return;
+  p.editor.Select(cell);
+  if (tool.kind == PanelTool::kSelectOnly) return;
+  const int i = CellIndex(cell.x, cell.y, cell.z);
+  if (tool.kind == 0) {
+    p.room.Empty(i);
+  } else {
+    p.room.PlaceBlock(i, tool.kind, tool.group, tool.item);
   }
-  if (At(editor, cell).group != tool.group) TypeGroup(editor, tool.group);
-  SetItemAtCursor(editor, tool.item);
+  Said(p);
 }
 
-void SetItemAtCursor(RoomEditor& editor, bool item) {
-  const CellNow now = At(editor, editor.Cursor());
-  if (now.block && now.item != item) Type(editor, kItemMarker);
+void SetItemAtCursor(Panels p, bool item) {
+  p.room.SetItem(CursorCell(p.editor), item);
+  Said(p);
 }
 
-void SetGroupAtCursor(RoomEditor& editor, int group) {
-  if (group >= 4 && group <= 31) TypeGroup(editor, group);
+void SetGroupAtCursor(Panels p, int group) {
+  p.room.SetGroup(CursorCell(p.editor), group);
+  Said(p);
 }
 
-void SetWallTile(RoomEditor& editor, TileSelection tile, bool open) {
-  editor.Select(tile);
-  if (!editor.Tile()) return;
-  const bool now = editor.State().wallMarks[WallTileIndex(tile.wall, tile.row, tile.column)] != 0;
-  if (now != open) Type(editor, kOpenTile);
+void SetStartAtCursor(Panels p) {
+  p.room.SetStart(p.editor.Cursor());
+  Said(p);
 }
 
-std::string SetHeaderField(RoomEditor& editor, HeaderField field, const std::string& text) {
-  const size_t longest = field == HeaderField::kName ? kRoomNameLength : 12;
-  if (text.size() > longest) {
-    return "at most " + std::to_string(longest) + " characters, please";
-  }
-  for (char c : text) {
-    if (c < ' ' || c > '~') return "letters, digits and signs only, please";
-  }
-  Press(editor, static_cast<ScanCode>(static_cast<int>(ScanCode::kF2) + static_cast<int>(field)));
-  for (size_t i = 0; i < kRoomNameLength; ++i) Type(editor, kBackspaceChar);
-  for (char c : text) Type(editor, static_cast<uint8_t>(c));
-  Type(editor, kEnterChar);
-  if (editor.PromptLine().empty()) return {};
-  const std::string why = editor.StatusLines()[2];
-  Type(editor, kEscChar);
-  return why;
+void SetWallTile(Panels p, TileSelection tile, bool open) {
+  p.editor.Select(tile);
+  if (!p.editor.Tile()) return;
+  p.room.SetWallTile(WallTileIndex(tile.wall, tile.row, tile.column), open);
+  Said(p);
 }
 
-bool ClickWithTool(RoomEditor& editor, const PanelTool& tool, int x, int y, bool right) {
+std::string SetHeaderField(Panels p, RoomField header, const std::string& text) {
+  std::string why;
+  if (!p.room.SetHeader(header, text, why)) return why;
+  return p.room.WriteProblem().empty() ? "" : "cannot be written: " + p.room.WriteProblem();
+}
+
+bool ClickWithTool(Panels p, const PanelTool& tool, int x, int y, bool right) {
   if (tool.kind == PanelTool::kSelectOnly) return false;
-  const Pick pick = PickAt(editor.State(), x, y);
+  const Pick pick = PickAt(p.room.State(), x, y);
   if (pick.kind == Pick::Kind::kNothing) return false;
   if (right || tool.kind == 0) {
     // The block clicked is emptied; a wall tile is the native editor's.
     if (pick.kind != Pick::Kind::kBlockFace) return false;
-    PlaceTool(editor, pick.cell, PanelTool{0});
+    PlaceTool(p, pick.cell, PanelTool{0});
     return true;
   }
   CellCoord target = pick.cell;  // in front of a wall tile
   if (pick.kind == Pick::Kind::kBlockFace) {
     target = CellAcross(pick.cell, FaceBit(pick.face));
     if (!InRoom(target.x, target.y, target.z)) {
-      editor.Say("that face is on the wall");
+      p.editor.Say("that face is on the wall");
       return true;
     }
   }
-  PlaceTool(editor, target, tool);
+  PlaceTool(p, target, tool);
   return true;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// The page's panels as a controller over the editor's room: a block of a
-// kind, group and item placed in a cell, a cell emptied, the item and the
-// group of the block at the cursor, a wall tile opened or closed, a header
-// value typed in its field, and the mouse as voxel editors have it (a click
-// on a face puts the block in hand in the cell in front of it).
+// The page's panels as a controller over the editor's room (EditedRoom),
+// beside the editor's keys: a block of a kind, group and item placed in a
+// cell, a cell emptied, the item and the group of the block at the cursor,
+// a wall tile opened or closed, a header value typed in its field, and the
+// mouse as voxel editors have it (a click on a face puts the block in hand
+// in the cell in front of it). Each is one edit, undone as one.
 #include <string>
 
+#include "editor/edited_room.h"
 #include "editor/room_editor.h"
 #include "room/game_state.h"
 
@@ -20,20 +22,25 @@ struct PanelTool {
   bool item = false;
 };
 
-// The cell holds the tool's block (or is emptied), and is selected.
-void PlaceTool(RoomEditor& editor, CellCoord cell, const PanelTool& tool);
-void SetItemAtCursor(RoomEditor& editor, bool item);
-void SetGroupAtCursor(RoomEditor& editor, int group);
-void SetWallTile(RoomEditor& editor, TileSelection tile, bool open);
+// The controls the panels act through: the room, and the editor's keys
+// for the cursor and the status line.
+struct Panels {
+  EditedRoom& room;
+  RoomEditor& editor;
+};
 
-// The header values in the order of the file.
-enum class HeaderField : uint8_t { kName, kNameColour, kBallRadius, kBounceFactor, kPushStrength };
-// The value typed in its field: empty when taken, otherwise why not (the
-// room is left as it was).
-std::string SetHeaderField(RoomEditor& editor, HeaderField field, const std::string& text);
+// The cell holds the tool's block (or is emptied), and is selected.
+void PlaceTool(Panels p, CellCoord cell, const PanelTool& tool);
+void SetItemAtCursor(Panels p, bool item);
+void SetGroupAtCursor(Panels p, int group);
+void SetStartAtCursor(Panels p);
+void SetWallTile(Panels p, TileSelection tile, bool open);
+// A header value (one of kHeaderFields) as typed: empty when taken,
+// otherwise why not (the room is left as it was).
+std::string SetHeaderField(Panels p, RoomField header, const std::string& text);
 
 // A click in the view with the tool in hand; false when it is the native
 // editor's to take (the select tool, or nothing under the pointer).
-bool ClickWithTool(RoomEditor& editor, const PanelTool& tool, int x, int y, bool right);
+bool ClickWithTool(Panels p, const PanelTool& tool, int x, int y, bool right);
 
 }  // namespace qrk

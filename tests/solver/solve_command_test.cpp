@@ -48,7 +48,7 @@ TEST_F(SolveCommand, WritesAScriptThatPlayReplaysToTheSameFrame) {
     std::smatch m;
     const std::string out = solved.out;
     ASSERT_TRUE(std::regex_match(out, m,
-                                 std::regex("cleared after ([0-9]+) frames with ([0-9]+) keys "
+                                 std::regex("cleared after ([0-9]+) frames with ([0-9]+) keys? "
                                             "\\([0-9]+ states searched in [0-9]+\\.[0-9] s\\)\n")))
         << out;
     // The header says how to replay it.
@@ -65,7 +65,7 @@ TEST_F(SolveCommand, WritesAScriptThatPlayReplaysToTheSameFrame) {
     const ProgramResult played = Tool(play);
     EXPECT_EQ(played.out, "cleared after " + m[1].str() + " frames\n") << script;
     EXPECT_EQ(played.exitStatus, 0);
-    EXPECT_FALSE(dir_.Exists("room.solution.part"));
+    for (const std::string& name : dir_.Names()) EXPECT_EQ(name.find(".part"), std::string::npos);
   }
 }
 
@@ -121,7 +121,7 @@ TEST_F(SolveCommand, ReportsEveryRoomWithItsSolutionBeside) {
   const std::vector<std::string> lines = r.OutLines();
   ASSERT_EQ(lines.size(), 2u) << r.out;
   EXPECT_TRUE(
-      std::regex_match(lines[0], std::regex("room.txt: cleared after [0-9]+ frames with 1 keys "
+      std::regex_match(lines[0], std::regex("room.txt: cleared after [0-9]+ frames with 1 key "
                                             "\\(.*\\); its solution: cleared after [0-9]+ frames")))
       << lines[0];
   EXPECT_TRUE(std::regex_match(lines[1], std::regex("stuck.txt: no clearing script found .*")))

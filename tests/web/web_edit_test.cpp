@@ -214,6 +214,12 @@ class LiveEdit : public WebEdit {
   std::string Field(const std::string& id) {
     return page_->Evaluate("document.getElementById(" + test::JsonString(id) + ").textContent");
   }
+  // The page loaded again, as after a closed tab (the old page is ready
+  // until the new one replaces it).
+  void Reload() {
+    page_->Evaluate("(() => { document.body.classList.remove('ready'); location.reload(); })()");
+    ASSERT_TRUE(page_->WaitFor(kReady, 60));
+  }
   bool Unsaved() { return page_->Evaluate("document.getElementById('unsaved').hidden") == "false"; }
 
   std::unique_ptr<test::DevTools> page_;
@@ -350,8 +356,8 @@ TEST_F(LiveEdit, AReloadOffersTheDraftBack) {
   SetField("h-4", "18");
   const std::string edited = RoomText(*page_);
   ASSERT_NE(edited, original);
-  page_->Evaluate("location.reload()");
-  ASSERT_TRUE(page_->WaitFor(kReady, 60));
+  Reload();
+  EXPECT_EQ(Problems(*page_), "");
   EXPECT_EQ(page_->Evaluate("document.getElementById('draft').hidden"), "false");
   EXPECT_EQ(RoomText(*page_), original);  // the address's room, until the draft is taken
   Click("#draft-restore");
@@ -360,8 +366,7 @@ TEST_F(LiveEdit, AReloadOffersTheDraftBack) {
   // Saved, the draft is the file: nothing more is offered.
   Click("#save");
   EXPECT_FALSE(Unsaved());
-  page_->Evaluate("location.reload()");
-  ASSERT_TRUE(page_->WaitFor(kReady, 60));
+  Reload();
   EXPECT_EQ(page_->Evaluate("document.getElementById('draft').hidden"), "true");
 }
 
