@@ -10,13 +10,11 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/png/page_png.h"
@@ -250,9 +248,8 @@ TEST_F(LiveEdit, PanelsAndTheMouseMakeTheEditsOfTheNativeKeys) {
   Click("#place");
   const auto [px, py] = ViewPoint(*page_, 160, 100);
   page_->MovePointer(px, py);
+  // Let go at once: a button held over three ticks of the timer is a drag.
   page_->Button(px, py, true);
-  // Let go before the third tick of the timer, or it is a drag.
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
   page_->Button(px, py, false);
   Settle();
   // The same as the keys: the cursor to the cell, the group, the kind,
