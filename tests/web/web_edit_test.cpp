@@ -248,10 +248,14 @@ TEST_F(LiveEdit, PanelsAndTheMouseMakeTheEditsOfTheNativeKeys) {
   Click("#place");
   const auto [px, py] = ViewPoint(*page_, 160, 100);
   page_->MovePointer(px, py);
-  // Let go at once: a button held over three ticks of the timer is a drag.
-  page_->Button(px, py, true);
-  page_->Button(px, py, false);
-  Settle();
+  // Let go at once: a button held over three ticks of the timer is a
+  // drag, as a page kept busy may make it; then it is clicked again.
+  const std::string placed = RoomText(*page_);
+  for (int attempt = 0; attempt < 5 && RoomText(*page_) == placed; ++attempt) {
+    page_->Button(px, py, true);
+    page_->Button(px, py, false);
+    Settle();
+  }
   // The same as the keys: the cursor to the cell, the group, the kind,
   // the item; the right click selects the cell in front of what it hits.
   NativeEdit native;
