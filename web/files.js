@@ -15,11 +15,18 @@ window.qrkFiles = (function () {
     return base.includes('.') ? base : base + '.txt';
   }
 
-  // A path served beside the page; nothing is fetched from elsewhere.
+  // A path served beside the page; nothing is fetched from elsewhere, not
+  // even through a redirect (a same-origin fetch fails at one that leaves
+  // the page's origin, before anything is asked of the other).
   async function fetchBeside(path) {
     const url = new URL(path, location.href);
     if (url.origin !== location.origin) throw new Error(path + ' is not beside the page');
-    const response = await fetch(url);
+    let response;
+    try {
+      response = await fetch(url, {mode: 'same-origin'});
+    } catch (e) {
+      throw new Error(path + ' cannot be fetched from beside the page');
+    }
     if (!response.ok) throw new Error(path + ': ' + response.status + ' ' + response.statusText);
     return new Uint8Array(await response.arrayBuffer());
   }
