@@ -168,9 +168,8 @@
     try {
       const draft = JSON.parse(localStorage.getItem(kDraftKey) || 'null');
       if (!draft || typeof draft.file !== 'string') return null;
-      const bytes = (b64) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-      return {file: draft.file, time: draft.time, text: bytes(draft.text),
-              original: bytes(draft.original)};
+      return {file: draft.file, time: draft.time, text: files.base64ToBytes(draft.text),
+              original: files.base64ToBytes(draft.original)};
     } catch (e) {
       return null;
     }

@@ -42,6 +42,10 @@ window.qrkFiles = (function () {
     return Uint8Array.from(binary, (c) => c.charCodeAt(0));
   }
 
+  function base64ToBytes(text) {
+    return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  }
+
   // DOS text is bytes: each one character.
   function bytesToLatin1(bytes) {
     let text = '';
@@ -71,6 +75,6 @@ window.qrkFiles = (function () {
            bytesToBase64url(bytes);
   }
 
-  return {kMaxRoomBytes, safeName, fetchBeside, base64urlToBytes, bytesToLatin1, bytesToBase64,
-          bytesToBase64url, linkedRoom, roomLink};
+  return {kMaxRoomBytes, safeName, fetchBeside, base64urlToBytes, base64ToBytes, bytesToLatin1,
+          bytesToBase64, bytesToBase64url, linkedRoom, roomLink};
 })();
