@@ -172,7 +172,8 @@
       item.appendChild(button);
       if (room.solution) {
         const show = document.createElement('button');
-        show.textContent = 'Solution';
+        show.textContent = 'its solution';
+        show.className = 'solution';
         show.title = 'plays ' + room.file.replace(/\.[^.]*$/, '') + '.solution';
         show.addEventListener('click', () => playPackRoom(i + 1, true));
         item.appendChild(show);
