@@ -9,7 +9,7 @@
 
 #include "playtest/headless_play.h"
 #include "sim/cell_codes.h"
-#include "solver/players.h"
+#include "solver/worker_pool.h"
 
 namespace qrk {
 
@@ -192,8 +192,12 @@ class Search {
       : search_(search),
         frames_(std::max(1, search.decisionFrames)),
         seeds_(search.seeds.empty() ? std::vector<uint64_t>{options.seed} : search.seeds),
-        players_(room, options, std::max(1, search.jobs)),
+        pool_(search.jobs),
         started_(std::chrono::steady_clock::now()) {
+    for (size_t w = 0; w < pool_.Count(); ++w) {
+      runs_.push_back(std::make_unique<HeadlessPlay>(room, options));
+      runs_.back()->Start();
+    }
     starts_.resize(seeds_.size());
     for (size_t s = 0; s < seeds_.size(); ++s) {
       HeadlessOptions seeded = options;
@@ -269,9 +273,10 @@ class Search {
       children_.lines.resize(count * kActions);
       children_.seeds.resize(count * kActions * Seeds());
       children_.alike.resize(count * kActions);
-      learnt_.assign(players_.Count(), Learnt{});
+      learnt_.assign(pool_.Count(), Learnt{});
       const Order order(now->lines, boundary);
-      players_.ForEach(count, [&](HeadlessPlay& run, size_t worker, size_t i) {
+      pool_.ForEach(count, [&](size_t worker, size_t i) {
+        HeadlessPlay& run = *runs_[worker];
         if (boundary != 0) TakeUp(run, *before, *now, i, boundary - frames_, learnt_[worker]);
         for (int a = 0; a < kActions; ++a) {
           PlayChild(run, *now, i, a, order, learnt_[worker]);
@@ -459,9 +464,9 @@ class Search {
     const std::vector<Line>& all = children_.lines;
     std::vector<Alike>& alike = children_.alike;
     // The likenesses are shared out among the threads by their value.
-    const size_t shares = players_.Count();
+    const size_t shares = pool_.Count();
     bestAlike_.resize(shares);
-    players_.ForEach(shares, [&](HeadlessPlay&, size_t, size_t share) {
+    pool_.ForEach(shares, [&](size_t, size_t share) {
       std::unordered_map<uint64_t, uint32_t>& best = bestAlike_[share];
       best.clear();
       for (uint32_t c = 0; c < alike.size(); ++c) {
@@ -479,7 +484,7 @@ class Search {
     using Before = bool (Order::*)(const Line&, const Line&) const;
     constexpr Before kRankings[] = {&Order::FewestHitsLeft, &Order::MostHitsMade,
                                     &Order::FewestKeys};
-    players_.ForEach(3, [&](HeadlessPlay&, size_t, size_t r) {
+    pool_.ForEach(3, [&](size_t, size_t r) {
       std::vector<uint32_t>& v = ranked_[r];
       v = alive_;
       std::nth_element(
@@ -518,10 +523,10 @@ class Search {
     for (;;) {
       const std::vector<KeyPress>& keys = result_.keys;
       std::vector<int64_t> cleared(keys.size() * Seeds());
-      players_.ForEach(cleared.size(), [&](HeadlessPlay& run, size_t, size_t j) {
+      pool_.ForEach(cleared.size(), [&](size_t worker, size_t j) {
         std::vector<KeyPress> fewer = keys;
         fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(j / Seeds()));
-        cleared[j] = Replay(run, starts_[j % Seeds()], fewer, result_.frames);
+        cleared[j] = Replay(*runs_[worker], starts_[j % Seeds()], fewer, result_.frames);
       });
       result_.framesPlayed += static_cast<int64_t>(cleared.size()) * result_.frames;
       size_t best = keys.size();
@@ -547,7 +552,10 @@ class Search {
   const SearchOptions search_;
   const int frames_;
   const std::vector<uint64_t> seeds_;
-  Players players_;
+  WorkerPool pool_;
+  // The runs the lines are played on, a thread's each; a snapshot of any
+  // seed goes into any of them.
+  std::vector<std::unique_ptr<HeadlessPlay>> runs_;
   const std::chrono::steady_clock::time_point started_;
   std::vector<PlaySnapshot> starts_;  // a seed's each
   std::vector<SeedLine> startSeeds_;
