@@ -214,8 +214,8 @@ std::string EndText(PlayEnd end, int64_t frames) {
   return std::string(PlayEndText(end)) + " after " + std::to_string(frames) + " frames";
 }
 
-// How the room's own solution script, beside it, plays; empty when there
-// is none.
+// How the room's own solution script, beside it, plays, with its tightest
+// window when it clears; empty when there is none.
 std::string SolutionOutcome(const SolveOptions& o, const std::string& room, const GameState& g) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(SolutionFileName(room), bytes).ok()) return {};
@@ -226,7 +226,14 @@ std::string SolutionOutcome(const SolveOptions& o, const std::string& room, cons
   options.events = parsed.events;
   auto play = std::make_unique<HeadlessPlay>(g, options);
   const PlayEnd end = play->Run();
-  return EndText(end, play->Backend().PagesShown());
+  const int64_t frames = play->Backend().PagesShown();
+  std::string text = EndText(end, frames);
+  if (end != PlayEnd::kCleared) return text;
+  const std::vector<KeyWindow> windows = TimingWindows(g, options, frames, o.search.jobs);
+  if (const KeyWindow* w = TightestWindow(windows)) {
+    text += ", tightest window " + WindowLengthText(*w, o.play.frameTime);
+  }
+  return text;
 }
 
 // The script found played as qroomtool play will play it, with each of
