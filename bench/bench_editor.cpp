@@ -26,6 +26,7 @@ struct Editing {
   Machine machine{backend};
   PlayScene scene;
   std::unique_ptr<GameState> g = std::make_unique<GameState>();
+  std::unique_ptr<EditedRoom> edited;
   std::unique_ptr<RoomEditor> editor;
   std::string error;
 
@@ -39,7 +40,8 @@ struct Editing {
       error = "cannot read " + room;
     }
     ReadyFirstFrame(machine, *g, scene, 1);
-    editor = std::make_unique<RoomEditor>(*g, text, text, "room.txt");
+    edited = std::make_unique<EditedRoom>(*g, text, text);
+    editor = std::make_unique<RoomEditor>(*edited, "room.txt");
     editor->UpdateView();
   }
 };

@@ -7,6 +7,7 @@
 
 #include "display/palette.h"
 #include "display/vga.h"
+#include "editor/edited_room.h"
 #include "editor/editor_frame.h"
 #include "editor/room_editor.h"
 #include "mouse/mouse.h"
@@ -15,6 +16,7 @@
 #include "playtest/play_scene.h"
 #include "playtest/play_setup.h"
 #include "room/game_state.h"
+#include "session/test_play.h"
 
 namespace qrk {
 
@@ -77,7 +79,8 @@ class Session {
         doc_(doc),
         scene_(scene),
         player_(player),
-        editor_(g, text, doc.onDisk, doc.name),
+        room_(g, text, doc.onDisk),
+        editor_(room_, doc.name),
         tick_{g, scene.mouse, {}, {}, {}} {}
 
   // Frames until the editor is left; true when changes were left unsaved.
@@ -90,6 +93,8 @@ class Session {
     machine_.SetTickVector(tick_.previous);
     return editor_.Unsaved();
   }
+
+  bool LastSaveFailed() const { return lastSaveFailed_; }
 
  private:
   // One frame; false once the editor is left.
@@ -155,12 +160,14 @@ class Session {
     std::string error;
     switch (SaveRoomDocument(doc_, editor_.Text(), overwrite, error)) {
       case SaveResult::kSaved:
+        lastSaveFailed_ = false;
         editor_.Saved(doc_.onDisk);
         return !editor_.LeavingAfterSave();
       case SaveResult::kChangedOnDisk:
         editor_.ChangedOnDisk();
         return true;
       case SaveResult::kFailed:
+        lastSaveFailed_ = true;
         editor_.SaveFailed(error);
         return true;
     }
@@ -170,7 +177,8 @@ class Session {
   void PlayRoom() {
     Played played{editor_.Text(), {}};
     std::string why;
-    if (player_.play(machine_.GetBackend(), played.text, played.result, why)) {
+    if (TestPlay(player_.console, machine_.GetBackend(), player_.settings, played.text,
+                 played.result, why)) {
       played_ = std::move(played);
       editor_.Say(played_->result.end + " (R keeps)");
     } else {
@@ -217,6 +225,8 @@ class Session {
   PlayScene& scene_;
   const TestPlayer& player_;
   std::optional<Played> played_;
+  bool lastSaveFailed_ = false;
+  EditedRoom room_;
   RoomEditor editor_;
   EditorTick tick_;
   PointerLook shown_;
@@ -243,6 +253,7 @@ EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string
   {
     Session session(machine, doc, g, scene, text, player);
     result.unsaved = session.Run();
+    result.saveFailed = session.LastSaveFailed();
   }
   LeaveVgaMode(scene.unit);
   ReleasePlayMemory(scene.memory);

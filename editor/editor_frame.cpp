@@ -93,22 +93,6 @@ void FillRows(DisplayUnit& unit, int16_t top, int16_t rows, uint8_t colour) {
   for (int16_t y = top; y < top + rows; ++y) DrawLine(unit, 0, y, kScreenWidth - 1, y, colour);
 }
 
-constexpr std::string_view kHelp[] = {
-    "arrows Home PgDn Ins  turn the view",
-    "I J K L  cursor up left down right",
-    "U N      cursor away, near",
-    "1-9 A-F  block kind   . 0 Del  empty",
-    "'        item         Enter  block again",
-    "+ - G    group        S  start cell",
-    "Tab      wall tiles   Space #  open/close",
-    "F2-F6    name colour radius bounce push",
-    "T  test-play   R  keep it as solution",
-    "Ctrl+S save   Esc leave   F1 this help",
-    "Ctrl+Z undo   Ctrl+Y redo",
-    "mouse: drag turns, left click selects,",
-    "right click: the cell in front of it",
-};
-
 void DrawEditorText(RoomEditor& editor, DisplayUnit& unit, const SpriteBanks& banks) {
   const std::array<std::string, 3> status = editor.StatusLines();
   const uint8_t colours[3] = {kWhite, kLight, status[2].starts_with("!") ? kWarning : kWhite};
@@ -131,11 +115,12 @@ void DrawEditorText(RoomEditor& editor, DisplayUnit& unit, const SpriteBanks& ba
                      kLight);
   }
   if (editor.HelpShown()) {
-    constexpr int16_t rows = std::size(kHelp) * kLineHeight + 4;
+    static const std::vector<std::string> help = RoomEditor::HelpLines();
+    const auto rows = static_cast<int16_t>(help.size() * kLineHeight + 4);
     const int16_t top = 23;  // below the first status line, above the panel's arrows
     FillRows(unit, top, rows, kShadow);
-    for (size_t i = 0; i < std::size(kHelp); ++i) {
-      DrawText8x11(unit, 0, static_cast<int16_t>(top + 2 + i * kLineHeight), kHelp[i], kWhite);
+    for (size_t i = 0; i < help.size(); ++i) {
+      DrawText8x11(unit, 0, static_cast<int16_t>(top + 2 + i * kLineHeight), help[i], kWhite);
     }
   }
   const std::string prompt = editor.PromptLine();

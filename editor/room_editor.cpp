@@ -6,6 +6,7 @@
 
 #include "editor/picking.h"
 #include "math3d/mat4.h"
+#include "platform/headless/play_script.h"
 #include "playtest/play_loop.h"
 #include "render/ball_view.h"
 #include "render/cells.h"
@@ -13,8 +14,6 @@
 #include "render/room_view.h"
 #include "room/number_text.h"
 #include "room/room_file_fields.h"
-#include "room/room_file_reader.h"
-#include "room/room_file_rewriter.h"
 #include "sim/cell_codes.h"
 #include "sim/item_effects.h"
 #include "sim/wall_tiles.h"
@@ -23,8 +22,6 @@ namespace qrk {
 
 namespace {
 
-constexpr int kFirstGroup = 4;
-constexpr int kLastGroup = 31;
 constexpr size_t kNumberLength = 12;
 
 constexpr std::string_view kWallNames[kFaceCount] = {"left wall (-x)", "right wall (+x)",
@@ -59,23 +56,6 @@ std::string CellWords(CellCoord c) {
   return "x" + std::to_string(c.x) + " y" + std::to_string(c.y) + " z" + std::to_string(c.z);
 }
 
-std::string Real(float v) {
-  std::string text;
-  return RealText(v, text) ? text : "?";
-}
-
-// The warnings of qroomtool check for the room as the text reads.
-std::vector<std::string> RoomWarnings(const std::string& text) {
-  auto scratch = std::make_unique<GameState>();
-  RoomFileReport report;
-  ReadRoomBytes(*scratch, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &report);
-  std::vector<std::string> warnings;
-  for (const RoomDiagnostic& d : report.diagnostics) {
-    if (d.severity == Severity::kWarning) warnings.push_back(d.text);
-  }
-  return warnings;
-}
-
 // The room direction that runs most nearly along a direction of the view
 // (0 x to the right, 1 y down, 2 z away from the eye), with sign.
 Face FaceAlongView(const GameState& g, int viewAxis, int sign) {
@@ -96,46 +76,131 @@ Face FaceAlongView(const GameState& g, int viewAxis, int sign) {
   return best;
 }
 
-// A block of the kind, without an item.
-constexpr uint8_t BlockCode(int kind) {
-  return static_cast<uint8_t>(kOccupiedBit | kBlockBit | kind);
+// What a key of the table stands for: its character (a letter in upper
+// case), or for a special key its scan code.
+std::optional<BiosKey> TableKey(std::string_view name) {
+  if (name.size() == 1) return BiosKey{static_cast<uint8_t>(name[0]), ScanCode::kNone};
+  return NamedKey(name);
 }
 
-struct PromptSpec {
-  const char* label;
-  size_t length;
-};
+uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
 
-// The prompts by their field's number.
-PromptSpec SpecOf(int field) {
-  static constexpr PromptSpec kSpecs[] = {
-      {"Name", kRoomNameLength},
-      {"Name colour (0 to 255)", kNumberLength},
-      {"Ball radius (0 to 255)", kNumberLength},
-      {"Bounce factor", kNumberLength},
-      {"Push strength", kNumberLength},
-      {"Group (4 to 31)", kNumberLength},
-  };
-  return kSpecs[field];
+bool Matches(BiosKey key, BiosKey tableKey) {
+  if (tableKey.ascii != 0) return Upper(key.ascii) == tableKey.ascii;
+  return key.ascii == 0 && key.scan == tableKey.scan;
 }
+
+// Whether key is one of the keys an entry names.
+bool EntryTakes(const EditorKey& entry, BiosKey key) {
+  if (!entry.act) return false;
+  for (const std::string& name : KeyNames(entry.keys)) {
+    const std::optional<BiosKey> k = TableKey(name);
+    if (k && Matches(key, *k)) return true;
+  }
+  return false;
+}
+
+constexpr size_t kHelpColumn = 20;  // the F1 help's second column
 
 }  // namespace
 
-RoomEditor::RoomEditor(GameState& g, std::string text, std::string onDisk, std::string fileName)
-    : g_(g),
-      base_(std::move(text)),
-      text_(base_),
-      onDisk_(std::move(onDisk)),
-      fileName_(std::move(fileName)) {
+std::vector<std::string> KeyNames(std::string_view keys) {
+  std::vector<std::string> names;
+  size_t i = 0;
+  while (i < keys.size()) {
+    const size_t end = std::min(keys.find(' ', i), keys.size());
+    std::string_view word = keys.substr(i, end - i);
+    i = end + 1;
+    if (word.size() > 1 && word.back() == ',') word.remove_suffix(1);
+    if (const size_t dots = word.find(".."); dots != std::string_view::npos && word.size() > 2) {
+      // A range of characters (1..9) or of function keys (F2..F6).
+      const std::string_view from = word.substr(0, dots), to = word.substr(dots + 2);
+      const size_t digits = from.size() == 1 ? 0 : 1;
+      const int first = digits ? std::stoi(std::string(from.substr(1))) : from[0];
+      const int last = digits ? std::stoi(std::string(to.substr(1))) : to[0];
+      for (int k = first; k <= last; ++k) {
+        names.push_back(digits ? std::string(from.substr(0, 1)) + std::to_string(k)
+                               : std::string(1, static_cast<char>(k)));
+      }
+    } else if (!word.empty()) {
+      names.emplace_back(word);
+    }
+  }
+  return names;
+}
+
+std::span<const EditorKey> RoomEditor::Keys() {
+  static constexpr EditorKey kKeys[] = {
+      {"Up Down Left Right Home PgDn Ins", "arrows Home PgDn Ins  turn the view",
+       "turn the view (or drag, or hold a panel arrow)", &RoomEditor::TurnKey},
+      {"I K J L, U N", "I J K L  cursor up left down right\nU N      cursor away, near",
+       "move the cursor up, down, left, right on the screen, away, near", &RoomEditor::CursorKey},
+      {"1..9, A..F", "1-9 A-F  block kind", "a block of that kind in the cursor cell",
+       &RoomEditor::KindKey},
+      {"0 . Del", ". 0 Del  empty", "empty the cell", &RoomEditor::EmptyKey},
+      {"'", "'        item", "the block carries an item, or not", &RoomEditor::ItemKey},
+      {"+ = -, G", "+ - G    group", "the next, the previous group; type a group",
+       &RoomEditor::GroupKey},
+      {"Enter", "Enter  block again", "the last block again", &RoomEditor::BrushKey},
+      {"S", "S  start cell", "the start cell here", &RoomEditor::StartKey},
+      {"Tab, Space #", "Tab      wall tiles\nSpace #  open/close",
+       "select the wall tiles beside the cell; open or close one", &RoomEditor::TileKey},
+      {"F2..F6", "F2-F6    name colour radius bounce push",
+       "name, name colour, ball radius, bounce factor, push strength", &RoomEditor::HeaderKey},
+      {"Ctrl+Z Ctrl+Y", "Ctrl+Z undo\nCtrl+Y redo", "undo, redo, without limit",
+       &RoomEditor::UndoKey},
+      {"Ctrl+S", "Ctrl+S save", "save", &RoomEditor::SaveKey},
+      {"T", "T  test-play", "test-play; `Esc` comes back", &RoomEditor::TestPlayKey},
+      {"R", "R  keep it as solution",
+       "keep the last test-play as the room's solution file (`room.txt`: `room.solution`)",
+       &RoomEditor::KeepPlayKey},
+      {"F1 ?", "F1 ?  this help", "the keys on the screen", &RoomEditor::HelpKey},
+      {"Esc", "Esc  leave", "leave (asks first when changes are not saved)", &RoomEditor::LeaveKey},
+      {"left, right click",
+       "mouse: drag turns, left click selects,\nright click: the cell in front of it",
+       "select the block or far-wall tile under the pointer; the cell in front of it", nullptr},
+  };
+  return kKeys;
+}
+
+std::vector<std::string> RoomEditor::HelpLines() {
+  std::vector<std::string> items;
+  for (const EditorKey& k : Keys()) {
+    for (size_t i = 0; i <= k.help.size();) {
+      const size_t end = std::min(k.help.find('\n', i), k.help.size());
+      items.emplace_back(k.help.substr(i, end - i));
+      i = end + 1;
+    }
+  }
+  // Two short ones share a line, in two columns.
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < items.size(); ++i) {
+    std::string line = items[i];
+    if (i + 1 < items.size() && line.size() < kHelpColumn && items[i + 1].size() <= kHelpColumn) {
+      line.resize(kHelpColumn, ' ');
+      line += items[++i];
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+RoomEditor::RoomEditor(EditedRoom& room, std::string fileName)
+    : room_(room), g_(room.State()), fileName_(std::move(fileName)) {
   // Hidden blocks show as a grey gem shows them, so that they can be seen
   // to be edited; nothing here ticks, so blinking blocks stay shown.
   g_.revealTimer = 1;
-  g_.blocksLeft = static_cast<uint16_t>(CountBlocks(g_.cellCodes));
-  warnings_ = RoomWarnings(text_);
+  revisionShown_ = room_.Revision();
   if (const auto c = g_.ballCell; InRoom(c.x, c.y, c.z)) cursor_ = c;
 }
 
-bool RoomEditor::TakeChanged() { return std::exchange(changed_, false); }
+bool RoomEditor::TakeChanged() {
+  if (room_.Revision() != revisionShown_) {
+    revisionShown_ = room_.Revision();
+    changed_ = true;
+  }
+  return std::exchange(changed_, false);
+}
 
 void RoomEditor::Say(std::string message) {
   message_ = std::move(message);
@@ -149,94 +214,119 @@ EditorRequest RoomEditor::Key(BiosKey key) {
   message_.clear();
   if (prompt_) return PromptKey(key);
   if (question_ != Question::kNone) return QuestionKey(key);
-  return CommandKey(key);
-}
-
-EditorRequest RoomEditor::CommandKey(BiosKey key) {
-  if (key.ascii == 0) {
-    ScanKey(key.scan);
-    return EditorRequest::kNone;
+  for (const EditorKey& k : Keys()) {
+    if (EntryTakes(k, key)) return (this->*k.act)(key);
   }
-  const uint8_t c = key.ascii;
-  if (c == CtrlKey('S').ascii) {
-    leaveAfterSave_ = false;
-    if (Unsaved()) return EditorRequest::kSave;
-    Say("no changes to save");
-    return EditorRequest::kNone;
-  }
-  if (c == kEscChar) {
-    if (help_) {
-      help_ = false;
-      return EditorRequest::kNone;
-    }
-    if (!Unsaved()) return EditorRequest::kLeave;
-    question_ = Question::kLeave;
-    return EditorRequest::kNone;
-  }
-  if (c == 'T' || c == 't') return EditorRequest::kTestPlay;
-  if (c == 'R' || c == 'r') return EditorRequest::kKeepPlay;
-  CharacterKey(c);
   return EditorRequest::kNone;
 }
 
-void RoomEditor::ScanKey(ScanCode scan) {
-  HandleSpecialKey(g_, scan);
-  if (scan == ScanCode::kDel) return ClearCell();
-  if (scan == ScanCode::kF1) help_ = !help_;
-  // F2 to F6: the header values in the order of the file.
-  constexpr PromptField kHeaderPrompts[] = {PromptField::kName, PromptField::kNameColour,
-                                            PromptField::kBallRadius, PromptField::kBounceFactor,
-                                            PromptField::kPushStrength};
-  const int f = static_cast<int>(scan) - static_cast<int>(ScanCode::kF2);
-  if (f >= 0 && f < static_cast<int>(std::size(kHeaderPrompts))) OpenPrompt(kHeaderPrompts[f]);
+EditorRequest RoomEditor::TurnKey(BiosKey key) {
+  HandleSpecialKey(g_, key.scan);
+  return EditorRequest::kNone;
 }
 
-void RoomEditor::CharacterKey(uint8_t c) {
-  if (c == CtrlKey('Z').ascii) return Undo(false);
-  if (c == CtrlKey('Y').ascii) return Undo(true);
-  if (c >= '1' && c <= '9') return SetKind(c - '0');
-  const char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  if (upper >= 'A' && upper <= 'F') return SetKind(10 + upper - 'A');
-  switch (upper) {
-    case '0':
-    case kEmptyCell:
-      return ClearCell();
-    case kItemMarker:
-      return ToggleItem();
-    case '+':
-    case '=':
-      return StepGroup(+1);
-    case '-':
-      return StepGroup(-1);
-    case 'G':
-      return OpenPrompt(PromptField::kGroup);
-    case 'S':
-      return SetStart();
-    case kOpenTile:
-    case kSpaceChar:
-      return ToggleTile();
-    case kTabChar:
-      return NextTile();
-    case kEnterChar:
-      return PlaceBrush();
+EditorRequest RoomEditor::CursorKey(BiosKey key) {
+  switch (Upper(key.ascii)) {
     case 'J':
-      return MoveCursor(0, -1);
+      MoveCursor(0, -1);
+      break;
     case 'L':
-      return MoveCursor(0, +1);
+      MoveCursor(0, +1);
+      break;
     case 'I':
-      return MoveCursor(1, -1);
+      MoveCursor(1, -1);
+      break;
     case 'K':
-      return MoveCursor(1, +1);
+      MoveCursor(1, +1);
+      break;
     case 'U':
-      return MoveCursor(2, +1);
-    case 'N':
-      return MoveCursor(2, -1);
-    case '?':
-      help_ = !help_;
-      return;
+      MoveCursor(2, +1);
+      break;
     default:
-      return;
+      MoveCursor(2, -1);
+      break;
   }
+  return EditorRequest::kNone;
+}
+
+EditorRequest RoomEditor::KindKey(BiosKey key) {
+  const uint8_t c = Upper(key.ascii);
+  SetKind(c <= '9' ? c - '0' : 10 + c - 'A');
+  return EditorRequest::kNone;
+}
+
+EditorRequest RoomEditor::EmptyKey(BiosKey) {
+  ClearCell();
+  return EditorRequest::kNone;
+}
+
+EditorRequest RoomEditor::ItemKey(BiosKey) {
+  ToggleItem();
+  return EditorRequest::kNone;
+}
+
+EditorRequest RoomEditor::GroupKey(BiosKey key) {
+  if (Upper(key.ascii) == 'G') {
+    OpenPrompt(std::nullopt);
+  } else {
+    StepGroup(key.ascii == '-' ? -1 : +1);
+  }
+  return EditorRequest::kNone;
+}
+
+EditorRequest RoomEditor::BrushKey(BiosKey) {
+  PlaceBrush();
+  return EditorRequest::kNone;
+}
+
+EditorRequest RoomEditor::StartKey(BiosKey) {
+  Edited(room_.SetStart(cursor_));
+  return EditorRequest::kNone;
+}
+
+EditorRequest RoomEditor::TileKey(BiosKey key) {
+  if (key.ascii == kTabChar) {
+    NextTile();
+  } else {
+    ToggleTile();
+  }
+  return EditorRequest::kNone;
+}
+
+EditorRequest RoomEditor::HeaderKey(BiosKey key) {
+  OpenPrompt(kHeaderFields[static_cast<int>(key.scan) - static_cast<int>(ScanCode::kF2)]);
+  return EditorRequest::kNone;
+}
+
+EditorRequest RoomEditor::UndoKey(BiosKey key) {
+  Undo(key.ascii == CtrlKey('Y').ascii);
+  return EditorRequest::kNone;
+}
+
+EditorRequest RoomEditor::SaveKey(BiosKey) {
+  leaveAfterSave_ = false;
+  if (Unsaved()) return EditorRequest::kSave;
+  Say("no changes to save");
+  return EditorRequest::kNone;
+}
+
+EditorRequest RoomEditor::TestPlayKey(BiosKey) { return EditorRequest::kTestPlay; }
+
+EditorRequest RoomEditor::KeepPlayKey(BiosKey) { return EditorRequest::kKeepPlay; }
+
+EditorRequest RoomEditor::HelpKey(BiosKey) {
+  help_ = !help_;
+  return EditorRequest::kNone;
+}
+
+EditorRequest RoomEditor::LeaveKey(BiosKey) {
+  if (help_) {
+    help_ = false;
+    return EditorRequest::kNone;
+  }
+  if (!Unsaved()) return EditorRequest::kLeave;
+  question_ = Question::kLeave;
+  return EditorRequest::kNone;
 }
 
 EditorRequest RoomEditor::QuestionKey(BiosKey key) {
@@ -265,106 +355,53 @@ EditorRequest RoomEditor::QuestionKey(BiosKey key) {
 
 // --- prompts ---
 
-void RoomEditor::OpenPrompt(PromptField field) {
-  std::string text;
-  switch (field) {
-    case PromptField::kName:
-      text = std::string(g_.roomName.View());
-      break;
-    case PromptField::kNameColour:
-      text = std::to_string(g_.nameColour);
-      break;
-    case PromptField::kBallRadius:
-      text = std::to_string(g_.ballRadius);
-      break;
-    case PromptField::kBounceFactor:
-      text = Real(g_.bounceFactor);
-      break;
-    case PromptField::kPushStrength:
-      text = Real(g_.pushStrength);
-      break;
-    case PromptField::kGroup:
-      text = std::to_string(GemGroup() / 8);
-      break;
-  }
-  prompt_ = Prompt{field, std::move(text)};
+void RoomEditor::OpenPrompt(std::optional<RoomField> header) {
+  prompt_ = Prompt{header, header ? room_.HeaderText(*header) : std::to_string(GemGroup() / 8)};
 }
 
 EditorRequest RoomEditor::PromptKey(BiosKey key) {
   const uint8_t c = key.ascii;
+  const size_t length = prompt_->header ? SpecOf(*prompt_->header).length : kNumberLength;
   if (c == kEscChar) {
     prompt_.reset();
   } else if (c == kEnterChar) {
     AcceptPrompt();
   } else if (c == kBackspaceChar) {
     if (!prompt_->text.empty()) prompt_->text.pop_back();
-  } else if (c >= ' ' && c != 127 &&
-             prompt_->text.size() < SpecOf(static_cast<int>(prompt_->field)).length) {
+  } else if (c >= ' ' && c != 127 && prompt_->text.size() < length) {
     prompt_->text += static_cast<char>(c);
   }
   return EditorRequest::kNone;
 }
 
 void RoomEditor::AcceptPrompt() {
-  const Prompt p = *prompt_;
-  int32_t whole = 0;
-  float real = 0;
-  const bool isWhole = ParseNumberText(p.text, whole) == NumberText::kOk;
-  const bool isReal = ParseRealText(p.text, real) == NumberText::kOk;
-  FieldValue v;
-  switch (p.field) {
-    case PromptField::kName:
-      v.text = p.text;
-      Edit(RoomField::kName, 0, v);
-      break;
-    case PromptField::kNameColour:
-    case PromptField::kBallRadius:
-      if (!isWhole || whole < 0 || whole > 255) return Say("a whole number from 0 to 255, please");
-      v.whole = whole;
-      Edit(p.field == PromptField::kNameColour ? RoomField::kNameColour : RoomField::kBallRadius, 0,
-           v);
-      break;
-    case PromptField::kBounceFactor:
-    case PromptField::kPushStrength:
-      if (!isReal) return Say("a number such as 0.6 or 16, please");
-      v.real = real;
-      Edit(p.field == PromptField::kBounceFactor ? RoomField::kBounceFactor
-                                                 : RoomField::kPushStrength,
-           0, v);
-      break;
-    case PromptField::kGroup:
-      if (!isWhole || whole < kFirstGroup || whole > kLastGroup) {
-        return Say("a group from 4 to 31, please");
-      }
-      SetGroup(static_cast<uint8_t>(whole * 8));
-      break;
+  const Prompt& p = *prompt_;
+  if (p.header) {
+    std::string why;
+    const uint64_t before = room_.Revision();
+    if (!room_.SetHeader(*p.header, p.text, why)) return Say(why);
+    Edited(room_.Revision() != before);
+  } else {
+    int32_t group = 0;
+    if (ParseNumberText(p.text, group) != NumberText::kOk || group < kFirstGroup ||
+        group > kLastGroup) {
+      return Say("a group from " + std::to_string(kFirstGroup) + " to " +
+                 std::to_string(kLastGroup) + ", please");
+    }
+    SetGroup(group);
   }
   prompt_.reset();
 }
 
 // --- edits ---
 
-bool RoomEditor::Edit(RoomField field, int index, const FieldValue& value) {
-  if (!history_.Do(g_, field, index, value)) return false;
-  RoomChanged();
-  return true;
-}
-
-void RoomEditor::RoomChanged() {
-  std::string text, problem;
-  if (RewriteRoomText(base_, g_, text, problem)) {
-    text_ = std::move(text);
-  } else {
-    Say("cannot be written: " + problem);
-  }
-  warnings_ = RoomWarnings(text_);
-  changed_ = true;
+void RoomEditor::Edited(bool changed) {
+  if (changed && !room_.WriteProblem().empty()) Say("cannot be written: " + room_.WriteProblem());
 }
 
 void RoomEditor::Undo(bool redo) {
-  const RoomEdit* e = redo ? history_.Redo(g_) : history_.Undo(g_);
+  const RoomEdit* e = redo ? room_.Redo() : room_.Undo();
   if (!e) return Say(redo ? "nothing to redo" : "nothing to undo");
-  RoomChanged();
   if (e->field == RoomField::kCell) {
     cursor_ = CellAt(e->index);
     tile_.reset();
@@ -375,69 +412,44 @@ void RoomEditor::Undo(bool redo) {
 void RoomEditor::SetKind(int kind) {
   if (tile_) return Say("a wall tile is selected (Tab to leave)");
   const int i = CursorIndex();
-  FieldValue v = ValueOf(g_, RoomField::kCell, i);
-  if (IsBlock(v.code)) {
-    v.code = static_cast<uint8_t>((v.code & kCarriesItemBit) | BlockCode(kind));
-  } else {
-    v.code = BlockCode(kind);
-    v.group = brushGroup_;
-  }
-  Edit(RoomField::kCell, i, v);
-  brushCode_ = BlockCode(kind);
-  brushGroup_ = v.group;
+  Edited(room_.SetKind(i, kind, brushGroup_));
+  brushKind_ = kind;
+  brushGroup_ = room_.GroupAt(i);
 }
 
 void RoomEditor::ClearCell() {
   if (tile_) return Say("a wall tile is selected (Tab to leave)");
-  FieldValue v;
-  v.code = 0;
-  v.group = kNoGroupByte;
-  Edit(RoomField::kCell, CursorIndex(), v);
+  Edited(room_.Empty(CursorIndex()));
 }
 
 void RoomEditor::ToggleItem() {
   const int i = CursorIndex();
-  FieldValue v = ValueOf(g_, RoomField::kCell, i);
-  if (tile_ || !IsBlock(v.code)) return Say("only a block carries an item");
-  v.code ^= kCarriesItemBit;
-  Edit(RoomField::kCell, i, v);
+  if (tile_ || !room_.IsBlockAt(i)) return Say("only a block carries an item");
+  Edited(room_.SetItem(i, !room_.ItemAt(i)));
 }
 
 void RoomEditor::StepGroup(int step) {
   const int groups = kLastGroup - kFirstGroup + 1;
   const int now = std::clamp(GemGroup() / 8, kFirstGroup, kLastGroup);
-  SetGroup(static_cast<uint8_t>(((now - kFirstGroup + step + groups) % groups + kFirstGroup) * 8));
+  SetGroup((now - kFirstGroup + step + groups) % groups + kFirstGroup);
 }
 
-void RoomEditor::SetGroup(uint8_t group) {
+void RoomEditor::SetGroup(int group) {
   brushGroup_ = group;
-  const int i = CursorIndex();
-  FieldValue v = ValueOf(g_, RoomField::kCell, i);
-  if (tile_ || !IsBlock(v.code)) return;  // only the group of the blocks to come
-  v.group = group;
-  Edit(RoomField::kCell, i, v);
+  // In an empty cell, or with a tile selected, only the group of the blocks to come.
+  if (tile_ || !room_.IsBlockAt(CursorIndex())) return;
+  Edited(room_.SetGroup(CursorIndex(), group));
 }
 
 void RoomEditor::PlaceBrush() {
   if (tile_) return Say("a wall tile is selected (Tab to leave)");
-  FieldValue v;
-  v.code = brushCode_;
-  v.group = brushGroup_;
-  Edit(RoomField::kCell, CursorIndex(), v);
+  Edited(room_.PlaceBlock(CursorIndex(), brushKind_, brushGroup_, false));
 }
 
 void RoomEditor::ToggleTile() {
   if (!tile_) return Say("first select a wall tile (Tab or click)");
   const int i = WallTileIndex(tile_->wall, tile_->row, tile_->column);
-  FieldValue v;
-  v.mark = g_.wallMarks[i] ? 0 : 1;
-  Edit(RoomField::kWallTile, i, v);
-}
-
-void RoomEditor::SetStart() {
-  FieldValue v;
-  v.cell = cursor_;
-  Edit(RoomField::kStartCell, 0, v);
+  Edited(room_.SetWallTile(i, g_.wallMarks[i] == 0));
 }
 
 // --- cursor and selection ---
@@ -521,9 +533,8 @@ void RoomEditor::UpdateView() {
 // --- what is shown ---
 
 uint8_t RoomEditor::GemGroup() const {
-  const uint8_t code = g_.cellCodes[CursorIndex()];
-  if (!tile_ && IsBlock(code)) return g_.cellGroups[CursorIndex()];
-  return brushGroup_;
+  if (!tile_ && room_.IsBlockAt(CursorIndex())) return g_.cellGroups[CursorIndex()];
+  return static_cast<uint8_t>(brushGroup_ * 8);
 }
 
 std::array<std::string, 3> RoomEditor::StatusLines() const {
@@ -542,15 +553,16 @@ std::array<std::string, 3> RoomEditor::StatusLines() const {
       lines[1] = GroupWords(group);
     } else {
       lines[0] += cursor_ == g_.ballCell ? "empty, the start" : "empty";
-      lines[1] = "new " + GroupWords(brushGroup_);
+      lines[1] = "new " + GroupWords(static_cast<uint8_t>(brushGroup_ * 8));
     }
   }
+  const int blocks = room_.Blocks();
   if (!message_.empty()) {
     lines[2] = message_;
-  } else if (!warnings_.empty()) {
-    lines[2] = "! " + warnings_.front();
+  } else if (!room_.Warnings().empty()) {
+    lines[2] = "! " + room_.Warnings().front();
   } else {
-    lines[2] = std::to_string(g_.blocksLeft) + (g_.blocksLeft == 1 ? " block, " : " blocks, ") +
+    lines[2] = std::to_string(blocks) + (blocks == 1 ? " block, " : " blocks, ") +
                (Unsaved() ? "changed" : "saved");
   }
   return lines;
@@ -558,14 +570,19 @@ std::array<std::string, 3> RoomEditor::StatusLines() const {
 
 std::vector<std::string> RoomEditor::HeaderLines() const {
   const CellCoord& s = g_.ballCell;
-  return {"colour " + std::to_string(g_.nameColour), "radius " + std::to_string(g_.ballRadius),
-          "bounce " + Real(g_.bounceFactor), "push " + Real(g_.pushStrength),
+  return {"colour " + room_.HeaderText(RoomField::kNameColour),
+          "radius " + room_.HeaderText(RoomField::kBallRadius),
+          "bounce " + room_.HeaderText(RoomField::kBounceFactor),
+          "push " + room_.HeaderText(RoomField::kPushStrength),
           "start " + std::to_string(s.x) + " " + std::to_string(s.y) + " " + std::to_string(s.z)};
 }
 
 std::string RoomEditor::PromptLine() const {
-  if (prompt_)
-    return std::string(SpecOf(static_cast<int>(prompt_->field)).label) + ": " + prompt_->text + "_";
+  if (prompt_) {
+    const std::string_view label =
+        prompt_->header ? SpecOf(*prompt_->header).label : std::string_view("Group (4 to 31)");
+    return std::string(label) + ": " + prompt_->text + "_";
+  }
   switch (question_) {
     case Question::kLeave:
       return "Save changes? Y yes, N no, Esc stay";
@@ -582,7 +599,7 @@ std::string RoomEditor::PromptLine() const {
 // --- what the caller did ---
 
 void RoomEditor::Saved(const std::string& onDisk) {
-  onDisk_ = onDisk;
+  room_.Saved(onDisk);
   Say("saved " + fileName_);
 }
 

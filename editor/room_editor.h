@@ -1,15 +1,18 @@
 #pragma once
-// The room being edited: its room fields and its view in one GameState,
-// the text of its file, the cell cursor and what is selected, the history
-// of edits, and the prompt or question open. Driven by the same input as
+// The editor's controls over the room being edited (EditedRoom): the view
+// turned, the cell cursor and what is selected, the block in hand, the
+// prompt or question open and the status text. Driven by the same input as
 // a play-test (keys as the BIOS delivers them, clicks in the view); what
 // needs the files or the screen it asks its caller for.
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "editor/edited_room.h"
 #include "editor/room_edit.h"
 #include "platform/keyboard_buffer.h"
 #include "room/game_state.h"
@@ -33,11 +36,32 @@ struct TileSelection {
   int row, column;
 };
 
+class RoomEditor;
+
+// The key names of an EditorKey's keys, the ranges spelt out.
+std::vector<std::string> KeyNames(std::string_view keys);
+
+// A key of the editor's, or keys that do one thing: the one table of
+// them, which the keys are dispatched by and which writes the F1 help and
+// the README's key table.
+struct EditorKey {
+  // As a script names them ("I", "Ctrl+Z", "F2"); "1..9" stands for the
+  // keys from 1 to 9; ", " parts them as the README writes them. Letters
+  // are either case.
+  std::string_view keys;
+  std::string_view help;                          // the F1 help's text, '\n' between its lines
+  std::string_view does;                          // the README's words
+  EditorRequest (RoomEditor::*act)(BiosKey key);  // null: the mouse's, not a key
+};
+
 class RoomEditor {
  public:
-  // g holds the room as text reads and the view of the first frame; the
-  // editor changes both. onDisk: the file's bytes, empty for a new file.
-  RoomEditor(GameState& g, std::string text, std::string onDisk, std::string fileName);
+  // The controls over room, whose state holds the view of the first frame.
+  RoomEditor(EditedRoom& room, std::string fileName);
+
+  static std::span<const EditorKey> Keys();
+  // The F1 help, a screen line each.
+  static std::vector<std::string> HelpLines();
 
   EditorRequest Key(BiosKey key);
   // A click in the view: the left button selects what is seen under the
@@ -56,10 +80,9 @@ class RoomEditor {
   // A message on the status line, until the next key.
   void Say(std::string message);
 
-  // The room file as the room now stands: the opened text with every
-  // change rewritten into it, the rest of it byte for byte.
-  const std::string& Text() const { return text_; }
-  bool Unsaved() const { return text_ != onDisk_; }
+  const EditedRoom& Room() const { return room_; }
+  const std::string& Text() const { return room_.Text(); }
+  bool Unsaved() const { return room_.Unsaved(); }
   const GameState& State() const { return g_; }
   GameState& State() { return g_; }
   CellCoord Cursor() const { return cursor_; }
@@ -77,31 +100,40 @@ class RoomEditor {
   // The prompt or question open, empty when none.
   std::string PromptLine() const;
 
-  // True once after anything shown has changed.
+  // True once after anything shown has changed, by these controls or
+  // others over the same room.
   bool TakeChanged();
 
  private:
   enum class Question : uint8_t { kNone, kLeave, kOverwrite, kReplaceSolution };
-  enum class PromptField : uint8_t {
-    kName,
-    kNameColour,
-    kBallRadius,
-    kBounceFactor,
-    kPushStrength,
-    kGroup,
-  };
+  // A header value typed, or (without a header) the group.
   struct Prompt {
-    PromptField field;
+    std::optional<RoomField> header;
     std::string text;
   };
 
   EditorRequest PromptKey(BiosKey key);
   EditorRequest QuestionKey(BiosKey key);
-  EditorRequest CommandKey(BiosKey key);
-  void ScanKey(ScanCode scan);
-  void CharacterKey(uint8_t c);
-  void OpenPrompt(PromptField field);
+  void OpenPrompt(std::optional<RoomField> header);
   void AcceptPrompt();
+
+  // The keys' acts, as the table names them.
+  EditorRequest TurnKey(BiosKey key);
+  EditorRequest CursorKey(BiosKey key);
+  EditorRequest KindKey(BiosKey key);
+  EditorRequest EmptyKey(BiosKey key);
+  EditorRequest ItemKey(BiosKey key);
+  EditorRequest GroupKey(BiosKey key);
+  EditorRequest BrushKey(BiosKey key);
+  EditorRequest StartKey(BiosKey key);
+  EditorRequest TileKey(BiosKey key);
+  EditorRequest HeaderKey(BiosKey key);
+  EditorRequest UndoKey(BiosKey key);
+  EditorRequest SaveKey(BiosKey key);
+  EditorRequest TestPlayKey(BiosKey key);
+  EditorRequest KeepPlayKey(BiosKey key);
+  EditorRequest HelpKey(BiosKey key);
+  EditorRequest LeaveKey(BiosKey key);
 
   void MoveCursor(int screenAxis, int sign);
   void SelectCell(CellCoord c);
@@ -110,35 +142,32 @@ class RoomEditor {
   void ClearCell();
   void ToggleItem();
   void StepGroup(int step);
-  void SetGroup(uint8_t group);
+  void SetGroup(int group);
   void PlaceBrush();
   void ToggleTile();
-  void SetStart();
   void Undo(bool redo);
+  // After an edit: says why it could not be written, if it changed the
+  // room and could not.
+  void Edited(bool changed);
 
-  bool Edit(RoomField field, int index, const FieldValue& value);
-  void RoomChanged();
   int CursorIndex() const { return CellIndex(cursor_.x, cursor_.y, cursor_.z); }
 
+  EditedRoom& room_;
   GameState& g_;
-  std::string base_;    // the text the changes are rewritten into
-  std::string text_;    // that text with the changes
-  std::string onDisk_;  // what the file holds, as far as we know
   std::string fileName_;
-  std::vector<std::string> warnings_;
-  EditHistory history_;
   CellCoord cursor_{0, 0, 0};
   std::optional<TileSelection> tile_;
   // The last block placed or changed: Enter places it again, and a kind
   // typed in an empty cell takes its group.
-  uint8_t brushCode_ = 193;
-  uint8_t brushGroup_ = 12 * 8;
+  int brushKind_ = 1;
+  int brushGroup_ = 12;
   std::optional<Prompt> prompt_;
   Question question_ = Question::kNone;
   bool leaveAfterSave_ = false;
   bool help_ = false;
   std::string message_;
   bool changed_ = true;
+  uint64_t revisionShown_ = 0;
 };
 
 }  // namespace qrk

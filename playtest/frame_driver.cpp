@@ -11,6 +11,11 @@ namespace {
 constexpr int64_t kMicrosPerHundredth = 10000;
 constexpr uint8_t kAllButtons = (1u << MouseDriver::kButtons) - 1;
 
+bool IsDebugKey(BiosKey key) {
+  return key.ascii == 0 && (key.scan == kFreezeKey || key.scan == kBackKey ||
+                            key.scan == kStepKey || key.scan == kPathKey);
+}
+
 }  // namespace
 
 FrameDriver::FrameDriver(HeadlessBackend& core, Backend& device, DriveMode mode)
@@ -30,8 +35,9 @@ void FrameDriver::PlayStarted() {
   core_.PlayStarted();
 }
 
+// Replayed, followed or stepped frames take the times their script gives.
 void FrameDriver::TimeFrame() {
-  if (mode_ != DriveMode::kLive) return;
+  if (mode_ != DriveMode::kLive || Replaying() || frozen_ || Following()) return;
   // What the frame took: the virtual clock is brought to within a
   // hundredth behind the real one.
   const int64_t behind = device_.Microseconds() - realStart_ - core_.Microseconds();
@@ -43,25 +49,63 @@ void FrameDriver::TimeFrame() {
 // leaves no script that could draw the pages afterwards.
 bool FrameDriver::PictureWanted() {
   const bool scripted = core_.PictureWanted();
+  if (Replaying()) return scripted || core_.PagesShown() + 1 == replayDrawn_;
   return mode_ != DriveMode::kFast || scripted || device_.PictureWanted();
 }
 
 void FrameDriver::PageShown(const VideoAdapter& video) {
   TimeFrame();
   core_.PageShown(video);
+  if (Replaying() && core_.PagesShown() != replayDrawn_) return;
+  if (!page_) page_ = std::make_unique<VideoAdapter>();
+  *page_ = video;
+  if (debugged_ || Replaying()) return;  // ShowPage shows it
   device_.PageShown(video);
+  Pace();
+}
+
+void FrameDriver::ShowPage() {
+  if (!page_) return;
+  if (!shown_) shown_ = std::make_unique<VideoAdapter>();
+  *shown_ = *page_;
+  if (drawOver) drawOver(*shown_);
+  device_.PageShown(*shown_);
   Pace();
 }
 
 void FrameDriver::PageSkipped() {
   TimeFrame();
   core_.PageSkipped();
-  Pace();
+  if (!Replaying()) Pace();
 }
 
 void FrameDriver::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
-  TakeDeviceInput();
+  if (!Replaying()) TakeDeviceInput();
   core_.PumpEvents(keyboard, mouse);
+}
+
+void FrameDriver::SetFrozen(bool on) {
+  frozen_ = on;
+  Rebase();
+}
+
+bool FrameDriver::Following() const {
+  return mode_ == DriveMode::kScript || core_.PagesShown() < followThrough_;
+}
+
+// The user takes over from the frame the input is for: what the script
+// (or the history gone back over) held from there on is dropped, and the
+// run is live from then on.
+void FrameDriver::Branch(int64_t frame) {
+  core_.DropFrom(frame);
+  held_ = core_.ButtonsHeldBefore(frame);
+  followThrough_ = 0;
+  branchedAt_ = frame;
+  if (mode_ == DriveMode::kScript) {
+    mode_ = DriveMode::kLive;
+    core_.SetOpenEnded(true);
+    Rebase();
+  }
 }
 
 void FrameDriver::TakeDeviceInput() {
@@ -75,10 +119,16 @@ void FrameDriver::TakeDeviceInput() {
     return;
   }
   for (const InputEvent& e : arrived_) {
-    if (stopKey_ && e.kind == InputKind::kKey && e.key == *stopKey_) {
+    const bool key = e.kind == InputKind::kKey;
+    if (stopKey_ && key && e.key == *stopKey_) {
       stopRequested_ = true;
       continue;
     }
+    if (debugged_ && key && IsDebugKey(e.key)) {
+      debugKeys_.push_back(e.key.scan);
+      continue;
+    }
+    if (key && e.key == kEscKey) escPending_ = true;
     pending_.push_back(e);
   }
   // A device whose user is a script (the editor's) has nobody at it once
@@ -89,10 +139,10 @@ void FrameDriver::TakeDeviceInput() {
 }
 
 void FrameDriver::AtBoundary(int64_t frame) {
+  if (Replaying()) return;
   TakeDeviceInput();
   if (!stopRequested_ && stopWanted && stopWanted()) stopRequested_ = true;
-  for (const InputEvent& e : pending_) Add(frame, e);
-  pending_.clear();
+  AddPending(frame);
   if (!closeRequested_ && !stopRequested_) return;
   // An end wanted while a button is held: it comes up, so that no wait for
   // the buttons holds the end off. A scripted run's buttons are not known
@@ -107,6 +157,20 @@ void FrameDriver::AtBoundary(int64_t frame) {
   // Esc at every boundary until the run ends: one that ends a pause is
   // thrown away, the next ends the play-test.
   if (closeRequested_) Add(frame, KeyEvent(kEscKey));
+}
+
+void FrameDriver::AddPending(int64_t frame) {
+  for (const InputEvent& e : pending_) {
+    if (Following()) {
+      // A key or a click takes over; a pointer moving or a button let go
+      // over a run that is not the user's would land where nobody chose.
+      if (e.kind != InputKind::kKey && e.kind != InputKind::kPress) continue;
+      Branch(frame);
+    }
+    Add(frame, e);
+  }
+  pending_.clear();
+  escPending_ = false;
 }
 
 void FrameDriver::Add(int64_t frame, const InputEvent& input) {
@@ -133,12 +197,12 @@ bool FrameDriver::DeclineClose() {
 
 void FrameDriver::Tone(uint32_t hz) {
   core_.Tone(hz);
-  if (mode_ != DriveMode::kFast) device_.Tone(hz);
+  if (mode_ != DriveMode::kFast && !Replaying()) device_.Tone(hz);
 }
 
 void FrameDriver::Wait(uint32_t milliseconds) {
   core_.Wait(milliseconds);
-  if (mode_ != DriveMode::kFast) device_.Wait(milliseconds);
+  if (mode_ != DriveMode::kFast && !Replaying()) device_.Wait(milliseconds);
   Pace();
 }
 
@@ -148,7 +212,9 @@ void FrameDriver::Idle() {
 }
 
 void FrameDriver::Pace() {
-  if (mode_ != DriveMode::kFast) device_.SleepUntil(realStart_ + core_.Microseconds());
+  if (mode_ != DriveMode::kFast && !Replaying()) {
+    device_.SleepUntil(realStart_ + core_.Microseconds());
+  }
 }
 
 }  // namespace qrk

@@ -21,13 +21,22 @@
 // with nothing of the device's in it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
 
 namespace qrk {
+
+// The debugger's keys (playtest/play_debugger.h): they never reach the
+// game, and no recording holds them.
+inline constexpr ScanCode kFreezeKey = ScanCode::kF6;
+inline constexpr ScanCode kBackKey = ScanCode::kF7;
+inline constexpr ScanCode kStepKey = ScanCode::kF8;
+inline constexpr ScanCode kPathKey = ScanCode::kF9;
 
 enum class DriveMode : uint8_t {
   kScript,  // the script gives the input and the frame times; a device's keys still work
@@ -56,6 +65,43 @@ class FrameDriver : public Backend {
   std::function<bool()> stopWanted;
   // The run was stopped on request (the stop key, stopWanted).
   bool StopRequested() const { return stopRequested_; }
+  DriveMode Mode() const { return mode_; }
+
+  // --- what the debugger (playtest/play_debugger.h) drives ---
+  // Under the debugger, the device is shown a page only by ShowPage,
+  // between two frames, so that what is drawn over it is of the frame just
+  // played; and the debugger's keys are the debugger's.
+  void SetDebugged() { debugged_ = true; }
+  // Drawn over the pages the device is shown, never into the run's own.
+  std::function<void(VideoAdapter& page)> drawOver;
+  // Shows the device the last page, with what is drawn over it now.
+  void ShowPage();
+  // The device's input now, between two frames: kept for the next frame.
+  void TakeInputNow() { TakeDeviceInput(); }
+  // The input kept, for the next frame: one played after standing still
+  // (its boundary has gone by) takes what was given meanwhile.
+  void DeliverKept() { AddPending(core_.PagesShown() + 1); }
+  // The debugger's keys taken so far (their scan codes), in order.
+  std::vector<ScanCode> TakeDebugKeys() { return std::exchange(debugKeys_, {}); }
+  // The frames played until EndReplay are the run's own once more: nobody
+  // sees or hears them, they take no real time and no input, and only the
+  // page of frame `drawn` is drawn.
+  void Replay(int64_t drawn) { replayDrawn_ = drawn; }
+  void EndReplay() { replayDrawn_ = 0; }
+  // Frozen: the real time stands (the next frame runs when the debugger
+  // says, taking the time its script or the frame time gives it).
+  void SetFrozen(bool on);
+  // The frames up to `frame` are the run's history, played again as they
+  // were: their times are kept, pointer moves are not taken, and a key or a
+  // click begins a new branch.
+  void FollowThrough(int64_t frame) { followThrough_ = frame; }
+  // The frame from which a key or click of the device began a new branch
+  // (the script beyond dropped) since the last call; 0 for none.
+  int64_t TakeBranch() { return std::exchange(branchedAt_, 0); }
+  // Lets some of the device's real time pass, the run standing.
+  void Rest(int64_t micros) { device_.SleepUntil(device_.Microseconds() + micros); }
+  // Esc or a close has come: the run is to go on to its end.
+  bool EndWanted() const { return closeRequested_ || stopRequested_ || escPending_; }
 
   // --- Backend: the headless machine's services, shown by the device ---
   void ConsoleLine(std::string_view line) override { core_.ConsoleLine(line); }
@@ -91,9 +137,16 @@ class FrameDriver : public Backend {
   void TimeFrame();
   void TakeDeviceInput();
   void AtBoundary(int64_t frame);
+  void AddPending(int64_t frame);
   void Add(int64_t frame, const InputEvent& input);
   // Waits until the device's clock has caught up with the virtual one.
   void Pace();
+  bool Replaying() const { return replayDrawn_ > 0; }
+  // Whether the frames played follow a script (given, or the history gone
+  // back over) rather than the user.
+  bool Following() const;
+  void Branch(int64_t frame);
+  void Rebase() { realStart_ = device_.Microseconds() - core_.Microseconds(); }
 
   HeadlessBackend& core_;
   Backend& device_;
@@ -107,6 +160,14 @@ class FrameDriver : public Backend {
   bool closeRequested_ = false;
   bool stopRequested_ = false;
   bool releasedAll_ = false;  // a scripted run's buttons, once, for its end
+  bool debugged_ = false;
+  int64_t replayDrawn_ = 0;  // replaying while above 0
+  bool frozen_ = false;
+  bool escPending_ = false;
+  int64_t followThrough_ = 0;
+  int64_t branchedAt_ = 0;
+  std::vector<ScanCode> debugKeys_;
+  std::unique_ptr<VideoAdapter> page_, shown_;  // the last page; it with what is drawn over it
 };
 
 }  // namespace qrk

@@ -1,6 +1,7 @@
 #include "playtest/headless_play.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace qrk {
 
@@ -10,22 +11,34 @@ HeadlessPlay::HeadlessPlay(const GameState& room, const HeadlessOptions& options
       options_(options),
       backend_(options),
       shown_(show ? show(backend_) : nullptr),
-      machine_(shown_ ? *shown_ : backend_),
+      machine_(shown_ ? static_cast<qrk::Backend&>(*shown_) : backend_),
       g_(room),
-      run_(machine_, g_, observer) {}
+      run_(machine_, g_, observer) {
+  if (shown_ && shown_->Mode() != DriveMode::kFast) {
+    debugger_ = std::make_unique<PlayDebugger>(*this, *shown_);
+  }
+}
+
+std::unique_ptr<HeadlessPlay> HeadlessPlay::Twin(PlayObserver* observer) const {
+  HeadlessOptions options = options_;
+  options.events.clear();
+  options.drawPages.clear();
+  options.drawEveryPage = false;
+  options.maxFrames = INT64_MAX;
+  auto twin = std::make_unique<HeadlessPlay>(room_, options, observer);
+  twin->Start();
+  return twin;
+}
 
 std::unique_ptr<HeadlessPlay> HeadlessPlay::ReplayDrawn() const {
   const PagesDrawn& pages = run_.Play().pages;
   if (pages.Complete()) return nullptr;
   HeadlessOptions options = options_;
-  // Where the run was stopped from outside (a device closed as fast as it
-  // ran), the replay stops too.
-  if (backend_.StopFrame() != HeadlessBackend::kNoStop) {
-    ScriptEvent stop;
-    stop.frame = backend_.StopFrame();
-    stop.kind = ScriptEventKind::kStop;
-    options.events.push_back(stop);
-  }
+  // What the run consumed (the input added as it went among it), to its
+  // last frame.
+  options.events = backend_.Consumed(true);
+  options.drawPages.clear();
+  options.drawEveryPage = false;
   std::vector<int64_t>& draw = options.drawPages;
   if (!pages.lastWithItemDrawn) draw.push_back(pages.lastWithItem);
   draw.push_back(pages.shown);

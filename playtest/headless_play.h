@@ -10,6 +10,8 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/machine.h"
+#include "playtest/frame_driver.h"
+#include "playtest/play_debugger.h"
 #include "playtest/play_observer.h"
 #include "playtest/play_snapshot.h"
 #include "playtest/run_play_test.h"
@@ -17,10 +19,10 @@
 
 namespace qrk {
 
-// A backend that shows a run's pages as it goes (a frame driver with its
-// device, playtest/frame_driver.h): it passes every service on to the
-// headless backend it is given, so that the run stays what it is.
-using ShowPages = std::function<std::unique_ptr<Backend>(HeadlessBackend& headless)>;
+// The frame driver that shows a run's pages as it goes on its device
+// (playtest/frame_driver.h): it passes every service on to the headless
+// backend it is given, so that the run stays what it is.
+using ShowPages = std::function<std::unique_ptr<FrameDriver>(HeadlessBackend& headless)>;
 
 class HeadlessPlay {
  public:
@@ -35,8 +37,9 @@ class HeadlessPlay {
   bool Start() { return run_.Start(); }
   std::optional<PlayEnd> Frame() { return run_.Frame(); }
   void Finish() { run_.Finish(); }
-  // Start, the frames to the end, Finish.
-  PlayEnd Run() { return run_.Run(); }
+  // Start, the frames to the end, Finish; a run shown at its pace under the
+  // debugger (playtest/play_debugger.h).
+  PlayEnd Run() { return debugger_ ? debugger_->Run() : run_.Run(); }
 
   // A key for the next frame, as the script's key event of that frame
   // delivers it; between two pages.
@@ -45,11 +48,14 @@ class HeadlessPlay {
   void Save(PlaySnapshot& out) const { SaveSnapshot(run_.Play(), backend_, out); }
   void Restore(const PlaySnapshot& snapshot) { RestoreSnapshot(run_.Play(), backend_, snapshot); }
 
+  // A run of the same room and options with no script, for snapshots of
+  // this one to be restored into and played on; started.
+  std::unique_ptr<HeadlessPlay> Twin(PlayObserver* observer) const;
+
   // The run once more, silently, drawing the pages that its final state
   // and its last page come from, when this run did not draw them (see
   // PagesDrawn); null when it did. The play-test must have ended. The
-  // replay has the run's script and its stop; input added as a run goes is
-  // not in it, and such a run draws every page (playtest/frame_driver.h).
+  // replay has what the run consumed, with a stop at its last frame.
   std::unique_ptr<HeadlessPlay> ReplayDrawn() const;
 
   HeadlessBackend& Backend() { return backend_; }
@@ -58,15 +64,19 @@ class HeadlessPlay {
   GameState& State() { return g_; }
   const GameState& State() const { return g_; }
   const PlayTest& Play() const { return run_.Play(); }
+  // The driver and the debugger of a shown run; null for one not shown.
+  FrameDriver* Driver() { return shown_.get(); }
+  PlayDebugger* Debugger() { return debugger_.get(); }
 
  private:
   const GameState room_;
   const HeadlessOptions options_;
   HeadlessBackend backend_;
-  const std::unique_ptr<qrk::Backend> shown_;
+  const std::unique_ptr<FrameDriver> shown_;
   Machine machine_;
   GameState g_;
   PlayRun run_;
+  std::unique_ptr<PlayDebugger> debugger_;  // for a run shown at its pace
 };
 
 }  // namespace qrk

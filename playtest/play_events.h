@@ -28,6 +28,10 @@ class PlayEvents {
     started_ = saved.started_;
     last_ = saved.last_;
   }
+  // The run has gone back to a snapshot taken after framesShown pages.
+  void Rewound(int64_t framesShown) {
+    if (observer_) observer_->Rewound(framesShown);
+  }
   // Tells the changes so far, then one event as it stands.
   void Tell(const GameState& g, const PlayEvent& event) {
     if (observer_) TellEvent(g, event);

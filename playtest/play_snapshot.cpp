@@ -22,6 +22,7 @@ void RestoreSnapshot(PlayTest& play, HeadlessBackend& backend, const PlaySnapsho
   play.mouse.machine = machine;
   play.mouseControl = snapshot.mouseControl;
   play.events.ResumeFrom(snapshot.events);
+  play.events.Rewound(snapshot.pages.shown);
   play.loop = snapshot.loop;
   play.pages = snapshot.pages;
 }

@@ -18,13 +18,8 @@ std::string BlockText(uint8_t code) {
 }
 
 namespace {
-
-std::string GroupText(int group) {
-  const std::string_view effect = ItemEffectName(group);
-  return "group " + std::to_string(group) + (effect.empty() ? "" : ", " + std::string(effect));
-}
-
 constexpr const char* kFaceNames[kFaceCount] = {"-x", "+x", "-y", "+y", "-z", "+z"};
+}  // namespace
 
 std::string PushesText(uint8_t pushes) {
   std::string text;
@@ -32,6 +27,13 @@ std::string PushesText(uint8_t pushes) {
     if (pushes & FaceBit(f)) text += std::string(text.empty() ? "" : " ") + kFaceNames[f];
   }
   return text.empty() ? "none" : text;
+}
+
+namespace {
+
+std::string GroupText(int group) {
+  const std::string_view effect = ItemEffectName(group);
+  return "group " + std::to_string(group) + (effect.empty() ? "" : ", " + std::string(effect));
 }
 
 std::string WallText(Face wall) { return std::string("the ") + kFaceNames[wall] + " wall"; }
@@ -95,9 +97,17 @@ void PlayTrace::Line(const GameState& g, long long frame, const std::string& wha
   text_ += stamp + ClockText(g.elapsedTime) + "  " + what + "\n";
 }
 
+void PlayTrace::Rewound(int64_t framesShown) {
+  if (framesShown >= framesShown_) return;
+  text_.resize(framesShown > 0 ? frameEnds_[static_cast<size_t>(framesShown - 1)] : 0);
+  frameEnds_.resize(static_cast<size_t>(framesShown));
+  framesShown_ = framesShown;
+}
+
 void PlayTrace::OnEvent(const GameState& g, const PlayEvent& e) {
   if (e.kind == PlayEventKind::kFrameShown) {
     ++framesShown_;
+    frameEnds_.push_back(text_.size());
     return;
   }
   // An event is stamped with the frame by whose end it has happened (the

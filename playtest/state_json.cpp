@@ -11,7 +11,7 @@ namespace {
 
 class JsonObject {
  public:
-  JsonObject() { out_ = "{"; }
+  JsonObject() : out_(1, '{') {}
   std::string Finish() { return out_ + "\n}\n"; }
 
   template <typename T>

@@ -86,7 +86,7 @@ class Writer {
       }
       Line(y < 5 ? "y=" + std::to_string(y + 1) : "");
     }
-    Line("Walls -x +x -y +y -z +z: tile rows 0 to 5, columns 0 to 5 (# marks a tile)");
+    Line("Walls -x +x -y +y -z +z: tile rows 0 to 5, columns 0 to 5 (# marks an opening)");
     return true;
   }
 

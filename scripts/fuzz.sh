@@ -6,7 +6,8 @@
 # reader and the script parser the shipped rooms and their solutions. Every
 # seed is run first, so a run also replays the whole corpus. What a run
 # finds is kept in the build directory: new inputs in corpus/<target>/,
-# faults in artifacts/.
+# faults in artifacts/. The targets run side by side, as many at once as
+# there are cores (JOBS).
 #   FUZZ_BUILD    build directory (default build-fuzz)
 #   FUZZ_SECONDS  time per target (default 20)
 set -e
@@ -28,19 +29,42 @@ targets=$(for f in fuzz/fuzz_*.cpp; do basename "$f" .cpp; done)
 cmake --build "$build" -j "$jobs" --target $targets
 
 mkdir -p "$build/artifacts"
-for t in $targets; do
-  mkdir -p "$build/corpus/$t" "fuzz/corpus/$t"
+# One target on each core, side by side; each writes its status beside its log.
+run_target() {
+  t=$1
   seeds="fuzz/corpus/$t"
   [ -d "tests/hardening/crashes/$t" ] && seeds="$seeds tests/hardening/crashes/$t"
   case $t in fuzz_room_file | fuzz_room_rewrite | fuzz_play_script) seeds="$seeds rooms" ;; esac
-  echo "fuzz: $t for ${seconds}s"
+  status=0
   # shellcheck disable=SC2086
   "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=0 -artifact_prefix="$build/artifacts/$t-" \
-    "$build/corpus/$t" $seeds 2>"$build/$t.log" || {
+    "$build/corpus/$t" $seeds 2>"$build/$t.log" || status=$?
+  echo "$status" >"$build/$t.status"
+}
+running=""
+for t in $targets; do
+  mkdir -p "$build/corpus/$t" "fuzz/corpus/$t"
+  rm -f "$build/$t.status"
+  echo "fuzz: $t for ${seconds}s"
+  run_target "$t" &
+  running="$running $!"
+  # shellcheck disable=SC2086
+  set -- $running
+  if [ $# -ge "$jobs" ]; then
+    wait "$1"
+    shift
+    running="$*"
+  fi
+done
+wait
+failed=0
+for t in $targets; do
+  if [ "$(cat "$build/$t.status" 2>/dev/null)" != 0 ]; then
     tail -40 "$build/$t.log" >&2
     echo "fuzz: $t failed; the input is in $build/artifacts/" >&2
-    exit 1
-  }
+    failed=1
+  fi
 done
+[ "$failed" = 0 ] || exit 1
 echo "fuzz: every target ran ${seconds}s without a fault"

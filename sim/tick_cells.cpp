@@ -1,6 +1,7 @@
 #include "sim/tick_cells.h"
 
 #include "sim/cell_codes.h"
+#include "sim/touch_cell.h"
 
 namespace qrk {
 
@@ -16,6 +17,8 @@ bool IsRoaming(const GameState& g, uint8_t code) {
   return (code & static_cast<uint8_t>(~kCarriesItemBit)) == g.moverCode;
 }
 bool IsBrokenRegrowing(uint8_t code) { return (code & 143) == kKindRegrowing; }
+// Broken or not: one broken and grown back again looks as it did.
+bool IsRegrowing(uint8_t code) { return Kind(code) == kKindRegrowing; }
 bool IsBreeding(uint8_t code) { return (code & 207) == 207; }
 
 void Roam(GameState& g, Machine& machine, int x, int y, int z) {
@@ -54,6 +57,16 @@ std::optional<CellCoord> FindFreeNeighbour(GameState& g, Machine& machine, int x
     }
   }
   return std::nullopt;
+}
+
+bool CellsChangeWithTime(const GameState& g) {
+  for (const uint8_t code : g.cellCodes) {
+    if (IsRoaming(g, code) || IsRoaming(g, code ^ kPhaseBit) || IsRegrowing(code) ||
+        IsBreeding(code) || IsBlinking(code)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void TickCells(GameState& g, Machine& machine) {

@@ -15,11 +15,12 @@ namespace {
 constexpr int64_t kBatch = 8;
 
 // One side of a key's window, widened a frame at a time until a frame
-// does not clear.
+// does not clear or its bound is reached.
 struct Side {
   size_t window = 0;
   int64_t step = 0;     // -1 or +1
   int64_t reached = 0;  // the farthest frame known to clear
+  int64_t bound = 0;    // the farthest frame tried
   bool open = true;
 };
 
@@ -49,8 +50,10 @@ std::vector<KeyWindow> TimingWindows(const GameState& room, const HeadlessOption
   for (size_t e = 0; e < trial.events.size(); ++e) {
     if (!IsKey(trial.events[e])) continue;
     const int64_t f = trial.events[e].frame;
-    sides.push_back({windows.size(), -1, f, f > 1});
-    sides.push_back({windows.size(), +1, f, f < trial.maxFrames});
+    const int64_t earliest = std::max<int64_t>(1, f - kWindowReach);
+    const int64_t latest = std::min(trial.maxFrames, f + kWindowReach);
+    sides.push_back({windows.size(), -1, f, earliest, f > earliest});
+    sides.push_back({windows.size(), +1, f, latest, f < latest});
     windows.push_back({e, trial.events[e].input.key, f, f, f});
   }
   WorkerPool pool(jobs);
@@ -66,36 +69,35 @@ std::vector<KeyWindow> TimingWindows(const GameState& room, const HeadlessOption
     pool.ForEach(cleared.size(), [&](size_t, size_t i) {
       const Side& s = *open[i / kBatch];
       const int64_t frame = s.reached + s.step * static_cast<int64_t>(i % kBatch + 1);
-      if (frame < 1 || frame > trial.maxFrames) return;
+      if ((frame - s.bound) * s.step > 0) return;  // past the bound
       cleared[i] = ClearsMoved(room, trial, windows[s.window].event, frame);
     });
     for (size_t o = 0; o < open.size(); ++o) {
       Side& s = *open[o];
       for (int64_t k = 0; k < kBatch && s.open; ++k) {
-        const int64_t frame = s.reached + s.step;
-        if (!cleared[o * kBatch + k]) {
-          s.open = false;
-        } else {
-          s.reached = frame;
-          s.open = frame > 1 && frame < trial.maxFrames;
-        }
+        s.open = cleared[o * kBatch + k] != 0;
+        if (s.open) s.reached += s.step;
+        if (s.reached == s.bound) s.open = false;
       }
       KeyWindow& w = windows[s.window];
       (s.step < 0 ? w.first : w.last) = s.reached;
+      const int64_t reach = w.frame + s.step * kWindowReach;
+      if (s.reached == reach && reach == s.bound) w.wider = true;
     }
   }
   return windows;
 }
 
 std::string WindowLengthText(const KeyWindow& w, int32_t hundredths) {
-  return std::to_string(w.Frames()) + (w.Frames() == 1 ? " frame (" : " frames (") +
-         std::to_string(w.Frames() * hundredths * 10) + " ms)";
+  const std::string more = w.wider ? " or more" : "";
+  return std::to_string(w.Frames()) + (w.Frames() == 1 ? " frame" : " frames") + more + " (" +
+         std::to_string(w.Frames() * hundredths * 10) + " ms" + more + ")";
 }
 
 std::string WindowText(const KeyWindow& w, int32_t hundredths) {
   return "key " + KeyName(w.key) + " at frame " + std::to_string(w.frame) + ": frames " +
-         std::to_string(w.first) + " to " + std::to_string(w.last) + ", " +
-         WindowLengthText(w, hundredths);
+         std::to_string(w.first) + " to " + std::to_string(w.last) +
+         (w.wider ? " or wider, " : ", ") + WindowLengthText(w, hundredths);
 }
 
 const KeyWindow* TightestWindow(const std::vector<KeyWindow>& windows) {

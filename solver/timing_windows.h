@@ -3,7 +3,8 @@
 // frames at which that key alone could be pressed, every other event of
 // the script as it is, and the room still clears. A window is the run of
 // such frames around the key's own; the frames just outside it do not
-// clear (or are the first frame, or the last a trial plays).
+// clear (or are the first frame), unless the window reaches kWindowReach
+// frames out on that side, where the trials stop.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,12 +21,16 @@ struct KeyWindow {
   BiosKey key;
   int64_t frame = 0;  // the key's own
   int64_t first = 0, last = 0;
+  bool wider = false;  // it reaches kWindowReach on a side, and may go on
   int64_t Frames() const { return last - first + 1; }
 };
 
 // A trial clears when it does within this many frames (30 s of play at
 // the usual frame time) of the frame the script itself clears in.
 inline constexpr int64_t kWindowGrace = 1500;
+// The farthest a key is moved either way: 2 s at the usual frame time, a
+// window no finger finds tight.
+inline constexpr int64_t kWindowReach = 100;
 
 // room: as read, with pushMode and soundOn set; options: the play's, with
 // the script, which clears the room in clearedAt frames; on jobs threads.
@@ -34,9 +39,10 @@ std::vector<KeyWindow> TimingWindows(const GameState& room, const HeadlessOption
                                      int64_t clearedAt, int jobs);
 
 // "key 4 at frame 351: frames 349 to 353, 5 frames (100 ms)", at the frame
-// time of hundredths.
+// time of hundredths; "frames 251 to 451 or wider, 201 frames or more
+// (4020 ms or more)" for a window wider than the trials.
 std::string WindowText(const KeyWindow& w, int32_t hundredths);
-// "5 frames (100 ms)".
+// "5 frames (100 ms)", "201 frames or more (4020 ms or more)".
 std::string WindowLengthText(const KeyWindow& w, int32_t hundredths);
 
 // The tightest of windows (the first of those as tight); null when there

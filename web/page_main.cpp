@@ -9,23 +9,29 @@
 //                             the page at real speed or as fast as it runs
 #include <emscripten.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/extract_room.h"
 #include "app/room_archive.h"
 #include "platform/dos_file.h"
-#include "platform/headless/play_script.h"
+#include "platform/file_in_place.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 #include "platform/web/web_backend.h"
-#include "tools/qroomtool/commands.h"
+#include "room/number_text.h"
+#include "session/play_run.h"
+#include "session/room_file_check.h"
 
 namespace qrk {
 
 namespace {
 
-std::vector<std::string_view> Words(std::string_view command) {
+using Words = std::span<const std::string_view>;
+
+std::vector<std::string_view> WordsOf(std::string_view command) {
   std::vector<std::string_view> words;
   size_t start = 0;
   while (start <= command.size()) {
@@ -54,32 +60,62 @@ int ListRooms(Machine& machine) {
   return 0;
 }
 
-// A room played live is new each time, as under qroomkit -t: the random
-// seed and the time of day come from the clock, unless the page's own
-// options (after these) give them; a recording keeps both.
-int LivePlay(Machine& machine, ToolArgs args) {
-  if (args.empty()) return 2;
-  WebBackend device;
-  const std::string seed = std::to_string(device.RandomSeed());
-  const std::string clock = ClockText(device.TimeOfDay());
-  std::vector<std::string_view> words = {args[0], "--seed", seed, "--clock", clock};
-  words.insert(words.end(), args.begin() + 1, args.end());
-  return ToolPlayOn(machine, words, device, false);
+int Extract(Machine& machine, Words args) {
+  int32_t n = 0;
+  if (args.size() != 2 || ParseNumberText(args[0], n) != NumberText::kOk) {
+    machine.WriteErrorLine("Usage: qroomtool extract N [OUT]");
+    return 2;
+  }
+  std::string text, why;
+  if (!ExtractRoom(n, text, why)) {
+    machine.WriteErrorLine("qroomtool extract: " + why);
+    return 1;
+  }
+  const std::string out(args[1]);
+  if (why = WriteFileInPlace(out, text); !why.empty()) {
+    machine.WriteErrorLine("qroomtool extract: " + out + ": " + why);
+    return WriteFailureStatus(out);
+  }
+  return 0;
 }
 
-int ScriptedPlay(Machine& machine, ToolArgs args) {
-  const bool fast = !args.empty() && args[0] == "--fast";
+// The room file and qroomtool play's options after it, onto s; played on
+// the page.
+int PlayOnPage(Machine& machine, Words args, PlaySettings s, WebBackend& device) {
+  if (const std::string complaint = ParsePlaySettings(args, s); !complaint.empty()) {
+    machine.WriteErrorLine("qroomtool play: " + complaint);
+    machine.WriteErrorLine(kPlayUsage);
+    return kPlayTrouble;
+  }
+  return Play(machine, s, &device).status;
+}
+
+// A room played live is new each time, as under qroomkit -t: the random
+// seed and the time of day come from the clock, unless the page's own
+// options give them; a recording keeps both.
+int LivePlay(Machine& machine, Words args) {
+  if (args.empty()) return 2;
   WebBackend device;
-  return ToolPlayOn(machine, fast ? args.subspan(1) : args, device, fast);
+  PlaySettings s;
+  s.run.seed = device.RandomSeed();
+  s.run.startTimeOfDay = device.TimeOfDay();
+  return PlayOnPage(machine, args, s, device);
+}
+
+int ScriptedPlay(Machine& machine, Words args) {
+  WebBackend device;
+  PlaySettings s;
+  s.fast = !args.empty() && args[0] == "--fast";
+  return PlayOnPage(machine, s.fast ? args.subspan(1) : args, s, device);
 }
 
 int Run(Machine& machine, std::string_view command) {
-  const std::vector<std::string_view> words = Words(command);
+  const std::vector<std::string_view> words = WordsOf(command);
   if (words.empty()) return 2;
-  const ToolArgs args = ToolArgs(words).subspan(1);
+  const Words args = Words(words).subspan(1);
   if (words[0] == "rooms") return ListRooms(machine);
-  if (words[0] == "extract") return ToolExtract(machine, args);
-  if (words[0] == "check") return ToolCheck(machine, args);
+  if (words[0] == "extract") return Extract(machine, args);
+  if (words[0] == "check") return CheckRoomFiles(machine, args);
   if (words[0] == "live") return LivePlay(machine, args);
   if (words[0] == "play") return ScriptedPlay(machine, args);
   machine.WriteErrorLine("unknown command " + std::string(words[0]));

@@ -173,6 +173,35 @@ void HeadlessBackend::TimeNextFrame(int32_t hundredths) {
   frameTimes_.insert(std::upper_bound(frameTimes_.begin(), frameTimes_.end(), e, EarlierFrame), e);
 }
 
+void HeadlessBackend::DropFrom(int64_t frame) {
+  const auto late = [frame](const ScriptEvent& e) { return e.frame >= frame; };
+  input_.erase(std::find_if(input_.begin() + static_cast<std::ptrdiff_t>(run_.nextInput),
+                            input_.end(), late),
+               input_.end());
+  frameTimes_.erase(std::find_if(frameTimes_.begin(), frameTimes_.end(), late), frameTimes_.end());
+  run_.nextFrameTime = std::min(run_.nextFrameTime, frameTimes_.size());
+  if (run_.stopFrame >= frame) run_.stopFrame = kNoStop;
+}
+
+uint8_t HeadlessBackend::ButtonsHeldBefore(int64_t frame) const {
+  uint8_t held = 0;
+  for (const ScriptEvent& e : input_) {
+    if (e.frame >= frame) break;
+    const uint8_t bit = static_cast<uint8_t>(1u << e.input.button);
+    if (e.input.kind == InputKind::kPress) held |= bit;
+    if (e.input.kind == InputKind::kRelease) held &= static_cast<uint8_t>(~bit);
+  }
+  return held;
+}
+
+bool HeadlessBackend::ScriptAhead() const {
+  const auto later = [this](const ScriptEvent& e) { return e.frame > run_.pages; };
+  return std::any_of(input_.begin() + static_cast<std::ptrdiff_t>(run_.nextInput), input_.end(),
+                     later) ||
+         std::any_of(frameTimes_.begin(), frameTimes_.end(), later) ||
+         (run_.stopFrame != kNoStop && run_.stopFrame > run_.pages);
+}
+
 void HeadlessBackend::StopHere() { run_.stopFrame = std::min(run_.stopFrame, run_.pages); }
 
 std::vector<ScriptEvent> HeadlessBackend::Consumed(bool stopped) const {

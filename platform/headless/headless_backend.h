@@ -114,6 +114,18 @@ class HeadlessBackend : public Backend {
   void TimeNextFrame(int32_t hundredths);
   // The run stops at the end of the frame shown last.
   void StopHere();
+  // The stop of the script written so far, to be kept over a return to a
+  // snapshot (which holds where the run stood, not what its script became).
+  void SetStopFrame(int64_t frame) { run_.stopFrame = frame; }
+  // A new branch from frame on: the input, frame times and stop of that
+  // frame and later ones, not yet consumed, are dropped.
+  void DropFrom(int64_t frame);
+  // The buttons held by the script's input before frame.
+  uint8_t ButtonsHeldBefore(int64_t frame) const;
+  // Whether the script holds input or frame times for frames after the
+  // pages shown so far, or a stop still to come.
+  bool ScriptAhead() const;
+  int32_t DefaultFrameTime() const { return options_.frameTime; }
   // What the run has consumed so far: the input delivered, the frames'
   // times that differ from the frame time, and the stop once reached (or
   // where the run was stopped, at its frame limit), in frame order. A run

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,6 +29,34 @@ bool IsRealDisplay(const char* driver) {
   if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
   const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
   return wanted && SDL_strcasestr(wanted, driver) != nullptr;
+}
+
+bool IsDirectory(const char* path) {
+  struct stat st {};
+  return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A Wayland display is a socket in XDG_RUNTIME_DIR unless WAYLAND_DISPLAY
+// names one by its full path. Without either it cannot be reached, and
+// trying it only prints libwayland's complaint about XDG_RUNTIME_DIR.
+bool WaylandReachable() {
+  const char* display = SDL_getenv("WAYLAND_DISPLAY");
+  if (display && display[0] == '/') return true;
+  return IsDirectory(SDL_getenv("XDG_RUNTIME_DIR"));
+}
+
+// Unless the user chose a video driver, SDL tries its drivers in its own
+// order, leaving out Wayland where it cannot be reached.
+void ChooseVideoDrivers() {
+  if (SDL_getenv("SDL_VIDEODRIVER") || WaylandReachable()) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (std::strcmp(driver, "wayland") == 0) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += driver;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
 }  // namespace
@@ -67,6 +97,7 @@ bool SdlBackend::OpenWindow() {
     if (SDL_Init(0) != 0) return false;
     sdlStarted_ = true;
   }
+  ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     ErrorLine(std::string("No display: ") + SDL_GetError());
     return false;

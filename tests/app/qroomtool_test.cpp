@@ -1,8 +1,11 @@
 // qroomtool's archive and room-file commands, through the built program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <set>
 
+#include "room/room_file_name.h"
 #include "tests/app/app_fixture.h"
 
 namespace qrk {
@@ -204,6 +207,55 @@ TEST(QroomtoolList, DescribesADamagedArchive) {
   EXPECT_EQ(out[1].rfind("   1* damaged: ", 0), 0u) << out[1];
   EXPECT_EQ(out[3].rfind("rooms.dat: damaged: the block of room 3 at offset ", 0), 0u) << out[3];
   EXPECT_EQ(out[4], "rooms.dat: the count byte says 5 rooms, the file holds 2");
+}
+
+// Every file below dir, as paths relative to it.
+std::set<std::string> FilesBelow(const test::TempDir& dir) {
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+    if (!entry.is_directory()) files.insert(entry.path().lexically_relative(dir.path()).string());
+  }
+  return files;
+}
+
+// qroomkit cuts a room file's name at the DOS limit as the original did;
+// qroomtool takes a path of any length whole, completing only the ".txt".
+TEST(QroomtoolLongPaths, EveryRoomCommandReadsAndWritesThePathItWasGiven) {
+  test::TempDir dir;
+  std::string folder;
+  for (int i = 0; i < 9; ++i) folder += "a-folder-of-the-designers-" + std::to_string(i) + "/";
+  std::filesystem::create_directories(dir.path() / folder);
+  const std::string room = (dir.path() / folder / "room").string();
+  ASSERT_GT(room.size(), 200u);
+  std::filesystem::copy_file(test::PlayProgram("sprites.csp"), dir.path() / "sprites.csp");
+  dir.Write(folder + "room.txt", RoomText("Long"));
+  dir.Write("rooms.dat", ArchiveOf(34));
+  dir.Write("edit.script", "1 key 5\n2 key Ctrl+S\n3 key Esc\n");
+  const std::set<std::string> files = FilesBelow(dir);
+
+  EXPECT_EQ(Tool(dir, {"check", room}).OutLines(),
+            (std::vector<std::string>{room + ".txt: ok, 4 blocks"}));
+  test::ProgramResult r = Tool(dir, {"play", room});
+  EXPECT_EQ(r.OutLines(), (std::vector<std::string>{"ball at rest after 1 frames"})) << r.err;
+  r = Tool(dir, {"solve", room, "--jobs", "2", "--budget", "2000"});
+  EXPECT_NE(r.exitStatus, 2) << r.out << r.err;
+  r = Tool(dir, {"replace", "34", room});
+  EXPECT_EQ(r.OutLines(),
+            (std::vector<std::string>{"room 34 of rooms.dat replaced by " + room + ".txt"}));
+  EXPECT_EQ(dir.Read("rooms.dat"), ArchiveWith(34, {{34, RoomText("Long")}}));
+  r = Tool(dir, {"edit", room, "--script", "edit.script"});
+  EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+  const std::string before = RoomText("Long");
+  EXPECT_NE(dir.Read(folder + "room.txt"), Bytes(before.begin(), before.end())) << "saved in place";
+  EXPECT_EQ(FilesBelow(dir), files) << "nothing is written anywhere else";
+
+  // qroomkit keeps the original's cut: the name it looks for is 79 characters.
+  const std::string cut = room.substr(0, kRoomFileNameLimit);
+  for (const char* command : {"-t", "-a"}) {
+    EXPECT_EQ(test::Qroomkit(dir, {command, room}).OutLines(),
+              (std::vector<std::string>{"", "Quorbix room editor", cut + " not found", ""}))
+        << command;
+  }
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ struct EditorFixture {
   explicit EditorFixture(const std::string& text, const std::string& onDisk) : g(ReadRoom(text)) {
     StartMouseUnit(mouse, machine);
     SetUpPlay(machine, *g, mouse);
-    editor = std::make_unique<RoomEditor>(*g, text, onDisk, "room.txt");
+    room = std::make_unique<EditedRoom>(*g, text, onDisk);
+    editor = std::make_unique<RoomEditor>(*room, "room.txt");
     editor->UpdateView();
   }
   explicit EditorFixture(const std::string& text) : EditorFixture(text, text) {}
@@ -74,6 +75,7 @@ struct EditorFixture {
   Machine machine{backend};
   MouseUnit mouse{};
   std::unique_ptr<GameState> g;
+  std::unique_ptr<EditedRoom> room;
   std::unique_ptr<RoomEditor> editor;
 };
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editor/room_document.h"
+#include "platform/headless/play_script.h"
 #include "render/cells.h"
 #include "render/room_view.h"
 #include "render/walls.h"
@@ -272,6 +275,55 @@ TEST(RoomEditor, LeavingAndOverwritingAskFirst) {
   f.Type("2");
   EXPECT_EQ(f.Key(CtrlKey('S')), EditorRequest::kSave);
   EXPECT_EQ(f.Type("T"), EditorRequest::kTestPlay);
+}
+
+// The README's key table is the editor's: the same keys in the same order,
+// with the same words; and the F1 help, written from it, fits the screen.
+TEST(RoomEditor, TheKeyTableIsTheReadmesAndTheHelps) {
+  // The keys as the README writes them: each in backticks, a range as
+  // "`1` to `9`"; the mouse's in words.
+  auto readmeKeys = [](const EditorKey& k) {
+    if (!k.act) return std::string(k.keys);
+    std::string out;
+    size_t i = 0;
+    while (i < k.keys.size()) {
+      const size_t end = std::min(k.keys.find(' ', i), k.keys.size());
+      std::string word(k.keys.substr(i, end - i));
+      i = end + 1;
+      const bool comma = word.size() > 1 && word.back() == ',';
+      if (comma) word.pop_back();
+      if (const size_t dots = word.find(".."); dots != std::string::npos && word.size() > 2) {
+        word = "`" + word.substr(0, dots) + "` to `" + word.substr(dots + 2) + "`";
+      } else {
+        word = "`" + word + "`";
+      }
+      out += (out.empty() ? "" : " ") + word + (comma ? "," : "");
+    }
+    return out;
+  };
+  const std::string readme = test::ReadText(std::filesystem::path(QRK_SOURCE_DIR) / "README.md");
+  const size_t section = readme.find("\n## Editing a room\n");
+  ASSERT_NE(section, std::string::npos);
+  size_t at = readme.find("| Key | Does |\n|---|---|\n", section);
+  ASSERT_NE(at, std::string::npos);
+  at = readme.find('\n', readme.find('\n', at) + 1) + 1;
+  std::vector<std::string> rows;
+  while (at < readme.size() && readme[at] == '|') {
+    const size_t end = readme.find('\n', at);
+    rows.push_back(readme.substr(at, end - at));
+    at = end + 1;
+  }
+  std::vector<std::string> table;
+  for (const EditorKey& k : RoomEditor::Keys()) {
+    table.push_back("| " + readmeKeys(k) + " | " + std::string(k.does) + " |");
+    for (const std::string& name : KeyNames(k.keys)) {
+      if (k.act) EXPECT_TRUE(name.size() == 1 || NamedKey(name)) << name << " is a key";
+    }
+  }
+  EXPECT_EQ(rows, table);
+
+  const std::vector<std::string> help = RoomEditor::HelpLines();
+  for (const std::string& line : help) EXPECT_LE(line.size(), 40u) << line;
 }
 
 }  // namespace

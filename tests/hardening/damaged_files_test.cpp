@@ -77,7 +77,7 @@ const Damage kDamages[] = {
     {"the last block cut short",
      [](Parts& p) {
        p.tail = p.blocks.back();
-       p.tail.resize(p.tail.size() - 5);
+       p.tail.erase(p.tail.end() - 5, p.tail.end());
        p.blocks.pop_back();
      },
      kRefused,

@@ -120,7 +120,7 @@ std::vector<uint8_t> Damaged(const std::string& name) {
   for (const auto& s : sheets) blocks.push_back(PlainBlock(s));
   if (name == "truncated") {
     std::vector<uint8_t> a = Archive(blocks);
-    a.resize(a.size() - 3000);
+    a.erase(a.end() - 3000, a.end());
     return a;
   }
   if (name == "preamble only") return std::vector<uint8_t>(40, 0);

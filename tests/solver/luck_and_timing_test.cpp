@@ -111,7 +111,7 @@ TEST_F(LuckAndTiming, AWindowsFramesClearAndTheFramesOutsideDoNot) {
     ASSERT_EQ(own.end, PlayEnd::kCleared);
     const std::vector<KeyWindow> windows = TimingWindows(*p.room, p.options, own.frames, 4);
     ASSERT_FALSE(windows.empty());
-    const int64_t limit = own.frames + kWindowGrace;
+    const int64_t limit = own.frames + kWindowGrace;  // a trial's frames
     auto clearsAt = [&](const KeyWindow& w, int64_t frame) {
       HeadlessOptions moved = p.options;
       moved.maxFrames = limit;
@@ -128,8 +128,16 @@ TEST_F(LuckAndTiming, AWindowsFramesClearAndTheFramesOutsideDoNot) {
       EXPECT_GE(w.last, w.frame);
       EXPECT_TRUE(clearsAt(w, w.first));
       EXPECT_TRUE(clearsAt(w, w.last));
-      if (w.first > 1) EXPECT_FALSE(clearsAt(w, w.first - 1));
-      if (w.last < limit) EXPECT_FALSE(clearsAt(w, w.last + 1));
+      // The trials go no farther than kWindowReach either way.
+      const int64_t earliest = std::max<int64_t>(1, w.frame - kWindowReach);
+      const int64_t latest = w.frame + kWindowReach;
+      if (w.first > earliest) {
+        EXPECT_FALSE(clearsAt(w, w.first - 1));
+      }
+      if (w.last < latest) {
+        EXPECT_FALSE(clearsAt(w, w.last + 1));
+      }
+      EXPECT_EQ(w.wider, w.first == w.frame - kWindowReach || w.last == latest);
     }
     const KeyWindow* tightest = TightestWindow(windows);
     for (const KeyWindow& w : windows) EXPECT_GE(w.Frames(), tightest->Frames());

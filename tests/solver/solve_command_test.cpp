@@ -50,10 +50,10 @@ TEST_F(SolveCommand, WritesAScriptThatPlayReplaysToTheSameFrame) {
     // No random draws in this room: no word of seeds; its tightest window.
     ASSERT_TRUE(std::regex_match(
         out, m,
-        std::regex("cleared after ([0-9]+) frames with ([0-9]+) keys "
+        std::regex("cleared after ([0-9]+) frames with ([0-9]+) keys? "
                    "\\([0-9]+ states searched in [0-9]+\\.[0-9] s\\)\n"
-                   "tightest window: key [1-6] at frame [0-9]+: frames [0-9]+ to [0-9]+, "
-                   "[0-9]+ frames? \\([0-9]+ ms\\)\n")))
+                   "tightest window: key [1-6] at frame [0-9]+: frames [0-9]+ to [0-9]+"
+                   "( or wider)?, [0-9]+ frames?( or more)? \\([0-9]+ ms( or more)?\\)\n")))
         << out;
     // The header says how to replay it.
     const std::string script = Text("room.solution");
@@ -69,7 +69,7 @@ TEST_F(SolveCommand, WritesAScriptThatPlayReplaysToTheSameFrame) {
     const ProgramResult played = Tool(play);
     EXPECT_EQ(played.out, "cleared after " + m[1].str() + " frames\n") << script;
     EXPECT_EQ(played.exitStatus, 0);
-    EXPECT_FALSE(dir_.Exists("room.solution.part"));
+    for (const std::string& name : dir_.Names()) EXPECT_EQ(name.find(".part"), std::string::npos);
   }
 }
 
@@ -175,9 +175,10 @@ TEST_F(SolveCommand, ReportsEveryRoomWithItsSolutionBeside) {
   const std::vector<std::string> lines = r.OutLines();
   ASSERT_EQ(lines.size(), 2u) << r.out;
   EXPECT_TRUE(
-      std::regex_match(lines[0], std::regex("room.txt: cleared after [0-9]+ frames with 1 keys "
-                                            "\\(.*\\), tightest window [0-9]+ frames? \\([0-9]+ "
-                                            "ms\\); its solution: cleared after [0-9]+ frames")))
+      std::regex_match(lines[0], std::regex("room.txt: cleared after [0-9]+ frames with 1 key "
+                                            "\\(.*\\), tightest window [0-9]+ frames?( or more)? "
+                                            "\\([0-9]+ ms( or more)?\\); its solution: cleared "
+                                            "after [0-9]+ frames, tightest window .*")))
       << lines[0];
   EXPECT_TRUE(std::regex_match(lines[1], std::regex("stuck.txt: no clearing script found .*")))
       << lines[1];

@@ -241,13 +241,13 @@ TEST_F(WebPage, RunsEndWhereQroomtoolPlayEndsThem) {
 }
 
 TEST_F(WebPage, PlaysARoomFromALinkWithOrWithoutPadding) {
-  const std::vector<uint8_t> room = test::ReadFileBytes(kRooms / "05-hard-knocks.txt");
+  const std::vector<uint8_t> room = test::ReadFileBytes(kRooms / "03-near-and-far.txt");
   ASSERT_NE(room.size() % 3, 0u);  // so that its base64 ends in padding
   const Outcome native =
-      Native(kRooms / "05-hard-knocks.txt", kRooms / "05-hard-knocks.solution", {});
+      Native(kRooms / "03-near-and-far.txt", kRooms / "03-near-and-far.solution", {});
   for (bool padded : {false, true}) {
     SCOPED_TRACE(padded ? "padded" : "unpadded");
-    const std::string html = Dom("index.html?script=rooms/05-hard-knocks.solution&fast=1#room=" +
+    const std::string html = Dom("index.html?script=rooms/03-near-and-far.solution&fast=1#room=" +
                                  Base64Url(room, padded));
     ExpectSame(FromPage(html), native);
   }

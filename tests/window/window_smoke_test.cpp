@@ -104,6 +104,21 @@ TEST(Window, WithoutADisplayTheProgramSaysSoAndStops) {
   EXPECT_EQ(r.out, "\nQuorbix room editor\n\nSorry, VGA videocard not found (& required)\n\n");
 }
 
+// With no display of any kind (no X, no Wayland, no runtime directory), the
+// one line on standard error is the program's own.
+TEST(Window, WithoutAnyDisplayOnlyTheProgramsLineIsOnStandardError) {
+  TempDir dir;
+  std::filesystem::copy_file(PlayProgram("sprites.csp"), dir / "sprites.csp");
+  dir.Write("room.txt", FixtureRoom{}.Text());
+  const ProgramResult r =
+      RunProgram(PlayProgram("qroomtool"), {"play", "room.txt", "--window"}, dir.path(),
+                 {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", "-u",
+                  "SDL_VIDEODRIVER"});
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.rfind("No display: ", 0), 0u) << r.err;
+}
+
 // A program copied without the module beside it has no window, and says why.
 TEST(Window, WithoutItsWindowModuleTheProgramSaysSoAndStops) {
   TempDir dir;

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "app/room_file_name.h"
 #include "editor/edit_session.h"
 #include "editor/room_document.h"
 #include "pack/sprite_archive.h"
@@ -12,16 +11,14 @@
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
 #include "platform/run_time_error.h"
-#include "playtest/frame_driver.h"
-#include "playtest/headless_play.h"
 #include "playtest/play_scene.h"
-#include "playtest/play_trace.h"
 #include "room/game_state.h"
+#include "room/room_file_name.h"
 #include "room/room_file_reader.h"
+#include "session/play_settings.h"
+#include "session/room_file_check.h"
+#include "session/script_file.h"
 #include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/play_run.h"
-#include "tools/qroomtool/tool_room_file.h"
-#include "tools/qroomtool/tool_script.h"
 
 namespace qrk {
 
@@ -49,13 +46,13 @@ struct EditOptions {
 
 std::string ParseOptions(ToolArgs args, EditOptions& o) {
   if (args.empty()) return "a room file is needed";
-  o.room = o.play.room = CompleteRoomFileName(args[0]);
+  o.room = o.play.room = WithRoomFileExtension(args[0]);
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string_view a = args[i];
     if (a == "-me") {
-      o.play.multiplePushes = true;
+      o.play.run.multiplePushes = true;
     } else if (a == "-ns") {
-      o.play.silent = true;
+      o.play.run.silent = true;
     } else if (i + 1 >= args.size()) {
       return "unknown option or missing value: " + std::string(a);
     } else if (a == "--script") {
@@ -63,38 +60,13 @@ std::string ParseOptions(ToolArgs args, EditOptions& o) {
     } else if (a == "--seed") {
       const auto n = ParseWholeNumber<uint64_t>(args[++i], 0, UINT64_MAX);
       if (!n) return "--seed takes a whole number, not " + std::string(args[i]);
-      o.headless.seed = o.play.headless.seed = *n;
+      o.headless.seed = *n;
+      o.play.run.seed = *n;
     } else {
       return "unknown option " + std::string(a);
     }
   }
   return {};
-}
-
-// T: the room as the editor's text reads, played on the editor's device as
-// qroomtool play --window plays a room file, its end said on the console.
-TestPlayer EditorTestPlay(Machine& console, const EditOptions& o) {
-  auto play = [&console, &o](Backend& device, const std::string& text, TestPlayResult& result,
-                             std::string& why) {
-    auto g = std::make_unique<GameState>();
-    if (!ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()})) {
-      why = "the room does not read";
-      return false;
-    }
-    SetPlaySwitches(*g, o.play);
-    // Its window is the editor's, which stays open when it ends.
-    const auto keepWindow = [](FrameDriver& driver) { driver.KeepWindowOpen(true); };
-    PlayTrace trace;
-    const std::unique_ptr<HeadlessPlay> run = ShownPlay(device, o.play, *g, nullptr, keepWindow);
-    PlayOutcome outcome = PlayOnce(console, *run, trace, o.play, 1, true);
-    if (outcome.end.empty()) {
-      why = "it cannot be shown";
-      return false;
-    }
-    result = {std::move(outcome.end), std::move(outcome.recording)};
-    return true;
-  };
-  return {play, SolutionFileName(o.room)};
 }
 
 }  // namespace
@@ -145,12 +117,16 @@ int ToolEdit(Machine& machine, ToolArgs args) {
     return 2;
   }
 
-  const TestPlayer player = EditorTestPlay(machine, o);
+  // T: the room as the editor's text reads, played on the editor's device
+  // as qroomtool play --window plays a room file, its end said on the
+  // console.
+  const TestPlayer player{machine, o.play, SolutionFileName(o.room)};
   if (o.script.empty()) {
     // The window comes from the SDL module, loaded only now.
     const std::unique_ptr<Backend> window = LoadSdlBackend();
     Machine editor(*window);
-    return RunEditSession(editor, doc, text, *g, scene, player).graphics ? 0 : 2;
+    const EditResult result = RunEditSession(editor, doc, text, *g, scene, player);
+    return result.graphics && !result.saveFailed ? 0 : 2;
   }
   HeadlessBackend backend(std::move(o.headless));
   bool shotsFailed = false;
@@ -165,7 +141,7 @@ int ToolEdit(Machine& machine, ToolArgs args) {
   const EditResult result = RunEditSession(editor, doc, text, *g, scene, player);
   machine.WriteLine("left after " + std::to_string(backend.PagesShown()) + " frames" +
                     (result.unsaved ? ", changes not saved" : ""));
-  return shotsFailed ? 2 : 0;
+  return shotsFailed || result.saveFailed ? 2 : 0;
 }
 
 }  // namespace qrk

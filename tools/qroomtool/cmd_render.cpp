@@ -8,6 +8,7 @@
 
 #include "display/palette.h"
 #include "pack/sprite_archive.h"
+#include "platform/file_in_place.h"
 #include "platform/headless/play_script.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
@@ -15,8 +16,8 @@
 #include "playtest/play_loop.h"
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
+#include "session/room_file_check.h"
 #include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 
@@ -111,7 +112,7 @@ int ToolRender(Machine& machine, ToolArgs args) {
   std::string error;
   if (!WritePagePng(o.png, scene.memory.drawPage.data(), GamePalette, error)) {
     machine.WriteErrorLine("qroomtool render: " + o.png + ": " + error);
-    return 1;
+    return WriteFailureStatus(o.png);
   }
   return 0;
 }

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/room_archive.h"
-#include "app/room_file_name.h"
 #include "platform/machine.h"
 #include "room/game_state.h"
 #include "room/number_text.h"
+#include "room/room_file_name.h"
+#include "session/room_file_check.h"
 #include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 
@@ -23,7 +23,7 @@ int ToolReplace(Machine& machine, ToolArgs args) {
     machine.WriteErrorLine("qroomtool replace: " + why);
     return 1;
   };
-  const std::string room = CompleteRoomFileName(args[1]);
+  const std::string room = WithRoomFileExtension(args[1]);
   auto g = std::make_unique<GameState>();
   if (const int status = ReadToolRoomFile(machine, "replace", room, *g); status != 0) {
     return status;

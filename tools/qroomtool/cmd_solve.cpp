@@ -9,19 +9,19 @@
 #include <thread>
 #include <vector>
 
-#include "app/room_file_name.h"
+#include "platform/file_in_place.h"
 #include "platform/headless/play_script.h"
 #include "platform/machine.h"
 #include "playtest/headless_play.h"
 #include "playtest/play_trace.h"
 #include "room/game_state.h"
+#include "room/room_file_name.h"
+#include "session/play_options.h"
+#include "session/room_file_check.h"
 #include "solver/search.h"
 #include "solver/seed_runs.h"
 #include "solver/timing_windows.h"
 #include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/play_options.h"
-#include "tools/qroomtool/tool_file.h"
-#include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
 
@@ -53,10 +53,10 @@ constexpr uint64_t kLuckSeeds = 100;
 struct SolveOptions {
   std::vector<std::string> rooms;
   bool report = false;
-  bool multiplePushes = false;
   std::string out;
   std::vector<uint64_t> seeds;  // --seeds: all of them; else the play's own alone
-  HeadlessOptions play;
+  RunOptions run;
+  HeadlessOptions play;  // the play-test's, as run gives it
   SearchOptions search;
 };
 
@@ -66,11 +66,11 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     if (a.empty() || a[0] != '-') {
-      o.rooms.push_back(CompleteRoomFileName(a));  // as qroomkit -t completes it
+      o.rooms.push_back(WithRoomFileExtension(a));
       continue;
     }
     std::string complaint;
-    if (TakePlayOption(args, i, o.play, o.multiplePushes, complaint)) {
+    if (TakePlayOption(args, i, o.run, complaint)) {
       if (!complaint.empty()) return complaint;
       continue;
     }
@@ -104,6 +104,7 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
       return "unknown option " + std::string(a);
     }
   }
+  o.play = HeadlessOf(o.run);
   if (o.rooms.empty()) return "a room file is needed";
   if (!o.seeds.empty()) {
     o.search.seeds = o.seeds;
@@ -125,7 +126,7 @@ std::string Seconds(double s) {
 std::string PlayOptionsText(const SolveOptions& o) {
   std::string text = o.seeds.empty() ? "--seed " + std::to_string(o.play.seed)
                                      : "--seeds " + SeedRangeText(o.seeds);
-  if (o.multiplePushes) text += " -me";
+  if (o.run.multiplePushes) text += " -me";
   if (!o.play.mouseInstalled) text += " --no-mouse";
   if (o.play.frameTime != HeadlessOptions{}.frameTime) {
     text += " --frame-time " + std::to_string(o.play.frameTime);
@@ -147,12 +148,14 @@ std::string RoomName(const GameState& g) {
   return std::string(WithoutTrailingSpaces(g.roomName.View()));
 }
 
+std::string KeyCount(size_t n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); }
+
 std::string ScriptText(const SolveOptions& o, const std::string& room, const GameState& g,
                        const SearchResult& r) {
   const std::string seeds = o.seeds.empty() ? "" : " with every seed of " + SeedRangeText(o.seeds);
   return "# " + RoomName(g) + " (" + room + "): cleared after " + std::to_string(r.frames) +
-         " frames with " + std::to_string(r.keys.size()) + " keys" + seeds +
-         ", as found by qroomtool solve.\n" + ReplayLine(o, room) + KeysText(r.keys);
+         " frames with " + KeyCount(r.keys.size()) + seeds + ", as found by qroomtool solve.\n" +
+         ReplayLine(o, room) + KeysText(r.keys);
 }
 
 // A search that found no clearing script: the script that cleared with the
@@ -188,9 +191,8 @@ Solved Solve(const SolveOptions& o, const GameState& g) {
 std::string Outcome(const Solved& s) {
   const SearchResult& r = s.result;
   if (!r.cleared) return "no clearing script found in " + Seconds(s.seconds) + " s";
-  return "cleared after " + std::to_string(r.frames) + " frames with " +
-         std::to_string(r.keys.size()) + " keys (" + std::to_string(r.states) +
-         " states searched in " + Seconds(s.seconds) + " s)";
+  return "cleared after " + std::to_string(r.frames) + " frames with " + KeyCount(r.keys.size()) +
+         " (" + std::to_string(r.states) + " states searched in " + Seconds(s.seconds) + " s)";
 }
 
 // A search that --time cut short found less than its budget allows.
@@ -198,7 +200,7 @@ constexpr std::string_view kCutShort = "cut short by --time";
 
 bool ReadRoom(Machine& machine, const SolveOptions& o, const std::string& room, GameState& g) {
   if (ReadToolRoomFile(machine, "solve", room, g) != 0) return false;
-  g.pushMode = o.multiplePushes ? 2 : 1;
+  g.pushMode = o.run.multiplePushes ? 2 : 1;
   g.soundOn = 1;  // as qroomtool play plays it without -ns
   return true;
 }

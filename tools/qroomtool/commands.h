@@ -6,7 +6,6 @@
 
 namespace qrk {
 
-class Backend;
 class Machine;
 
 using ToolArgs = std::span<const std::string_view>;
@@ -21,11 +20,5 @@ int ToolRender(Machine& machine, ToolArgs args);
 int ToolPlay(Machine& machine, ToolArgs args);
 int ToolEdit(Machine& machine, ToolArgs args);
 int ToolSolve(Machine& machine, ToolArgs args);
-
-// qroomtool play on a device of the caller's (the web page), driven as the
-// window is (playtest/frame_driver.h): played live on the device without
-// --script; with a script at the speed its frames take or, fast, as fast
-// as it runs. It says the line of the run without a window.
-int ToolPlayOn(Machine& machine, ToolArgs args, Backend& device, bool fast);
 
 }  // namespace qrk

@@ -1,4 +1,4 @@
-#include "tools/qroomtool/play_options.h"
+#include "session/play_options.h"
 
 #include <cstdint>
 
@@ -6,15 +6,15 @@
 
 namespace qrk {
 
-bool TakePlayOption(ToolArgs args, size_t& i, HeadlessOptions& play, bool& multiplePushes,
+bool TakePlayOption(std::span<const std::string_view> args, size_t& i, RunOptions& run,
                     std::string& complaint) {
   const std::string_view a = args[i];
   if (a == "-me") {
-    multiplePushes = true;
+    run.multiplePushes = true;
     return true;
   }
   if (a == "--no-mouse") {
-    play.mouseInstalled = false;
+    run.noMouse = true;
     return true;
   }
   if (a != "--seed" && a != "--frame-time") return false;
@@ -26,14 +26,14 @@ bool TakePlayOption(ToolArgs args, size_t& i, HeadlessOptions& play, bool& multi
   if (a == "--seed") {
     const auto n = ParseWholeNumber<uint64_t>(v, 0, UINT64_MAX);
     if (!n) complaint = "--seed takes a whole number, not " + std::string(v);
-    if (n) play.seed = *n;
+    if (n) run.seed = *n;
   } else {
     const auto n = ParseWholeNumber<int32_t>(v, 0, kLongestFrameTime);
     if (!n) {
       complaint = "--frame-time takes hundredths of a second, 0 to " +
                   std::to_string(kLongestFrameTime) + ", not " + std::string(v);
     }
-    if (n) play.frameTime = *n;
+    if (n) run.frameTime = *n;
   }
   return true;
 }

@@ -1,4 +1,4 @@
-#include "app/room_file_name.h"
+#include "room/room_file_name.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,14 @@ TEST(CompleteRoomFileName, Table) {
   for (const Case& c : cases) {
     EXPECT_EQ(CompleteRoomFileName(c.name), c.completed) << c.name;
   }
+}
+
+TEST(WithRoomFileExtension, AddsOnlyTheExtensionAndNeverCuts) {
+  const std::string deep = std::string(150, 'd') + "/" + std::string(100, 'r');
+  EXPECT_EQ(WithRoomFileExtension(deep), deep + ".txt");
+  EXPECT_EQ(WithRoomFileExtension(deep + ".room"), deep + ".room");
+  EXPECT_EQ(WithRoomFileExtension("rooms.v2/first"), "rooms.v2/first.txt");
+  EXPECT_EQ(WithRoomFileExtension("room."), "room.");
 }
 
 TEST(SolutionFileName, TakesTheRoomFilesPlace) {

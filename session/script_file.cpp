@@ -1,4 +1,4 @@
-#include "tools/qroomtool/tool_script.h"
+#include "session/script_file.h"
 
 #include <fstream>
 #include <iterator>

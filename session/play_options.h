@@ -2,16 +2,17 @@
 // The options that qroomtool play and qroomtool solve share, which say how
 // the play-test runs: -me, --no-mouse, --seed N and --frame-time H.
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 
-#include "platform/headless/headless_backend.h"
-#include "tools/qroomtool/commands.h"
+#include "session/play_settings.h"
 
 namespace qrk {
 
 // Takes args[i], and its value after it, when it is one of them: true, with
 // i at the last word taken, and complaint set when the value is not good.
-bool TakePlayOption(ToolArgs args, size_t& i, HeadlessOptions& play, bool& multiplePushes,
+bool TakePlayOption(std::span<const std::string_view> args, size_t& i, RunOptions& run,
                     std::string& complaint);
 
 }  // namespace qrk

@@ -1,0 +1,167 @@
+#include "session/play_settings.h"
+
+#include "room/room_file_name.h"
+#include "room/short_string.h"
+#include "session/play_options.h"
+
+namespace qrk {
+
+const std::string_view kPlayUsage =
+    "Usage: qroomtool play ROOMFILE [-me] [-ns] [--seed N] [--script FILE] [--frame-time H]\n"
+    "         [--clock HH:MM:SS.hh] [--max-frames N] [--no-mouse] [--png FILE] [--state FILE]\n"
+    "         [--tones FILE] [--trace FILE] [--record FILE] [--window] [--watch]\n"
+    "Plays the room without a window, or in one, and prints how the play-test ended.\n"
+    "  --seed N           the random seed (default 1)\n"
+    "  --script FILE      input events, one a line: F key K | F mouse X Y | F press BUTTON |\n"
+    "                     F release BUTTON | F shot FILE | F frame-time H | F stop\n"
+    "                     (F: the frame, from 1)\n"
+    "  --frame-time H     hundredths of a second each frame shown takes (default 2)\n"
+    "  --clock T          the time of day at the start (default 12:00:00.00)\n"
+    "  --max-frames N     stop after N frames (default 360000)\n"
+    "  --no-mouse         no mouse driver answers\n"
+    "  --png FILE         the last frame shown, as a picture\n"
+    "  --state FILE       the final game state as JSON\n"
+    "  --tones FILE       the speaker's tones: microseconds and hertz, one change a line\n"
+    "  --trace FILE       the game's events, one a line, with their frame and clock\n"
+    "  --record FILE      what the play-test was given, as a script that plays it again\n"
+    "  --window           in the play-test's window at real speed: played by you, or by the\n"
+    "                     script (whose keys and Esc still work)\n"
+    "  --watch            in the window, play again when the room file is saved, on F5, and\n"
+    "                     on any key after an end";
+
+namespace {
+
+enum class Source : uint8_t { kCommandLine, kScript };
+
+// The options that shape a run, which a script may hold too.
+bool ShapesTheRun(std::string_view option) {
+  return option == "-me" || option == "-ns" || option == "--no-mouse" || option == "--seed" ||
+         option == "--frame-time" || option == "--clock";
+}
+
+std::string ParseOptionList(std::span<const std::string_view> words, PlaySettings& s,
+                            Source source) {
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string_view a = words[i];
+    if (source == Source::kScript && !ShapesTheRun(a)) {
+      return "a script holds only -me, -ns, --no-mouse, --seed, --frame-time and --clock, not " +
+             std::string(a);
+    }
+    std::string complaint;
+    if (TakePlayOption(words, i, s.run, complaint)) {
+      if (!complaint.empty()) return complaint;
+      continue;
+    }
+    if (a == "-ns") {
+      s.run.silent = true;
+      continue;
+    }
+    if (a == "--window") {
+      s.window = true;
+      continue;
+    }
+    if (a == "--watch") {
+      s.watch = true;
+      continue;
+    }
+    if (i + 1 >= words.size()) return "unknown option or missing value: " + std::string(a);
+    const std::string_view v = words[++i];
+    if (a == "--clock") {
+      auto t = ParseClock(v);
+      if (!t) return "--clock takes a time of day as HH:MM:SS.hh, not " + std::string(v);
+      s.run.startTimeOfDay = *t;
+    } else if (a == "--max-frames") {
+      auto n = ParseWholeNumber<int64_t>(v, 1, INT64_MAX);
+      if (!n) return "--max-frames takes a whole number from 1 on, not " + std::string(v);
+      s.maxFrames = *n;
+    } else if (a == "--script") {
+      s.script = std::string(v);
+    } else if (a == "--png") {
+      s.png = std::string(v);
+    } else if (a == "--state") {
+      s.state = std::string(v);
+    } else if (a == "--tones") {
+      s.tones = std::string(v);
+    } else if (a == "--trace") {
+      s.trace = std::string(v);
+    } else if (a == "--record") {
+      s.record = std::string(v);
+    } else {
+      return "unknown option " + std::string(a);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+RunOptions Over(const RunOptions& given, const RunOptions& base) {
+  RunOptions r = given;
+  r.multiplePushes = given.multiplePushes || base.multiplePushes;
+  r.silent = given.silent || base.silent;
+  r.noMouse = given.noMouse || base.noMouse;
+  if (!r.seed) r.seed = base.seed;
+  if (!r.frameTime) r.frameTime = base.frameTime;
+  if (!r.startTimeOfDay) r.startTimeOfDay = base.startTimeOfDay;
+  return r;
+}
+
+HeadlessOptions HeadlessOf(const RunOptions& run) {
+  HeadlessOptions h;
+  h.seed = run.seed.value_or(h.seed);
+  h.frameTime = run.frameTime.value_or(h.frameTime);
+  h.startTimeOfDay = run.startTimeOfDay.value_or(h.startTimeOfDay);
+  h.mouseInstalled = !run.noMouse;
+  return h;
+}
+
+HeadlessOptions HeadlessOf(const PlaySettings& s) {
+  HeadlessOptions h = HeadlessOf(s.run);
+  h.maxFrames = s.maxFrames;
+  h.events = s.events;
+  return h;
+}
+
+std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySettings& s) {
+  if (words.empty()) return "a room file is needed";
+  s.room = WithRoomFileExtension(words[0]);
+  return ParseOptionList(words.subspan(1), s, Source::kCommandLine);
+}
+
+std::string ApplyScriptOptions(const std::vector<ScriptOption>& options, RunOptions& run,
+                               int& badLine) {
+  PlaySettings s;
+  s.run = run;
+  for (const ScriptOption& option : options) {
+    const std::vector<std::string_view> words(option.words.begin(), option.words.end());
+    if (std::string complaint = ParseOptionList(words, s, Source::kScript); !complaint.empty()) {
+      badLine = option.line;
+      return complaint;
+    }
+  }
+  run = s.run;
+  return {};
+}
+
+std::string RecordingText(const RunOptions& run, std::string_view roomName,
+                          const std::vector<ScriptEvent>& consumed) {
+  std::string text =
+      "# A play-test as qroomtool play recorded it: qroomtool play ROOMFILE --script FILE\n"
+      "# plays it again, exactly.\n";
+  roomName = WithoutTrailingSpaces(roomName);
+  if (!roomName.empty()) text += "room " + std::string(roomName) + "\n";
+  const HeadlessOptions h = HeadlessOf(run);
+  text += "--seed " + std::to_string(h.seed) + "\n";
+  text += "--clock " + ClockText(h.startTimeOfDay) + "\n";
+  text += "--frame-time " + std::to_string(h.frameTime) + "\n";
+  if (run.multiplePushes) text += "-me\n";
+  if (run.silent) text += "-ns\n";
+  if (run.noMouse) text += "--no-mouse\n";
+  for (const ScriptEvent& e : consumed) {
+    const std::string line = ScriptLine(e);
+    if (!line.empty()) text += line + "\n";
+  }
+  return text;
+}
+
+}  // namespace qrk

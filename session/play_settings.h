@@ -1,0 +1,67 @@
+#pragma once
+// The settings of a play session, as qroomtool play, the editor's
+// test-play and the web page give them: the room, the options that shape
+// the run (those a recording keeps, so that replaying it needs none of them
+// repeated), the script that plays it and the files it writes.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/play_script.h"
+
+namespace qrk {
+
+// The options that shape a run. One not given is the script's, when the
+// script gives it, or else the play-test's default.
+struct RunOptions {
+  bool multiplePushes = false;            // -me
+  bool silent = false;                    // -ns
+  bool noMouse = false;                   // --no-mouse
+  std::optional<uint64_t> seed;           // --seed
+  std::optional<int32_t> frameTime;       // --frame-time, in hundredths
+  std::optional<int32_t> startTimeOfDay;  // --clock, in hundredths since midnight
+};
+
+struct PlaySettings {
+  std::string room;  // the room file
+  RunOptions run;
+  int64_t maxFrames = HeadlessOptions{}.maxFrames;
+  std::string script;  // the script that plays it: its events, and options under those of run
+  std::vector<ScriptEvent> events;               // without a script, the input given
+  std::string png, state, tones, trace, record;  // the files written, when named
+  bool window = false;                           // in the play-test's window
+  bool watch = false;                            // ... and again at every save of the room
+  bool fast = false;  // on a device of the caller's with a script: as fast as it runs
+};
+
+// The options of given, and those of base that given lacks.
+RunOptions Over(const RunOptions& given, const RunOptions& base);
+
+// The headless machine's options for a run with run's options; for a run
+// of s, with its frame limit and its events too.
+HeadlessOptions HeadlessOf(const RunOptions& run);
+HeadlessOptions HeadlessOf(const PlaySettings& s);
+
+// Reads qroomtool play's words (the room file first, then its options)
+// onto s; returns the complaint, empty when they are good.
+std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySettings& s);
+
+// Reads a script's option lines onto run: only the options that shape the
+// run, as a recording writes them. Returns the complaint, with the line in
+// badLine, empty when they are good.
+std::string ApplyScriptOptions(const std::vector<ScriptOption>& options, RunOptions& run,
+                               int& badLine);
+
+// A play-test's recording: the room it was played in, the options that
+// shaped it, then what it consumed, frame by frame.
+std::string RecordingText(const RunOptions& run, std::string_view roomName,
+                          const std::vector<ScriptEvent>& consumed);
+
+// How qroomtool play is used, said after a complaint about its options.
+extern const std::string_view kPlayUsage;
+
+}  // namespace qrk
