@@ -3,6 +3,7 @@
 #include "room/room_file_name.h"
 #include "room/short_string.h"
 #include "session/play_options.h"
+#include "session/seed_range.h"
 
 namespace qrk {
 
@@ -10,6 +11,7 @@ const std::string_view kPlayUsage =
     "Usage: qroomtool play ROOMFILE [-me] [-ns] [--seed N] [--script FILE] [--frame-time H]\n"
     "         [--clock HH:MM:SS.hh] [--max-frames N] [--no-mouse] [--png FILE] [--state FILE]\n"
     "         [--tones FILE] [--trace FILE] [--record FILE] [--window] [--watch]\n"
+    "       qroomtool play ROOMFILE --script FILE [--seeds A-B] [--windows] [options]\n"
     "Plays the room without a window, or in one, and prints how the play-test ended.\n"
     "  --seed N           the random seed (default 1)\n"
     "  --script FILE      input events, one a line: F key K | F mouse X Y | F press BUTTON |\n"
@@ -27,7 +29,11 @@ const std::string_view kPlayUsage =
     "  --window           in the play-test's window at real speed: played by you, or by the\n"
     "                     script (whose keys and Esc still work)\n"
     "  --watch            in the window, play again when the room file is saved, on F5, and\n"
-    "                     on any key after an end";
+    "                     on any key after an end\n"
+    "  --seeds A-B        the script with every seed from A to B, side by side: how many\n"
+    "                     clear, and how each of the others ended\n"
+    "  --windows          for a script that clears: the frames each key could be pressed at\n"
+    "                     instead, the other keys as they are, and the room still clear";
 
 namespace {
 
@@ -64,6 +70,10 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
       s.watch = true;
       continue;
     }
+    if (a == "--windows") {
+      s.windows = true;
+      continue;
+    }
     if (i + 1 >= words.size()) return "unknown option or missing value: " + std::string(a);
     const std::string_view v = words[++i];
     if (a == "--clock") {
@@ -86,6 +96,12 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
       s.trace = std::string(v);
     } else if (a == "--record") {
       s.record = std::string(v);
+    } else if (a == "--seeds") {
+      s.seeds = ParseSeedRange(v);
+      if (s.seeds.empty()) {
+        return "--seeds takes a range of seeds A-B, A up to B, at most " +
+               std::to_string(kMostSeeds) + " of them, not " + std::string(v);
+      }
     } else {
       return "unknown option " + std::string(a);
     }
@@ -125,7 +141,17 @@ HeadlessOptions HeadlessOf(const PlaySettings& s) {
 std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySettings& s) {
   if (words.empty()) return "a room file is needed";
   s.room = WithRoomFileExtension(words[0]);
-  return ParseOptionList(words.subspan(1), s, Source::kCommandLine);
+  if (std::string complaint = ParseOptionList(words.subspan(1), s, Source::kCommandLine);
+      !complaint.empty()) {
+    return complaint;
+  }
+  if (s.seeds.empty() && !s.windows) return {};
+  if (s.script.empty()) return "--seeds and --windows play a script: --script FILE";
+  if (s.window || s.watch || !s.png.empty() || !s.state.empty() || !s.tones.empty() ||
+      !s.trace.empty() || !s.record.empty()) {
+    return "--seeds and --windows play many runs, without a window or the files of one";
+  }
+  return {};
 }
 
 std::string ApplyScriptOptions(const std::vector<ScriptOption>& options, RunOptions& run,

@@ -36,6 +36,11 @@ struct PlaySettings {
   bool window = false;                           // in the play-test's window
   bool watch = false;                            // ... and again at every save of the room
   bool fast = false;  // on a device of the caller's with a script: as fast as it runs
+  // Many runs instead of one, side by side: the script with each of these
+  // seeds (--seeds A-B), and the timing window of each of its keys
+  // (--windows).
+  std::vector<uint64_t> seeds;
+  bool windows = false;
 };
 
 // The options of given, and those of base that given lacks.

@@ -2,13 +2,12 @@
 // A script played with many seeds of the random generator, side by side:
 // whether its room's play is a matter of luck.
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
 #include "playtest/play_observer.h"
 #include "room/game_state.h"
+#include "session/seed_range.h"
 
 namespace qrk {
 
@@ -27,21 +26,5 @@ struct SeedOutcome {
 // jobs threads. In the order of seeds.
 std::vector<SeedOutcome> PlayWithSeeds(const GameState& room, const HeadlessOptions& options,
                                        const std::vector<uint64_t>& seeds, int jobs);
-
-// The most seeds a range may hold.
-inline constexpr uint64_t kMostSeeds = 100000;
-
-// The seeds from first to last.
-std::vector<uint64_t> SeedRange(uint64_t first, uint64_t last);
-
-// "A-B" (or "A"), A no greater than B, at most kMostSeeds of them; empty
-// when the text is not such a range.
-std::vector<uint64_t> ParseSeedRange(std::string_view text);
-
-// "A-B", or "A" for one seed: the range of seeds, which are consecutive.
-std::string SeedRangeText(const std::vector<uint64_t>& seeds);
-
-// "cleared with 97 of 100 seeds".
-std::string SeedsClearedText(size_t cleared, size_t seeds);
 
 }  // namespace qrk

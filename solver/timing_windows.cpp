@@ -82,22 +82,23 @@ std::vector<KeyWindow> TimingWindows(const GameState& room, const HeadlessOption
       KeyWindow& w = windows[s.window];
       (s.step < 0 ? w.first : w.last) = s.reached;
       const int64_t reach = w.frame + s.step * kWindowReach;
-      if (s.reached == reach && reach == s.bound) w.wider = true;
+      if (s.reached == reach && reach == s.bound) (s.step < 0 ? w.earlier : w.later) = true;
     }
   }
   return windows;
 }
 
 std::string WindowLengthText(const KeyWindow& w, int32_t hundredths) {
-  const std::string more = w.wider ? " or more" : "";
+  const std::string more = w.Wider() ? " or more" : "";
   return std::to_string(w.Frames()) + (w.Frames() == 1 ? " frame" : " frames") + more + " (" +
          std::to_string(w.Frames() * hundredths * 10) + " ms" + more + ")";
 }
 
 std::string WindowText(const KeyWindow& w, int32_t hundredths) {
   return "key " + KeyName(w.key) + " at frame " + std::to_string(w.frame) + ": frames " +
-         std::to_string(w.first) + " to " + std::to_string(w.last) +
-         (w.wider ? " or wider, " : ", ") + WindowLengthText(w, hundredths);
+         std::to_string(w.first) + (w.earlier ? " or earlier" : "") + " to " +
+         std::to_string(w.last) + (w.later ? " or later, " : ", ") +
+         WindowLengthText(w, hundredths);
 }
 
 const KeyWindow* TightestWindow(const std::vector<KeyWindow>& windows) {

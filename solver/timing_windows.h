@@ -21,8 +21,10 @@ struct KeyWindow {
   BiosKey key;
   int64_t frame = 0;  // the key's own
   int64_t first = 0, last = 0;
-  bool wider = false;  // it reaches kWindowReach on a side, and may go on
+  // It reaches kWindowReach on that side, and may go on.
+  bool earlier = false, later = false;
   int64_t Frames() const { return last - first + 1; }
+  bool Wider() const { return earlier || later; }
 };
 
 // A trial clears when it does within this many frames (30 s of play at
@@ -39,8 +41,8 @@ std::vector<KeyWindow> TimingWindows(const GameState& room, const HeadlessOption
                                      int64_t clearedAt, int jobs);
 
 // "key 4 at frame 351: frames 349 to 353, 5 frames (100 ms)", at the frame
-// time of hundredths; "frames 251 to 451 or wider, 201 frames or more
-// (4020 ms or more)" for a window wider than the trials.
+// time of hundredths; "frames 251 to 451 or later, 201 frames or more
+// (4020 ms or more)" for a window that reaches kWindowReach.
 std::string WindowText(const KeyWindow& w, int32_t hundredths);
 // "5 frames (100 ms)", "201 frames or more (4020 ms or more)".
 std::string WindowLengthText(const KeyWindow& w, int32_t hundredths);

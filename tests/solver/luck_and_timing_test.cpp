@@ -137,7 +137,8 @@ TEST_F(LuckAndTiming, AWindowsFramesClearAndTheFramesOutsideDoNot) {
       if (w.last < latest) {
         EXPECT_FALSE(clearsAt(w, w.last + 1));
       }
-      EXPECT_EQ(w.wider, w.first == w.frame - kWindowReach || w.last == latest);
+      EXPECT_EQ(w.earlier, w.first == w.frame - kWindowReach);
+      EXPECT_EQ(w.later, w.last == latest);
     }
     const KeyWindow* tightest = TightestWindow(windows);
     for (const KeyWindow& w : windows) EXPECT_GE(w.Frames(), tightest->Frames());

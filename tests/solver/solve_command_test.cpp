@@ -50,10 +50,11 @@ TEST_F(SolveCommand, WritesAScriptThatPlayReplaysToTheSameFrame) {
     // No random draws in this room: no word of seeds; its tightest window.
     ASSERT_TRUE(std::regex_match(
         out, m,
-        std::regex("cleared after ([0-9]+) frames with ([0-9]+) keys? "
-                   "\\([0-9]+ states searched in [0-9]+\\.[0-9] s\\)\n"
-                   "tightest window: key [1-6] at frame [0-9]+: frames [0-9]+ to [0-9]+"
-                   "( or wider)?, [0-9]+ frames?( or more)? \\([0-9]+ ms( or more)?\\)\n")))
+        std::regex(
+            "cleared after ([0-9]+) frames with ([0-9]+) keys? "
+            "\\([0-9]+ states searched in [0-9]+\\.[0-9] s\\)\n"
+            "tightest window: key [1-6] at frame [0-9]+: frames [0-9]+( or earlier)? to [0-9]+"
+            "( or later)?, [0-9]+ frames?( or more)? \\([0-9]+ ms( or more)?\\)\n")))
         << out;
     // The header says how to replay it.
     const std::string script = Text("room.solution");
