@@ -286,6 +286,8 @@ IoStatus DosFile::CreateFresh(std::string_view name) {
   return CreateWith(name, O_EXCL | O_NOFOLLOW);
 }
 
+IoStatus DosFile::CreateNew(std::string_view name) { return CreateWith(name, O_EXCL | O_NOFOLLOW); }
+
 IoStatus DosFile::CreateBeside(std::string_view target) {
   const std::string part = Text(target) + "." + std::to_string(::getpid()) + ".part";
   constexpr int kTries = 100;

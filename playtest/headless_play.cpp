@@ -13,7 +13,7 @@ HeadlessPlay::HeadlessPlay(const GameState& room, const HeadlessOptions& options
       shown_(show ? show(backend_) : nullptr),
       machine_(shown_ ? static_cast<qrk::Backend&>(*shown_) : backend_),
       g_(room),
-      run_(machine_, g_, observer) {
+      run_(machine_, g_, observer, options.spriteArchive) {
   if (shown_ && shown_->Mode() != DriveMode::kFast) {
     debugger_ = std::make_unique<PlayDebugger>(*this, *shown_);
   }

@@ -122,7 +122,10 @@ PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trac
   const std::string recording =
       RecordingText(s.run, roomName, backend.Consumed(end == PlayEnd::kFrameLimit));
   write(s.record, [&] { return recording; });
-  return {report.Failed() ? kPlayTrouble : end == PlayEnd::kCleared ? 0 : 1, line, said, recording};
+  return {report.Failed()            ? kPlayTrouble
+          : end == PlayEnd::kCleared ? 0
+                                     : 1,
+          line, said, recording, end};
 }
 
 bool ReadyPlay(Machine& console, PlaySettings& s, GameState& g) {

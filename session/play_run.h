@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "playtest/play_observer.h"
 #include "session/play_settings.h"
 
 namespace qrk {
@@ -33,6 +34,7 @@ struct PlayOutcome {
   std::string line;       // how it ended, as said on the console
   std::string end;        // the same without the time
   std::string recording;  // what it was given, as a script that plays it again
+  PlayEnd how = PlayEnd::kNoGraphics;
 };
 
 // The room of s read into g, with the play-test's switches, and the script

@@ -2,38 +2,11 @@
 
 #include "room/room_file_name.h"
 #include "room/short_string.h"
+#include "session/installed_data.h"
 #include "session/play_options.h"
 #include "session/seed_range.h"
 
 namespace qrk {
-
-const std::string_view kPlayUsage =
-    "Usage: qroomtool play ROOMFILE [-me] [-ns] [--seed N] [--script FILE] [--frame-time H]\n"
-    "         [--clock HH:MM:SS.hh] [--max-frames N] [--no-mouse] [--png FILE] [--state FILE]\n"
-    "         [--tones FILE] [--trace FILE] [--record FILE] [--window] [--watch]\n"
-    "       qroomtool play ROOMFILE --script FILE [--seeds A-B] [--windows] [options]\n"
-    "Plays the room without a window, or in one, and prints how the play-test ended.\n"
-    "  --seed N           the random seed (default 1)\n"
-    "  --script FILE      input events, one a line: F key K | F mouse X Y | F press BUTTON |\n"
-    "                     F release BUTTON | F shot FILE | F frame-time H | F stop\n"
-    "                     (F: the frame, from 1)\n"
-    "  --frame-time H     hundredths of a second each frame shown takes (default 2)\n"
-    "  --clock T          the time of day at the start (default 12:00:00.00)\n"
-    "  --max-frames N     stop after N frames (default 360000)\n"
-    "  --no-mouse         no mouse driver answers\n"
-    "  --png FILE         the last frame shown, as a picture\n"
-    "  --state FILE       the final game state as JSON\n"
-    "  --tones FILE       the speaker's tones: microseconds and hertz, one change a line\n"
-    "  --trace FILE       the game's events, one a line, with their frame and clock\n"
-    "  --record FILE      what the play-test was given, as a script that plays it again\n"
-    "  --window           in the play-test's window at real speed: played by you, or by the\n"
-    "                     script (whose keys and Esc still work)\n"
-    "  --watch            in the window, play again when the room file is saved, on F5, and\n"
-    "                     on any key after an end\n"
-    "  --seeds A-B        the script with every seed from A to B, side by side: how many\n"
-    "                     clear, and how each of the others ended\n"
-    "  --windows          for a script that clears: the frames each key could be pressed at\n"
-    "                     instead, the other keys as they are, and the room still clear";
 
 namespace {
 
@@ -52,6 +25,10 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
     if (source == Source::kScript && !ShapesTheRun(a)) {
       return "a script holds only -me, -ns, --no-mouse, --seed, --frame-time and --clock, not " +
              std::string(a);
+    }
+    if (source == Source::kCommandLine && !a.starts_with('-') && s.room.empty()) {
+      s.room = WithRoomFileExtension(a);
+      continue;
     }
     std::string complaint;
     if (TakePlayOption(words, i, s.run, complaint)) {
@@ -72,6 +49,10 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
     }
     if (a == "--windows") {
       s.windows = true;
+      continue;
+    }
+    if (a == "--verbose") {
+      s.verbose = true;
       continue;
     }
     if (i + 1 >= words.size()) return "unknown option or missing value: " + std::string(a);
@@ -109,7 +90,47 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
   return {};
 }
 
+constexpr OptionHelp kPlayOptions[] = {
+    kMeOption,
+    {"-ns", "", "no sound, as qroomkit -t -ns"},
+    kSeedOption,
+    {"--script", "FILE",
+     "input events, one a line: F key K | F mouse X Y | F press BUTTON | F release BUTTON | "
+     "F shot FILE | F frame-time H | F stop (F: the frame, from 1)"},
+    kFrameTimeOption,
+    {"--clock", "HH:MM:SS.hh", "the time of day at the start (default 12:00:00.00)"},
+    {"--max-frames", "N", "stop after N frames (default 360000)"},
+    kNoMouseOption,
+    {"--png", "FILE", "the last frame shown, as a picture"},
+    {"--state", "FILE", "the final game state as JSON"},
+    {"--tones", "FILE", "the speaker's tones: microseconds and hertz, one change a line"},
+    {"--trace", "FILE", "the game's events, one a line, with their frame and clock"},
+    {"--record", "FILE", "what the play-test was given, as a script that plays it again"},
+    {"--window", "",
+     "in the play-test's window at real speed: played by you, or by the script (whose keys "
+     "and Esc still work)"},
+    {"--watch", "",
+     "in the window, play again when the room file is saved, on F5, and on any key after an "
+     "end"},
+    {"--seeds", "A-B",
+     "the script with every seed from A to B, side by side: how many clear, and how each of the "
+     "others ended"},
+    {"--windows", "",
+     "for a script that clears: the frames each key could be pressed at instead, the other keys "
+     "as they are, and the room still clear"},
+    kVerboseOption,
+};
+
 }  // namespace
+
+constexpr CommandHelp kPlayHelp = {
+    "play", "ROOMFILE", "a play-test, by a script or in its window",
+    "Plays the room without a window, or in one, and prints how the play-test ended. The same "
+    "room, options and script give the same output files, byte for byte, and --record writes "
+    "what a run was given as a script that gives them again.\n\n"
+    "Exits 0 when the room was cleared, 1 when the run ended without clearing it, 2 for "
+    "trouble.",
+    kPlayOptions};
 
 RunOptions Over(const RunOptions& given, const RunOptions& base) {
   RunOptions r = given;
@@ -135,16 +156,16 @@ HeadlessOptions HeadlessOf(const PlaySettings& s) {
   HeadlessOptions h = HeadlessOf(s.run);
   h.maxFrames = s.maxFrames;
   h.events = s.events;
+  h.spriteArchive = s.spriteArchive;
   return h;
 }
 
 std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySettings& s) {
-  if (words.empty()) return "a room file is needed";
-  s.room = WithRoomFileExtension(words[0]);
-  if (std::string complaint = ParseOptionList(words.subspan(1), s, Source::kCommandLine);
-      !complaint.empty()) {
+  s.room.clear();
+  if (std::string complaint = ParseOptionList(words, s, Source::kCommandLine); !complaint.empty()) {
     return complaint;
   }
+  if (s.room.empty()) return "a room file is needed";
   if (s.seeds.empty() && !s.windows) return {};
   if (s.script.empty()) return "--seeds and --windows play a script: --script FILE";
   if (s.window || s.watch || !s.png.empty() || !s.state.empty() || !s.tones.empty() ||

@@ -12,6 +12,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/play_script.h"
+#include "session/command_help.h"
 
 namespace qrk {
 
@@ -35,7 +36,9 @@ struct PlaySettings {
   std::string png, state, tones, trace, record;  // the files written, when named
   bool window = false;                           // in the play-test's window
   bool watch = false;                            // ... and again at every save of the room
-  bool fast = false;  // on a device of the caller's with a script: as fast as it runs
+  bool fast = false;     // on a device of the caller's with a script: as fast as it runs
+  bool verbose = false;  // say which sprites.csp is used
+  std::string spriteArchive = HeadlessOptions{}.spriteArchive;
   // Many runs instead of one, side by side: the script with each of these
   // seeds (--seeds A-B), and the timing window of each of its keys
   // (--windows).
@@ -51,8 +54,8 @@ RunOptions Over(const RunOptions& given, const RunOptions& base);
 HeadlessOptions HeadlessOf(const RunOptions& run);
 HeadlessOptions HeadlessOf(const PlaySettings& s);
 
-// Reads qroomtool play's words (the room file first, then its options)
-// onto s; returns the complaint, empty when they are good.
+// Reads qroomtool play's words (the room file and its options, in any
+// order) onto s; returns the complaint, empty when they are good.
 std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySettings& s);
 
 // Reads a script's option lines onto run: only the options that shape the
@@ -66,7 +69,8 @@ std::string ApplyScriptOptions(const std::vector<ScriptOption>& options, RunOpti
 std::string RecordingText(const RunOptions& run, std::string_view roomName,
                           const std::vector<ScriptEvent>& consumed);
 
-// How qroomtool play is used, said after a complaint about its options.
-extern const std::string_view kPlayUsage;
+// How qroomtool play is used: its options, for --help and after a
+// complaint about them.
+extern const CommandHelp kPlayHelp;
 
 }  // namespace qrk

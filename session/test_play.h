@@ -4,8 +4,11 @@
 // shown and played on the editor's device (its window, or the machine of
 // its script) through a frame driver, so that it starts as a fresh
 // play-test does and leaves the editor's machine and view as they were.
+#include <optional>
 #include <string>
 
+#include "platform/headless/headless_backend.h"
+#include "playtest/play_observer.h"
 #include "session/play_settings.h"
 
 namespace qrk {
@@ -16,6 +19,8 @@ class Machine;
 struct TestPlayResult {
   std::string end;        // how it ended: "cleared after 318 frames"
   std::string recording;  // what it was given, as a script that plays it again
+  PlayEnd how = PlayEnd::kEsc;
+  std::optional<CapturedFrame> picture;  // its last page, as the device showed it
 };
 
 // Plays text as a room on device with the options of s, its end said on

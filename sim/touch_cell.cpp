@@ -10,8 +10,6 @@ namespace qrk {
 
 namespace {
 
-constexpr int kBlinkingKind = 12;
-
 void RunArmedBreaks(GameState& g, int x, int y, int z) {
   if (g.breakConnected) FloodBreak(g, x, y, z);
   if (g.breakSameGroup) GroupBreak(g, x, y, z);

@@ -99,6 +99,8 @@
         showProblems(check.out.concat(check.err).join('\n'));
         return;
       }
+      // A room with warnings plays; what check says of it stays beside the results.
+      if (check.out.length > 1) showProblems(check.out.join('\n'));
       playing = {name: file, bytes};
       const switches = [];
       if ($('me').checked) switches.push('-me');

@@ -84,7 +84,7 @@ int Extract(Machine& machine, Words args) {
 int PlayOnPage(Machine& machine, Words args, PlaySettings s, WebBackend& device) {
   if (const std::string complaint = ParsePlaySettings(args, s); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool play: " + complaint);
-    machine.WriteErrorLine(kPlayUsage);
+    machine.WriteErrorLine(UsageText(kPlayHelp));
     return kPlayTrouble;
   }
   return Play(machine, s, &device).status;

@@ -5,10 +5,27 @@
 // (session/room_file_check.h).
 #include "platform/machine.h"
 #include "session/room_file_check.h"
-#include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/command_help.h"
 
 namespace qrk {
 
-int ToolCheck(Machine& machine, ToolArgs args) { return CheckRoomFiles(machine, args); }
+constexpr CommandHelp kCheckHelp = {
+    "check",
+    "ROOMFILE...",
+    "explain what is wrong with room files",
+    "Reads each room file as qroomkit does and names every error at its line and column, and "
+    "warns about what reads but will not play as it looks. A name is completed as qroomkit "
+    "completes it: room opens room.txt.\n\n"
+    "Exits 0 when every file reads (with or without warnings), 1 when one does not, 2 when one "
+    "cannot be read.",
+    {}};
+
+int ToolCheck(Machine& machine, ToolArgs args) {
+  if (args.empty()) {
+    machine.WriteErrorLine(UsageText(kCheckHelp));
+    return 2;
+  }
+  return CheckRoomFiles(machine, args);
+}
 
 }  // namespace qrk

@@ -6,14 +6,22 @@
 #include "platform/file_in_place.h"
 #include "platform/machine.h"
 #include "room/number_text.h"
-#include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/command_help.h"
 
 namespace qrk {
+
+constexpr CommandHelp kExtractHelp = {
+    "extract",
+    "N [OUT]",
+    "room N of rooms.dat as a room file",
+    "Writes room N of rooms.dat as a room file, with CR LF line ends, that reads back into the "
+    "same record: to OUT, put in place only when it is complete, or to standard output.",
+    {}};
 
 int ToolExtract(Machine& machine, ToolArgs args) {
   int32_t n = 0;
   if (args.empty() || args.size() > 2 || ParseNumberText(args[0], n) != NumberText::kOk) {
-    machine.WriteErrorLine("Usage: qroomtool extract N [OUT]");
+    machine.WriteErrorLine(UsageText(kExtractHelp));
     return 2;
   }
   std::string text, why;

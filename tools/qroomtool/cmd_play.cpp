@@ -15,6 +15,7 @@
 
 #include "platform/machine.h"
 #include "playtest/headless_play.h"
+#include "session/installed_data.h"
 #include "session/play_run.h"
 #include "solver/seed_runs.h"
 #include "solver/timing_windows.h"
@@ -78,9 +79,10 @@ int ToolPlay(Machine& machine, ToolArgs args) {
   PlaySettings s;
   if (const std::string complaint = ParsePlaySettings(args, s); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool play: " + complaint);
-    machine.WriteErrorLine(kPlayUsage);
+    machine.WriteErrorLine(UsageText(kPlayHelp));
     return kPlayTrouble;
   }
+  s.spriteArchive = SpriteArchiveFor(machine, "play", s.verbose);
   if (!s.seeds.empty() || s.windows) return PlayTrials(machine, s);
   return Play(machine, s).status;
 }

@@ -16,12 +16,13 @@
 #include "playtest/play_trace.h"
 #include "room/game_state.h"
 #include "room/room_file_name.h"
+#include "session/installed_data.h"
 #include "session/play_options.h"
 #include "session/room_file_check.h"
 #include "solver/search.h"
 #include "solver/seed_runs.h"
 #include "solver/timing_windows.h"
-#include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/command_help.h"
 
 namespace qrk {
 
@@ -29,22 +30,21 @@ namespace {
 
 constexpr int kTrouble = 2;
 
-constexpr std::string_view kUsage =
-    "Usage: qroomtool solve ROOMFILE [-me] [--no-mouse] [--seed N | --seeds A-B] [--frame-time H]\n"
-    "         [--budget STATES] [--time SECONDS] [--jobs N] [--out FILE]\n"
-    "       qroomtool solve --report [options] ROOMFILE...\n"
-    "Searches for a script of push keys that clears the room, as qroomtool play plays it\n"
-    "with the same options, and prints how soon it clears.\n"
-    "  --budget STATES    the lines of play the search may try (default 2000000)\n"
-    "  --time SECONDS     a safety cut: stop searching after this long (default none)\n"
-    "  --jobs N           threads (default: one for each core); the result is the same\n"
-    "  --seeds A-B        a script that clears with every seed from A to B\n"
-    "  --out FILE         the script, instead of on standard output; when none clears,\n"
-    "                     the best try, to the moment it left the fewest blocks\n"
-    "  --report           one line for each room file, with its solution's frames beside\n"
-    "A room whose play draws on the random generator is said with how many of seeds 1-100\n"
-    "the script clears; the key whose timing is tightest is said with its window: the frames\n"
-    "it may be pressed at, the other keys as they are, and the room still clear.";
+constexpr OptionHelp kSolveOptions[] = {
+    kMeOption,
+    kNoMouseOption,
+    kSeedOption,
+    {"--seeds", "A-B", "a script that clears with every seed from A to B"},
+    kFrameTimeOption,
+    {"--budget", "STATES", "the lines of play the search may try (default 2000000)"},
+    {"--time", "SECONDS", "a safety cut: stop searching after this long (default none)"},
+    {"--jobs", "N", "threads (default: one for each core); the result is the same"},
+    {"--out", "FILE",
+     "the script, instead of on standard output; when none clears, the best try, to the moment "
+     "it left the fewest blocks"},
+    {"--report", "", "one line for each room file, with its solution's frames beside"},
+    kVerboseOption,
+};
 
 // The seeds a script found with one seed is tried with, when its play
 // draws on the random generator.
@@ -53,6 +53,7 @@ constexpr uint64_t kLuckSeeds = 100;
 struct SolveOptions {
   std::vector<std::string> rooms;
   bool report = false;
+  bool verbose = false;
   std::string out;
   std::vector<uint64_t> seeds;  // --seeds: all of them; else the play's own alone
   RunOptions run;
@@ -76,6 +77,10 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
     }
     if (a == "--report") {
       o.report = true;
+      continue;
+    }
+    if (a == "--verbose") {
+      o.verbose = true;
       continue;
     }
     if (i + 1 >= args.size()) return "unknown option or missing value: " + std::string(a);
@@ -359,13 +364,27 @@ int NotFound(Machine& machine, const SolveOptions& o, const std::string& room, c
 
 }  // namespace
 
+constexpr CommandHelp kSolveHelp = {
+    "solve",
+    "ROOMFILE",
+    "a script that clears the room, found by search",
+    "Searches for a script of push keys that clears the room, as qroomtool play plays it with "
+    "the same options, and prints how soon it clears. When the room's play draws on the random "
+    "generator it says with how many of seeds 1-100 the script clears; then the key whose timing "
+    "is tightest, with its window: the frames it could be pressed at, the other keys as they are, "
+    "and the room still clear. When it finds none it says what the search learnt.\n\n"
+    "Exits 0 when the room was cleared, 1 when not, 2 for trouble.",
+    kSolveOptions,
+    "--report [options] ROOMFILE..."};
+
 int ToolSolve(Machine& machine, ToolArgs args) {
   SolveOptions o;
   if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool solve: " + complaint);
-    machine.WriteErrorLine(kUsage);
+    machine.WriteErrorLine(UsageText(kSolveHelp));
     return kTrouble;
   }
+  o.play.spriteArchive = SpriteArchiveFor(machine, "solve", o.verbose);
   if (o.report) return Report(machine, o);
 
   const std::string& room = o.rooms.front();

@@ -7,8 +7,13 @@
 namespace qrk {
 
 class Machine;
+struct CommandHelp;
 
 using ToolArgs = std::span<const std::string_view>;
+
+// Each command's help (tools/qroomtool/command_help.h), beside its code.
+extern const CommandHelp kCheckHelp, kListHelp, kExtractHelp, kInitHelp, kReplaceHelp, kSpritesHelp,
+    kRenderHelp, kEditHelp, kSolveHelp, kSetupHelp;
 
 int ToolCheck(Machine& machine, ToolArgs args);
 int ToolList(Machine& machine, ToolArgs args);
@@ -20,5 +25,6 @@ int ToolRender(Machine& machine, ToolArgs args);
 int ToolPlay(Machine& machine, ToolArgs args);
 int ToolEdit(Machine& machine, ToolArgs args);
 int ToolSolve(Machine& machine, ToolArgs args);
+int ToolSetup(Machine& machine, ToolArgs args);
 
 }  // namespace qrk
