@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/control_characters.h"
 #include "platform/dos_file.h"
 #include "room/cell_bytes.h"
 #include "room/game_state.h"
@@ -30,14 +31,8 @@ std::string Quoted(std::string_view text) {
   std::string shown = "\"";
   for (size_t i = 0; i < text.size(); ++i) {
     const auto code = static_cast<uint8_t>(text[i]);
-    if (code == '\t') {
-      shown += "\\t";
-    } else if (code < 32 || code == 127) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      shown += std::string("\\x") + kHex[code >> 4] + kHex[code & 15];
-    } else {
-      shown += PcTextAsUtf8(text.substr(i, 1));
-    }
+    shown +=
+        IsControlCharacter(code) ? ControlCharacterText(code) : PcTextAsUtf8(text.substr(i, 1));
   }
   return shown + "\"";
 }

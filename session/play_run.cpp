@@ -95,7 +95,7 @@ PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trac
   console.WriteLine(line);
 
   for (const ScriptEvent& shot : backend.ShotsNotTaken()) {
-    console.WriteErrorLine("qroomtool play: warning: no shot " + shot.file +
+    console.WriteErrorLine("qroomtool play: warning: no shot " + shot.file.Name() +
                            ", the run ended before frame " + std::to_string(shot.frame));
   }
   // The last page and the final state as drawing every page leaves them.
@@ -149,9 +149,16 @@ PlayOutcome Play(Machine& console, const PlaySettings& given, Backend* device) {
   if (s.window || s.watch) return PlayInWindow(console, s, *g);
   PlayTrace trace;
   PlayTrace* const observer = s.trace.empty() ? nullptr : &trace;
-  const std::unique_ptr<HeadlessPlay> play =
-      device ? ShownPlay(*device, s, *g, observer)
-             : std::make_unique<HeadlessPlay>(*g, HeadlessOf(s), observer);
+  std::unique_ptr<HeadlessPlay> play;
+  if (device) {
+    play = ShownPlay(*device, s, *g, observer);
+  } else {
+    // The script moves to the play, held once; s keeps every other setting.
+    std::vector<ScriptEvent> events = std::move(s.events);
+    HeadlessOptions options = HeadlessOf(s);
+    options.events = std::move(events);
+    play = std::make_unique<HeadlessPlay>(*g, std::move(options), observer);
+  }
   return PlayOnce(console, *play, trace, s, 1, false);
 }
 

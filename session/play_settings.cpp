@@ -3,40 +3,24 @@
 #include "room/room_file_name.h"
 #include "room/short_string.h"
 #include "session/installed_data.h"
-#include "session/play_options.h"
 #include "session/seed_range.h"
 
 namespace qrk {
 
 namespace {
 
-enum class Source : uint8_t { kCommandLine, kScript };
-
-// The options that shape a run, which a script may hold too.
-bool ShapesTheRun(std::string_view option) {
-  return option == "-me" || option == "-ns" || option == "--no-mouse" || option == "--seed" ||
-         option == "--frame-time" || option == "--clock";
-}
-
-std::string ParseOptionList(std::span<const std::string_view> words, PlaySettings& s,
-                            Source source) {
+// qroomtool play's words: the room file, the options that shape the run,
+// and its own.
+std::string ParseOptionList(std::span<const std::string_view> words, PlaySettings& s) {
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string_view a = words[i];
-    if (source == Source::kScript && !ShapesTheRun(a)) {
-      return "a script holds only -me, -ns, --no-mouse, --seed, --frame-time and --clock, not " +
-             std::string(a);
-    }
-    if (source == Source::kCommandLine && !a.starts_with('-') && s.room.empty()) {
+    if (!a.starts_with('-') && s.room.empty()) {
       s.room = WithRoomFileExtension(a);
       continue;
     }
     std::string complaint;
-    if (TakePlayOption(words, i, s.run, complaint)) {
+    if (TakeRunOption(words, i, kPlayTakes, s.run, complaint)) {
       if (!complaint.empty()) return complaint;
-      continue;
-    }
-    if (a == "-ns") {
-      s.run.silent = true;
       continue;
     }
     if (a == "--window") {
@@ -57,11 +41,7 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
     }
     if (i + 1 >= words.size()) return "unknown option or missing value: " + std::string(a);
     const std::string_view v = words[++i];
-    if (a == "--clock") {
-      auto t = ParseClock(v);
-      if (!t) return "--clock takes a time of day as HH:MM:SS.hh, not " + std::string(v);
-      s.run.startTimeOfDay = *t;
-    } else if (a == "--max-frames") {
+    if (a == "--max-frames") {
       auto n = ParseWholeNumber<int64_t>(v, 1, INT64_MAX);
       if (!n) return "--max-frames takes a whole number from 1 on, not " + std::string(v);
       s.maxFrames = *n;
@@ -92,13 +72,13 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
 
 constexpr OptionHelp kPlayOptions[] = {
     kMeOption,
-    {"-ns", "", "no sound, as qroomkit -t -ns"},
+    kNsOption,
     kSeedOption,
     {"--script", "FILE",
      "input events, one a line: F key K | F mouse X Y | F press BUTTON | F release BUTTON | "
      "F shot FILE | F frame-time H | F stop (F: the frame, from 1)"},
     kFrameTimeOption,
-    {"--clock", "HH:MM:SS.hh", "the time of day at the start (default 12:00:00.00)"},
+    kClockOption,
     {"--max-frames", "N", "stop after N frames (default 360000)"},
     kNoMouseOption,
     {"--png", "FILE", "the last frame shown, as a picture"},
@@ -132,26 +112,6 @@ constexpr CommandHelp kPlayHelp = {
     "trouble.",
     kPlayOptions};
 
-RunOptions Over(const RunOptions& given, const RunOptions& base) {
-  RunOptions r = given;
-  r.multiplePushes = given.multiplePushes || base.multiplePushes;
-  r.silent = given.silent || base.silent;
-  r.noMouse = given.noMouse || base.noMouse;
-  if (!r.seed) r.seed = base.seed;
-  if (!r.frameTime) r.frameTime = base.frameTime;
-  if (!r.startTimeOfDay) r.startTimeOfDay = base.startTimeOfDay;
-  return r;
-}
-
-HeadlessOptions HeadlessOf(const RunOptions& run) {
-  HeadlessOptions h;
-  h.seed = run.seed.value_or(h.seed);
-  h.frameTime = run.frameTime.value_or(h.frameTime);
-  h.startTimeOfDay = run.startTimeOfDay.value_or(h.startTimeOfDay);
-  h.mouseInstalled = !run.noMouse;
-  return h;
-}
-
 HeadlessOptions HeadlessOf(const PlaySettings& s) {
   HeadlessOptions h = HeadlessOf(s.run);
   h.maxFrames = s.maxFrames;
@@ -162,7 +122,7 @@ HeadlessOptions HeadlessOf(const PlaySettings& s) {
 
 std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySettings& s) {
   s.room.clear();
-  if (std::string complaint = ParseOptionList(words, s, Source::kCommandLine); !complaint.empty()) {
+  if (std::string complaint = ParseOptionList(words, s); !complaint.empty()) {
     return complaint;
   }
   if (s.room.empty()) return "a room file is needed";
@@ -177,16 +137,20 @@ std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySetti
 
 std::string ApplyScriptOptions(const std::vector<ScriptOption>& options, RunOptions& run,
                                int& badLine) {
-  PlaySettings s;
-  s.run = run;
   for (const ScriptOption& option : options) {
     const std::vector<std::string_view> words(option.words.begin(), option.words.end());
-    if (std::string complaint = ParseOptionList(words, s, Source::kScript); !complaint.empty()) {
-      badLine = option.line;
-      return complaint;
+    for (size_t i = 0; i < words.size(); ++i) {
+      std::string complaint;
+      if (!TakeRunOption(words, i, kScriptTakes, run, complaint)) {
+        complaint = "a script holds only " + RunOptionNames(kScriptTakes) + ", not " +
+                    std::string(words[i]);
+      }
+      if (!complaint.empty()) {
+        badLine = option.line;
+        return complaint;
+      }
     }
   }
-  run = s.run;
   return {};
 }
 
@@ -197,13 +161,9 @@ std::string RecordingText(const RunOptions& run, std::string_view roomName,
       "# plays it again, exactly.\n";
   roomName = WithoutTrailingSpaces(roomName);
   if (!roomName.empty()) text += "room " + std::string(roomName) + "\n";
-  const HeadlessOptions h = HeadlessOf(run);
-  text += "--seed " + std::to_string(h.seed) + "\n";
-  text += "--clock " + ClockText(h.startTimeOfDay) + "\n";
-  text += "--frame-time " + std::to_string(h.frameTime) + "\n";
-  if (run.multiplePushes) text += "-me\n";
-  if (run.silent) text += "-ns\n";
-  if (run.noMouse) text += "--no-mouse\n";
+  for (const std::string& line : RunOptionLines(WithDefaults(run), kScriptTakes)) {
+    text += line + "\n";
+  }
   for (const ScriptEvent& e : consumed) {
     const std::string line = ScriptLine(e);
     if (!line.empty()) text += line + "\n";

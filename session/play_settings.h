@@ -1,10 +1,10 @@
 #pragma once
 // The settings of a play session, as qroomtool play, the editor's
 // test-play and the web page give them: the room, the options that shape
-// the run (those a recording keeps, so that replaying it needs none of them
-// repeated), the script that plays it and the files it writes.
+// the run (session/run_options.h; those a recording keeps, so that
+// replaying it needs none of them repeated), the script that plays it and
+// the files it writes.
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,19 +13,9 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/play_script.h"
 #include "session/command_help.h"
+#include "session/run_options.h"
 
 namespace qrk {
-
-// The options that shape a run. One not given is the script's, when the
-// script gives it, or else the play-test's default.
-struct RunOptions {
-  bool multiplePushes = false;            // -me
-  bool silent = false;                    // -ns
-  bool noMouse = false;                   // --no-mouse
-  std::optional<uint64_t> seed;           // --seed
-  std::optional<int32_t> frameTime;       // --frame-time, in hundredths
-  std::optional<int32_t> startTimeOfDay;  // --clock, in hundredths since midnight
-};
 
 struct PlaySettings {
   std::string room;  // the room file
@@ -46,12 +36,8 @@ struct PlaySettings {
   bool windows = false;
 };
 
-// The options of given, and those of base that given lacks.
-RunOptions Over(const RunOptions& given, const RunOptions& base);
-
-// The headless machine's options for a run with run's options; for a run
-// of s, with its frame limit and its events too.
-HeadlessOptions HeadlessOf(const RunOptions& run);
+// The headless machine's options for a run of s: those of its run, its
+// frame limit, its events and its sprites.
 HeadlessOptions HeadlessOf(const PlaySettings& s);
 
 // Reads qroomtool play's words (the room file and its options, in any

@@ -53,11 +53,18 @@
     return base.includes('.') ? base : base + '.txt';
   }
 
-  // A path served beside the page; nothing is fetched from elsewhere.
+  // A path served beside the page; nothing is fetched from elsewhere, not
+  // even through a redirect (a same-origin fetch fails at one that leaves
+  // the page's origin, before anything is asked of the other).
   async function fetchBeside(path) {
     const url = new URL(path, location.href);
     if (url.origin !== location.origin) throw new Error(path + ' is not beside the page');
-    const response = await fetch(url);
+    let response;
+    try {
+      response = await fetch(url, {mode: 'same-origin'});
+    } catch (e) {
+      throw new Error(path + ' cannot be fetched from beside the page');
+    }
     if (!response.ok) throw new Error(path + ': ' + response.status + ' ' + response.statusText);
     return new Uint8Array(await response.arrayBuffer());
   }
@@ -103,8 +110,8 @@
       if (check.out.length > 1) showProblems(check.out.join('\n'));
       playing = {name: file, bytes};
       const switches = [];
-      if ($('me').checked) switches.push('-me');
-      if ($('ns').checked) switches.push('-ns');
+      if ($('me').checked) switches.push('me=1');
+      if ($('ns').checked) switches.push('ns=1');
       await play(file, switches);
     } catch (e) {
       showProblems(e.message);
@@ -117,7 +124,11 @@
     }
   }
 
+  // Where the program leaves what a run wrote (page_main.cpp).
   const kOut = {state: '/out/state.json', frame: '/out/last.png', recording: '/out/recording.script'};
+  // The address's own parameters; the program takes the others that it
+  // knows, as NAME=VALUE (seed=N, fast=1), the switches as their boxes say.
+  const kPageParameters = new Set(['room', 'script', 'me', 'ns']);
 
   // The room played, live or by the script of the address, and then what
   // the run left.
@@ -129,20 +140,19 @@
     const words = [];
     const live = !query.has('script');
     if (live) {
-      words.push('live', room, '--record', kOut.recording);
+      words.push('live', room);
     } else {
       const scriptPath = query.get('script');
       const script = safeName(scriptPath, 'script.txt');
       program.FS.writeFile(script, await fetchBeside(scriptPath));
-      words.push('play');
-      if (query.get('fast') === '1') words.push('--fast');
-      words.push(room, '--script', script);
+      words.push('play', room, script);
     }
-    words.push('--state', kOut.state, '--png', kOut.frame);
-    if (query.has('seed')) {
-      // Only a number: a word of the address must not become another option.
-      if (!/^[0-9]+$/.test(query.get('seed'))) throw new Error('seed must be a whole number');
-      words.push('--seed', query.get('seed'));
+    // A seed is a number, said plainly before the run.
+    if (query.has('seed') && !/^[0-9]+$/.test(query.get('seed'))) {
+      throw new Error('seed must be a whole number');
+    }
+    for (const [name, value] of query) {
+      if (!kPageParameters.has(name)) words.push(name + '=' + value);
     }
     const result = await run(words.concat(switches));
     if (result.err.length) showProblems(result.err.join('\n'));

@@ -4,11 +4,17 @@
 //   rooms                     the rooms of rooms.dat, "N<tab>name" a line
 //   extract N OUT             as qroomtool extract
 //   check FILE                as qroomtool check
-//   live FILE ...             as qroomtool play --window, played in the page
-//   play [--fast] FILE ...    as qroomtool play with its --script, shown in
-//                             the page at real speed or as fast as it runs
+//   live FILE [P...]          as qroomtool play --window, played in the page
+//   play FILE SCRIPT [P...]   as qroomtool play --script SCRIPT, shown in the
+//                             page at real speed or, with fast=1, as fast
+//                             as it runs
+// where each P is a parameter of the page's address, NAME=VALUE: fast=1,
+// and the options of the run that the page takes (session/run_options.h:
+// seed=N, me=1, ns=1); the others are not the program's. Both write the
+// final state and the last frame, and live the recording, to /out/.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,8 +28,10 @@
 #include "platform/run_time_error.h"
 #include "platform/web/web_backend.h"
 #include "room/number_text.h"
+#include "room/room_file_name.h"
 #include "session/play_run.h"
 #include "session/room_file_check.h"
+#include "session/run_options.h"
 
 namespace qrk {
 
@@ -79,34 +87,49 @@ int Extract(Machine& machine, Words args) {
   return 0;
 }
 
-// The room file and qroomtool play's options after it, onto s; played on
-// the page.
-int PlayOnPage(Machine& machine, Words args, PlaySettings s, WebBackend& device) {
-  if (const std::string complaint = ParsePlaySettings(args, s); !complaint.empty()) {
-    machine.WriteErrorLine("qroomtool play: " + complaint);
-    machine.WriteErrorLine(UsageText(kPlayHelp));
-    return kPlayTrouble;
+// Where a play on the page leaves what page.js shows.
+constexpr char kStateFile[] = "/out/state.json";
+constexpr char kFrameFile[] = "/out/last.png";
+constexpr char kRecordingFile[] = "/out/recording.script";
+
+// s with the room file and the address's parameters, played on the page.
+int PlayOnPage(Machine& machine, std::string_view room, Words parameters, PlaySettings s,
+               WebBackend& device) {
+  s.room = WithRoomFileExtension(room);
+  s.state = kStateFile;
+  s.png = kFrameFile;
+  for (std::string_view p : parameters) {
+    std::string complaint;
+    if (TakeAddressOption(p, s.run, complaint) && !complaint.empty()) {
+      machine.WriteErrorLine("qroomtool play: " + complaint);
+      machine.WriteErrorLine(UsageText(kPlayHelp));
+      return kPlayTrouble;
+    }
   }
   return Play(machine, s, &device).status;
 }
 
 // A room played live is new each time, as under qroomkit -t: the random
-// seed and the time of day come from the clock, unless the page's own
-// options give them; a recording keeps both.
+// seed and the time of day come from the clock, unless the address gives
+// them; a recording keeps both.
 int LivePlay(Machine& machine, Words args) {
   if (args.empty()) return 2;
   WebBackend device;
   PlaySettings s;
   s.run.seed = device.RandomSeed();
   s.run.startTimeOfDay = device.TimeOfDay();
-  return PlayOnPage(machine, args, s, device);
+  s.record = kRecordingFile;
+  return PlayOnPage(machine, args[0], args.subspan(1), s, device);
 }
 
 int ScriptedPlay(Machine& machine, Words args) {
+  if (args.size() < 2) return 2;
   WebBackend device;
   PlaySettings s;
-  s.fast = !args.empty() && args[0] == "--fast";
-  return PlayOnPage(machine, s.fast ? args.subspan(1) : args, s, device);
+  s.script = std::string(args[1]);
+  const Words parameters = args.subspan(2);
+  s.fast = std::find(parameters.begin(), parameters.end(), "fast=1") != parameters.end();
+  return PlayOnPage(machine, args[0], parameters, s, device);
 }
 
 int Run(Machine& machine, std::string_view command) {

@@ -133,10 +133,20 @@ TEST_F(SolveCommand, SaysHowLuckyAScriptIsAndFindsOneForEverySeed) {
   r = Tool({"solve", "wander.txt", "--jobs", "4", "--seeds", "1-4", "--out", "wander.solution"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_NE(r.out.find("\nseeds 1-4: cleared with 4 of 4 seeds\n"), std::string::npos) << r.out;
+  // Its replay command plays it with each of them.
   const std::string script = Text("wander.solution");
-  EXPECT_NE(script.find("\n# Replay: qroomtool play wander.txt --seeds 1-4 --script FILE\n"),
-            std::string::npos)
+  std::smatch replay;
+  ASSERT_TRUE(std::regex_search(
+      script, replay,
+      std::regex("\n# Replay: qroomtool (play wander.txt --seeds 1-4 [^\n]*)--script FILE\n")))
       << script;
+  std::istringstream words(replay[1].str());
+  std::vector<std::string> play;
+  for (std::string w; words >> w;) play.push_back(w);
+  play.insert(play.end(), {"--script", "wander.solution"});
+  const ProgramResult played = Tool(play);
+  EXPECT_EQ(played.out, "cleared with 4 of 4 seeds\n");
+  EXPECT_EQ(played.exitStatus, 0);
 }
 
 TEST_F(SolveCommand, TroubleIsRefusedBeforeTheSearch) {

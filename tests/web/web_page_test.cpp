@@ -284,6 +284,32 @@ TEST_F(WebPage, ShowsChecksMessages) {
   }
 }
 
+// A server that redirects elsewhere (an open redirect) cannot hand the
+// page a room or a script from another origin, even one that lets any
+// origin read it; a redirect within the page's origin is followed.
+TEST_F(WebPage, NothingReachesThePageFromAnotherOrigin) {
+  test::TempDir elsewhere;
+  elsewhere.Write("room.txt", test::ReadFileBytes(kRooms / "01-first-drop.txt"));
+  elsewhere.Write("room.solution", test::ReadFileBytes(kRooms / "01-first-drop.solution"));
+  const test::StaticServer other(elsewhere.path());
+  served_.Write("room.txt.redirect", other.Url("room.txt"));
+  served_.Write("room.solution.redirect", other.Url("room.solution"));
+  served_.Write("own.txt.redirect", server_.Url("rooms/01-first-drop.txt"));
+  const std::string room = "room=rooms/01-first-drop.txt",
+                    script = "script=rooms/01-first-drop.solution";
+  for (const auto& [address, refused] :
+       {std::pair{"room=test/room.txt&" + script, "test/room.txt"},
+        std::pair{room + "&script=test/room.solution", "test/room.solution"}}) {
+    const std::string html = Dom("index.html?" + address + "&fast=1");
+    EXPECT_EQ(ElementText(html, "problems"),
+              std::string(refused) + " cannot be fetched from beside the page");
+    EXPECT_EQ(ElementText(html, "outcome"), "");
+  }
+  const std::string own = Dom("index.html?room=test/own.txt&" + script + "&fast=1");
+  EXPECT_EQ(ElementText(own, "outcome"),
+            Native(kRooms / "01-first-drop.txt", kRooms / "01-first-drop.solution", {}).line);
+}
+
 TEST_F(WebPage, AnAddressCannotSlipOptionsIntoTheRun) {
   const std::string html =
       Dom("index.html?room=rooms/01-first-drop.txt&script=rooms/01-first-drop.solution&fast=1"

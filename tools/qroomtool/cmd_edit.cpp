@@ -49,27 +49,22 @@ struct EditOptions {
 std::string ParseOptions(ToolArgs args, EditOptions& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
+    std::string complaint;
     if (!a.starts_with('-') && o.room.empty()) {
       o.room = o.play.room = WithRoomFileExtension(a);
-    } else if (a == "-me") {
-      o.play.run.multiplePushes = true;
-    } else if (a == "-ns") {
-      o.play.run.silent = true;
+    } else if (TakeRunOption(args, i, kEditTakes, o.play.run, complaint)) {
+      if (!complaint.empty()) return complaint;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (i + 1 >= args.size()) {
       return "unknown option or missing value: " + std::string(a);
     } else if (a == "--script") {
       o.script = std::string(args[++i]);
-    } else if (a == "--seed") {
-      const auto n = ParseWholeNumber<uint64_t>(args[++i], 0, UINT64_MAX);
-      if (!n) return "--seed takes a whole number, not " + std::string(args[i]);
-      o.headless.seed = *n;
-      o.play.run.seed = *n;
     } else {
       return "unknown option " + std::string(a);
     }
   }
+  o.headless.seed = HeadlessOf(o.play.run).seed;  // the stars', as the test-play's
   return o.room.empty() ? "a room file is needed" : "";
 }
 

@@ -17,8 +17,9 @@
 #include "room/game_state.h"
 #include "room/room_file_name.h"
 #include "session/installed_data.h"
-#include "session/play_options.h"
+#include "session/play_run.h"
 #include "session/room_file_check.h"
+#include "session/run_options.h"
 #include "solver/search.h"
 #include "solver/seed_runs.h"
 #include "solver/timing_windows.h"
@@ -71,7 +72,7 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
       continue;
     }
     std::string complaint;
-    if (TakePlayOption(args, i, o.run, complaint)) {
+    if (TakeRunOption(args, i, kSolveTakes, o.run, complaint)) {
       if (!complaint.empty()) return complaint;
       continue;
     }
@@ -127,21 +128,27 @@ std::string Seconds(double s) {
 }
 
 // The options qroomtool play must be given to play the script as it was
-// found.
+// found: those solve takes, as a recording writes them.
 std::string PlayOptionsText(const SolveOptions& o) {
-  std::string text = o.seeds.empty() ? "--seed " + std::to_string(o.play.seed)
-                                     : "--seeds " + SeedRangeText(o.seeds);
-  if (o.run.multiplePushes) text += " -me";
-  if (!o.play.mouseInstalled) text += " --no-mouse";
-  if (o.play.frameTime != HeadlessOptions{}.frameTime) {
-    text += " --frame-time " + std::to_string(o.play.frameTime);
+  std::string text;
+  for (std::string option : RunOptionLines(WithDefaults(o.run), kSolveTakes)) {
+    // A script found for a range of seeds replays with each of them.
+    if (!o.seeds.empty() && option.rfind("--seed ", 0) == 0) {
+      option = "--seeds " + SeedRangeText(o.seeds);
+    }
+    text += (text.empty() ? "" : " ") + option;
   }
   return text;
 }
 
 std::string KeysText(const std::vector<KeyPress>& keys) {
   std::string text;
-  for (const KeyPress& k : keys) text += std::to_string(k.frame) + " key " + k.key + "\n";
+  for (const KeyPress& k : keys) {
+    ScriptEvent e;
+    e.frame = k.frame;
+    e.input = KeyEvent(BiosKey{static_cast<uint8_t>(k.key)});
+    text += ScriptLine(e) + "\n";
+  }
   return text;
 }
 
@@ -205,8 +212,7 @@ constexpr std::string_view kCutShort = "cut short by --time";
 
 bool ReadRoom(Machine& machine, const SolveOptions& o, const std::string& room, GameState& g) {
   if (ReadToolRoomFile(machine, "solve", room, g) != 0) return false;
-  g.pushMode = o.run.multiplePushes ? 2 : 1;
-  g.soundOn = 1;  // as qroomtool play plays it without -ns
+  SetPlaySwitches(g, o.run);  // as qroomtool play sets them (solve takes no -ns)
   return true;
 }
 
