@@ -18,21 +18,36 @@
 #include "editor/room_edit.h"
 #include "room/cell_bytes.h"
 #include "room/game_state.h"
+#include "room/room_file_fields.h"
 
 namespace qrk {
 
-// The header values in the order of the file.
-inline constexpr RoomField kHeaderFields[] = {RoomField::kName, RoomField::kNameColour,
-                                              RoomField::kBallRadius, RoomField::kBounceFactor,
-                                              RoomField::kPushStrength};
+// The longest number typed in a field, ample for any the file holds.
+inline constexpr size_t kNumberFieldLength = 12;
 
 // A header value as a field to type it in: its label, with the range of
-// the values it takes where that is short to say, and its longest text.
+// the values it takes where that is short to say, its longest text, and
+// what it holds.
 struct HeaderFieldSpec {
+  enum class Holds : uint8_t { kText, kByte, kReal };
+  RoomField field;
   std::string_view label;
   size_t length;
+  Holds holds;
 };
-HeaderFieldSpec SpecOf(RoomField header);
+
+// The header values in the order of the file.
+inline constexpr HeaderFieldSpec kHeaderFields[] = {
+    {RoomField::kName, "Name", kRoomNameLength, HeaderFieldSpec::Holds::kText},
+    {RoomField::kNameColour, "Name colour (0 to 255)", kNumberFieldLength,
+     HeaderFieldSpec::Holds::kByte},
+    {RoomField::kBallRadius, "Ball radius (0 to 255)", kNumberFieldLength,
+     HeaderFieldSpec::Holds::kByte},
+    {RoomField::kBounceFactor, "Bounce factor", kNumberFieldLength, HeaderFieldSpec::Holds::kReal},
+    {RoomField::kPushStrength, "Push strength", kNumberFieldLength, HeaderFieldSpec::Holds::kReal},
+};
+// The spec of a header value's field; null for a field that is none.
+const HeaderFieldSpec* SpecOf(RoomField header);
 
 class EditedRoom {
  public:
