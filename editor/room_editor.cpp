@@ -83,6 +83,25 @@ constexpr size_t kHelpColumn = 20;  // the F1 help's second column
 
 }  // namespace
 
+std::string KindWords(int kind) {
+  switch (kind) {
+    case 1:
+      return "plain block";
+    case 11:
+      return "hidden block";
+    case 12:
+      return "blinking block";
+    case 13:
+      return "roaming block";
+    case 14:
+      return "regrowing block";
+    case 15:
+      return "breeding block";
+    default:
+      return "tough block, " + std::to_string(kind) + " hits";
+  }
+}
+
 std::vector<std::string> KeyNames(std::string_view keys) {
   std::vector<std::string> names;
   size_t i = 0;
@@ -446,6 +465,17 @@ void RoomEditor::ToggleTile() {
 void RoomEditor::SelectCell(CellCoord c) {
   cursor_ = c;
   tile_.reset();
+  changed_ = true;
+}
+
+void RoomEditor::Select(CellCoord c) {
+  if (InRoom(c.x, c.y, c.z)) SelectCell(c);
+}
+
+void RoomEditor::Select(TileSelection t) {
+  if (t.wall >= kFaceCount || !InRoom(t.row) || !InRoom(t.column)) return;
+  cursor_ = CellInFrontOfTile(t.wall, t.row, t.column);
+  tile_ = t;
   changed_ = true;
 }
 
