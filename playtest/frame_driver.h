@@ -98,6 +98,11 @@ class FrameDriver : public Backend {
   // The frame from which a key or click of the device began a new branch
   // (the script beyond dropped) since the last call; 0 for none.
   int64_t TakeBranch() { return std::exchange(branchedAt_, 0); }
+  // The device's timeline, if it has one (Backend::ShowPlayPosition).
+  void ShowPosition(int64_t frame, int64_t frames, bool frozen) {
+    device_.ShowPlayPosition(frame, frames, frozen);
+  }
+  int64_t TakeFrameWanted() { return device_.TakeFrameWanted(); }
   // Lets some of the device's real time pass, the run standing.
   void Rest(int64_t micros) { device_.SleepUntil(device_.Microseconds() + micros); }
   // Esc or a close has come: the run is to go on to its end.
@@ -111,7 +116,9 @@ class FrameDriver : public Backend {
   int64_t Microseconds() override { return core_.Microseconds(); }
   int32_t TimeOfDay() override { return core_.TimeOfDay(); }
   uint64_t RandomSeed() override { return core_.RandomSeed(); }
-  void SetCaption(std::string_view caption) override { device_.SetCaption(caption); }
+  // The play-test names its window as qroomkit's; shown by the driver, the
+  // window is qroomtool's.
+  void SetCaption(std::string_view caption) override;
   bool SetGraphics(bool on) override;
   bool PictureWanted() override;
   void PageShown(const VideoAdapter& video) override;

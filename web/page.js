@@ -2,8 +2,8 @@
 // (#room= and the room file in base64url) or from a path beside the page
 // (?room=PATH), each checked as qroomtool check does and then played in the
 // canvas: live, as qroomtool play --window plays it, recorded as it goes;
-// or with ?script=PATH (and seed=N, fast=1) as qroomtool play plays the
-// script. After the run the page shows the line qroomtool play prints, the
+// or with ?script=PATH (and seed=N, fast=1, from=F) as qroomtool play plays
+// the script; the debugger's buttons and timeline under the picture. After the run the page shows the line qroomtool play prints, the
 // state it writes and its last frame, and offers a live run's recording.
 // The game itself is the program (qroomweb.js); this only moves files and
 // words to and from it.
@@ -126,6 +126,7 @@
     }
     const words = [];
     const live = !query.has('script');
+    $('debugger').hidden = !live && query.get('fast') === '1';
     if (live) {
       words.push('live', room, '--record', kOut.recording);
     } else {
@@ -135,6 +136,11 @@
       words.push('play');
       if (query.get('fast') === '1') words.push('--fast');
       words.push(room, '--script', script);
+      if (query.has('from')) {
+        // Only a number, as seed.
+        if (!/^[0-9]+$/.test(query.get('from'))) throw new Error('from must be a whole number');
+        words.push('--from', query.get('from'));
+      }
     }
     words.push('--state', kOut.state, '--png', kOut.frame);
     if (query.has('seed')) {
@@ -239,6 +245,16 @@
       if (program && !busy) openAddressedRoom();
     });
     $('back').addEventListener('click', () => program.requestClose());
+    // The debugger's buttons are its keys; the timeline takes the play to
+    // the frame it is dragged to.
+    for (const [button, key] of [['freeze', 'F6'], ['one-back', 'F7'], ['one-on', 'F8'],
+                                 ['path', 'F9']]) {
+      $(button).addEventListener('click', () => {
+        program.pressKey(key);
+        if (key === 'F9') $('path').classList.toggle('on');
+      });
+    }
+    $('timeline').addEventListener('input', (e) => program.wantFrame(Number(e.target.value)));
     $('full-screen').addEventListener('click', () => {
       if (document.fullscreenElement) document.exitFullscreen();
       else $('stage').requestFullscreen();
@@ -263,7 +279,17 @@
         $('caption').textContent = text;
         document.title = text;
       },
+      onPlayPosition: (frame, frames, frozen) => {
+        const timeline = $('timeline');
+        timeline.max = String(Math.max(1, frames));
+        if (document.activeElement !== timeline || !frozen) timeline.value = String(frame);
+        $('freeze').classList.toggle('on', frozen);
+        $('position').textContent =
+            (frozen ? 'frozen at ' : '') + 'frame ' + frame + ' of ' + frames;
+      },
       onGraphics: (on) => {
+        $('path').classList.remove('on');
+        $('position').textContent = '';
         $('play').hidden = !on;
         $('home').hidden = on;
         $('link').hidden = true;

@@ -4,7 +4,10 @@
 // Module.onConsoleLine(text, isError), Module.onCaption(text),
 // Module.onGraphics(on) and Module.fullScreenElement; it asks for the end
 // of a play-test with Module.requestClose(), and takes its keys and pointer
-// back with Module.releaseInput().
+// back with Module.releaseInput(). The play-test's debugger: Module.pressKey
+// (name) gives it a key as the keyboard would (the page's buttons),
+// Module.wantFrame(n) takes the play to frame n, and
+// Module.onPlayPosition(frame, frames, frozen) hears where it stands.
 mergeInto(LibraryManager.library, {
   $qrkPage__postset: 'qrkPage.start();',
   $qrkPage: {
@@ -18,6 +21,13 @@ mergeInto(LibraryManager.library, {
     start: function () {
       Module['requestClose'] = function () {
         qrkPage.events.push([5]);
+      };
+      Module['pressKey'] = function (name) {
+        if (qrkPage.capturing) qrkPage.events.push([1, 0, 0, name]);
+      };
+      Module['wantFrame'] = function (frame) {
+        var n = Math.max(1, Math.floor(frame));
+        if (qrkPage.capturing) qrkPage.events.push([7, Math.floor(n / 2147483648), n % 2147483648]);
       };
       // For a page whose program stopped with the picture on.
       Module['releaseInput'] = function () {
@@ -133,6 +143,11 @@ mergeInto(LibraryManager.library, {
     HEAP32[(fields >> 2) + 1] = e[2] || 0;
     stringToUTF8(e[0] === 1 ? e[3] : '', key, keyCapacity);
     return e[0];
+  },
+
+  qrk_web_position__deps: ['$qrkPage'],
+  qrk_web_position: function (frame, frames, frozen) {
+    if (Module['onPlayPosition']) Module['onPlayPosition'](frame, frames, !!frozen);
   },
 
   qrk_web_sound__deps: ['$qrkPage'],

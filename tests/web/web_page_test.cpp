@@ -366,7 +366,7 @@ TEST_F(WebPage, AKeyPlaysTheRoomAndTheEndReturnsToTheList) {
                       572);
   ASSERT_TRUE(page.WaitFor(kPlaying, 30));
   EXPECT_EQ(page.Evaluate("document.getElementById('caption').textContent"),
-            "qroomkit - First Drop");
+            "qroomtool - First Drop");
   page.Key("4");  // the push that clears the room
   EXPECT_TRUE(page.WaitFor(kAtTheList, 30));
 }
@@ -459,7 +459,7 @@ TEST_F(WebPage, AChosenFilePlaysAndLinksToItself) {
   ASSERT_TRUE(page.ChooseFile("file", browser_ / "my room.txt"));
   ASSERT_TRUE(page.WaitFor(kPlaying, 30));
   EXPECT_EQ(page.Evaluate("document.getElementById('caption').textContent"),
-            "qroomkit - Hard Knocks");
+            "qroomtool - Hard Knocks");
   page.Evaluate("document.getElementById('make-link').click()");
   EXPECT_EQ(page.Evaluate("document.getElementById('link').value"),
             server_.Url("index.html") + "#room=" + Base64Url(room, false));
