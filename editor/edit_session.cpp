@@ -93,6 +93,8 @@ class Session {
     return editor_.Unsaved();
   }
 
+  bool LastSaveFailed() const { return lastSaveFailed_; }
+
  private:
   // One frame; false once the editor is left.
   bool Frame() {
@@ -157,12 +159,14 @@ class Session {
     std::string error;
     switch (SaveRoomDocument(doc_, editor_.Text(), overwrite, error)) {
       case SaveResult::kSaved:
+        lastSaveFailed_ = false;
         editor_.Saved(doc_.onDisk);
         return !editor_.LeavingAfterSave();
       case SaveResult::kChangedOnDisk:
         editor_.ChangedOnDisk();
         return true;
       case SaveResult::kFailed:
+        lastSaveFailed_ = true;
         editor_.SaveFailed(error);
         return true;
     }
@@ -219,6 +223,7 @@ class Session {
   PlayScene& scene_;
   const TestPlayer& player_;
   std::optional<Played> played_;
+  bool lastSaveFailed_ = false;
   EditedRoom room_;
   RoomEditor editor_;
   EditorTick tick_;
@@ -246,6 +251,7 @@ EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string
   {
     Session session(machine, doc, g, scene, text, player);
     result.unsaved = session.Run();
+    result.saveFailed = session.LastSaveFailed();
   }
   LeaveVgaMode(scene.unit);
   ReleasePlayMemory(scene.memory);

@@ -16,8 +16,9 @@ struct GameState;
 struct PlayScene;
 
 struct EditResult {
-  bool graphics = false;  // false: no picture could be shown, nothing was done
-  bool unsaved = false;   // changes were left without saving them
+  bool graphics = false;    // false: no picture could be shown, nothing was done
+  bool unsaved = false;     // changes were left without saving them
+  bool saveFailed = false;  // the last save asked for failed
 };
 
 // g: the room as text reads; scene: its sprite banks loaded, everything

@@ -54,20 +54,22 @@ bool StartNewRoom(GameState& g, std::string& text, std::string& error) {
 
 SaveResult SaveRoomDocument(RoomDocument& doc, const std::string& text, bool overwrite,
                             std::string& error) {
-  // A link stays a link: the file it stands for is the one replaced.
-  const std::string target = ResolveLinks(doc.name);
   std::string now;
   IoStatus s;
-  const bool exists = ReadNow(target, now, s);
-  if (!exists && s.code != kFileNotFound) {
+  const bool exists = ReadNow(doc.name, now, s);
+  if (!exists && s.code != kFileNotFound && !IsNotRegularFile(s)) {
     error = Why(s);
     return SaveResult::kFailed;
   }
   if (!overwrite && (exists != doc.existed || (exists && now != doc.onDisk))) {
     return SaveResult::kChangedOnDisk;
   }
-  // With the permissions of the file it replaces.
-  s = WriteFileBeside(target, text, exists);
+  // With the permissions of the file it replaces, and only over what was
+  // just compared: a save made meanwhile is asked about again. (A device or
+  // a pipe, such as a solution file to /dev/null, is written into.)
+  const ExpectedFile seen{exists, now};
+  s = WriteFileBeside(doc.name, text, exists, &seen);
+  if (IsChangedMeanwhile(s)) return SaveResult::kChangedOnDisk;
   if (!s.ok()) {
     error = Why(s);
     return SaveResult::kFailed;

@@ -23,6 +23,10 @@ class Machine;
 inline constexpr int kFileExists = 80;
 // Why a FIFO, a device, a socket or a directory is not opened as a file.
 inline constexpr char kNotRegularFile[] = "not a regular file";
+// Why a file written for the user does not go over a directory.
+inline constexpr char kIsDirectory[] = "is a directory";
+// Why a file is not replaced: it is no longer what the writer last saw.
+inline constexpr char kChangedMeanwhile[] = "changed on disk meanwhile";
 
 struct IoStatus {
   int code = 0;        // 0, or the run time's error number
@@ -51,16 +55,30 @@ class DosFile {
   // removed first, and the new one is made without following a link.
   IoStatus CreateFresh(std::string_view name);
   // A new file of our own beside target, to be written whole and renamed
-  // over it: target.part, or target.part1, ..., the first name that nothing
-  // has. Nothing that is there is emptied or replaced; Name() tells which.
+  // over it: target.PID.part (PID this process's id), or target.PID.part1,
+  // ..., the first name that nothing has or that a writer killed midway
+  // left. It stays locked while it is open, and a file of such a name is
+  // a leftover only when its process is gone (or is this one) and nobody
+  // holds its lock: removed, and its name made anew. Nothing else there is
+  // emptied or replaced. Name() tells which.
   IoStatus CreateBeside(std::string_view target);
+  // An existing character device or pipe, to be written into where it is;
+  // with intoOpenFile, also a regular file that a process holds open
+  // (/proc/PID/fd/N), written at its end, or through this process's own
+  // descriptor when one is given (/dev/stdout), at its place. Anything else
+  // is refused with kNotRegularFile.
+  IoStatus OpenInto(std::string_view name, bool intoOpenFile, int descriptor = -1);
+  // An existing regular file or pipe, to be read to its end (a FIFO's
+  // writer is waited for); anything else is refused with kNotRegularFile.
+  IoStatus OpenInput(std::string_view name);
 
   // Exactly n bytes; fewer (the end of the file) is a disk read error.
   IoStatus Read(void* data, size_t n);
   // Up to n bytes; got is 0 only at the end of the file.
   IoStatus ReadSome(void* data, size_t n, size_t& got);
-  // Everything from the file's position to its end, appended to out.
-  IoStatus ReadToEnd(std::vector<uint8_t>& out);
+  // Everything from the file's position to its end, appended to out; more
+  // than limit bytes is a disk read error.
+  IoStatus ReadToEnd(std::vector<uint8_t>& out, size_t limit = SIZE_MAX);
   IoStatus Write(const void* data, size_t n);
   IoStatus Seek(uint64_t position);
   IoStatus Size(uint64_t& size) const;
@@ -80,7 +98,9 @@ class DosFile {
 
  private:
   IoStatus CreateWith(std::string_view name, int flags);
-  IoStatus Adopt(int fd, bool regularOnly);
+  // Takes fd over when accept says yes to what it is (any, when null).
+  IoStatus Adopt(int fd, bool (*accept)(mode_t mode));
+  bool LockAsOwn();
 
   int fd_ = -1;
   std::string name_;
@@ -90,11 +110,43 @@ class DosFile {
 
 // The whole content of a file.
 IoStatus ReadWholeFile(std::string_view name, std::vector<uint8_t>& bytes);
-// text as the whole of target, put in place in one step: written into a
-// file of our own beside it (DosFile::CreateBeside), flushed, given
-// target's mode when keepMode asks and target can be read, and renamed over
-// it. On failure that file is removed and target is as it was.
-IoStatus WriteFileBeside(std::string_view target, std::string_view text, bool keepMode);
+// The whole content of a regular file or a pipe (a FIFO, `<(...)`, which is
+// waited for and read to its end), refused with kNotRegularFile when it is
+// anything else (a device such as /dev/zero, a directory, a socket) and
+// with a disk read error when it holds more than limit bytes.
+IoStatus ReadInputFile(std::string_view name, size_t limit, std::vector<uint8_t>& bytes);
+
+// What a file must still hold when a writer replaces it: those bytes, or
+// no file at all.
+struct ExpectedFile {
+  bool exists = false;
+  std::string_view bytes;
+};
+
+// text as the whole of target, as a file written for the user:
+// - a regular file (or none) is replaced in one step: text is written into
+//   a file of our own beside it (DosFile::CreateBeside), flushed, given
+//   target's mode when keepMode asks and target can be read, and renamed
+//   over it. With unchanged, target is compared with it right before the
+//   rename, under the lock of its directory that the archive writers take
+//   too, and left alone (kChangedMeanwhile) when it differs. On failure
+//   that file is removed and target is as it was;
+// - a symbolic link stays a link: the file it names is written so;
+// - a character device or a pipe (/dev/null, /dev/stdout, a FIFO, `>(...)`)
+//   is written into, as a shell's redirection does;
+// - a directory (kIsDirectory), a socket or a block device
+//   (kNotRegularFile) is refused and left alone.
+IoStatus WriteFileBeside(std::string_view target, std::string_view text, bool keepMode,
+                         const ExpectedFile* unchanged = nullptr);
+// Why WriteFileBeside refuses target whatever it writes (a directory, a
+// socket, a loop of links); ok when it does not.
+IoStatus RefusedTarget(std::string_view target);
+// Whether WriteFileBeside could write target, found without writing it:
+// the file beside it made and removed again; a device or a pipe is not
+// opened.
+IoStatus CheckFileWritable(std::string_view target);
+// The directory a path's file is in, as a path ("." for a bare name).
+std::string DirectoryOf(std::string_view path);
 IoStatus EraseFile(std::string_view name);
 // Puts from in the place of to in one step, replacing to if it exists.
 IoStatus RenameFile(std::string_view from, std::string_view to);
@@ -106,6 +158,8 @@ bool NameTaken(std::string_view name);
 std::string ResolveLinks(std::string_view name);
 // Whether the status says that a name is not a regular file.
 bool IsNotRegularFile(const IoStatus& status);
+// Whether the status says that a file was not replaced because it changed.
+bool IsChangedMeanwhile(const IoStatus& status);
 // Whether a file (not a directory) of that name is in the current directory.
 bool FileInCurrentDirectory(std::string_view name);
 

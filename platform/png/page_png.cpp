@@ -1,21 +1,10 @@
 #include "platform/png/page_png.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <string_view>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "platform/dos_file.h"
 
 namespace qrk {
-
-namespace {
-
-std::string SystemError(const std::string& what, const std::string& path) {
-  return what + " " + path + ": " + std::strerror(errno);
-}
-
-}  // namespace
 
 bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
                      const DacTable& dac, std::string& error) {
@@ -25,32 +14,10 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, 
             " pixels";
     return false;
   }
-  // Written beside the target and renamed over it once complete.
-  const std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = SystemError("cannot create", temp);
-    return false;
-  }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  bool ok = done == bytes.size();
-  if (!ok) error = SystemError("cannot write", temp);
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = SystemError("cannot write", temp);
-  }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = SystemError("cannot write", path);
-  }
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  const IoStatus s = WriteFileBeside(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), false);
+  if (!s.ok()) error = "cannot write " + path + ": " + s.detail;
+  return s.ok();
 }
 
 bool WritePagePng(const std::string& path, const uint8_t* page, const DacTable& dac,

@@ -25,8 +25,9 @@ struct IndexedImage {
 std::vector<uint8_t> EncodeIndexedPng(const uint8_t* pixels, int width, int height,
                                       const DacTable& dac);
 
-// Writes the picture to path; on failure returns false with a message, and
-// no file, not even a part of one, is left behind.
+// Writes the picture to path as every file for the user is written
+// (WriteFileBeside); on failure returns false with a message, and no file,
+// not even a part of one, is left behind.
 bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
                      const DacTable& dac, std::string& error);
 // A 320 x 200 page.

@@ -104,6 +104,21 @@ TEST_F(EditTool, ANewRoomNotSavedLeavesNoFile) {
   EXPECT_FALSE(dir_.Exists("unsaved.txt"));
 }
 
+// A save that fails (here cut by the file size limit) leaves the file as it
+// was, nothing beside it, and ends the editor with exit status 2.
+TEST_F(EditTool, ALastSaveThatFailedIsTrouble) {
+  const std::string original = ReadText(ShippedRoom("05-hard-knocks.txt"));
+  dir_.Write("room.txt", original);
+  dir_.Write("edit.script", Script(Keys("5") + std::vector<std::string>{"key Ctrl+S"}));
+  const ProgramResult r =
+      RunProgram(PlayProgram("qroomtool"), {"edit", "room.txt", "--script", "edit.script"},
+                 dir_.path(), {"prlimit", "--fsize=" + std::to_string(original.size() / 2)});
+  EXPECT_EQ(r.exitStatus, 2) << r.err;
+  EXPECT_EQ(r.out, "left after 2 frames, changes not saved\n");
+  EXPECT_EQ(Text("room.txt"), original);
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"edit.script", "room.txt", "sprites.csp"}));
+}
+
 // Every shipped room: a block at the start cell, the ball radius and a
 // wall tile changed and saved; every other line stays byte for byte, and
 // undoing them all saves the file as it was.
@@ -218,7 +233,9 @@ TEST_F(EditTool, ATestPlayThatClearsIsKeptAndClearsTheSavedRoom) {
   const ProgramResult p = Tool({"play", "new.txt", "--script", "new.solution"});
   EXPECT_EQ(p.exitStatus, 0) << p.err;
   EXPECT_EQ(p.out, cleared + "\n");
-  EXPECT_FALSE(dir_.Exists("new.solution.part"));
+  EXPECT_EQ(dir_.Names(),
+            (std::vector<std::string>{"edit.script", "new.solution", "new.txt", "sprites.csp"}))
+      << "nothing left beside them";
 }
 
 // R before any test-play, and R answered with N or Esc, write nothing.

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "platform/dos_file.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -15,13 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Content(const fs::path& p) { return test::ReadText(p); }
-
-std::vector<std::string> Names(const test::TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(RoomDocument, SavesBesideTheFileAndRenamesItIntoPlace) {
   test::TempDir dir;
@@ -35,12 +32,40 @@ TEST(RoomDocument, SavesBesideTheFileAndRenamesItIntoPlace) {
   ASSERT_EQ(SaveRoomDocument(doc, "new", false, error), SaveResult::kSaved) << error;
   EXPECT_EQ(Content(dir / "room.txt"), "new");
   EXPECT_EQ(Content(dir / "room.txt.part"), "the designer's own");
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{"room.txt", "room.txt.part"}));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"room.txt", "room.txt.part"}));
   struct stat st {};
   ASSERT_EQ(::stat((dir / "room.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   ASSERT_EQ(SaveRoomDocument(doc, "newer", false, error), SaveResult::kSaved)
       << "what was saved is what is on disk now";
+}
+
+// A save by another program after the editor compared the file, while its
+// own is written and flushed beside (here while the test holds the lock of
+// the directory, which the editor's rename waits for), is not overwritten
+// either: the editor asks, and Y overwrites.
+TEST(RoomDocument, ASaveMadeWhileTheEditorSavesIsAskedAbout) {
+  test::TempDir dir;
+  dir.Write("room.txt", "old");
+  RoomDocument doc;
+  std::string error;
+  ASSERT_EQ(OpenRoomDocument(dir / "room.txt", doc, error), OpenResult::kOpened);
+  DirectoryLock lock;
+  ASSERT_TRUE(lock.Lock(dir.path().string(), std::chrono::seconds(1), [] {}).ok());
+  SaveResult result = SaveResult::kSaved;
+  std::thread save([&] { result = SaveRoomDocument(doc, "mine", false, error); });
+  const fs::path beside = dir / ("room.txt." + std::to_string(getpid()) + ".part");
+  for (int waited = 0; waited < 5000 && Content(beside) != "mine"; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  dir.Write("room.txt", "someone else's");
+  lock.Unlock();
+  save.join();
+  EXPECT_EQ(result, SaveResult::kChangedOnDisk);
+  EXPECT_EQ(Content(dir / "room.txt"), "someone else's");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"room.txt"});
+  EXPECT_EQ(SaveRoomDocument(doc, "mine", true, error), SaveResult::kSaved);
+  EXPECT_EQ(Content(dir / "room.txt"), "mine");
 }
 
 TEST(RoomDocument, AFileChangedOnDiskIsNotOverwrittenUnlessAsked) {
@@ -94,7 +119,7 @@ TEST(RoomDocument, WhatCannotBeReadOrWrittenIsSaidAndLeftAlone) {
   EXPECT_EQ(SaveRoomDocument(doc, "text", true, error), SaveResult::kFailed);
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(fs::is_directory(dir / "room.txt"));
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{"folder.txt", "room.txt"})) << "nothing left";
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder.txt", "room.txt"})) << "nothing left";
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(SolveCommand, WritesAScriptThatPlayReplaysToTheSameFrame) {
     const ProgramResult played = Tool(play);
     EXPECT_EQ(played.out, "cleared after " + m[1].str() + " frames\n") << script;
     EXPECT_EQ(played.exitStatus, 0);
-    EXPECT_FALSE(dir_.Exists("room.solution.part"));
+    for (const std::string& name : dir_.Names()) EXPECT_EQ(name.find(".part"), std::string::npos);
   }
 }
 

@@ -22,6 +22,8 @@ class TempDir {
   void Write(std::string_view name, const std::vector<uint8_t>& bytes) const;
   std::vector<uint8_t> Read(std::string_view name) const;
   bool Exists(std::string_view name) const;
+  // What is in it, sorted.
+  std::vector<std::string> Names() const;
 
  private:
   std::filesystem::path path_;

@@ -150,7 +150,8 @@ int ToolEdit(Machine& machine, ToolArgs args) {
     // The window comes from the SDL module, loaded only now.
     const std::unique_ptr<Backend> window = LoadSdlBackend();
     Machine editor(*window);
-    return RunEditSession(editor, doc, text, *g, scene, player).graphics ? 0 : 2;
+    const EditResult result = RunEditSession(editor, doc, text, *g, scene, player);
+    return result.graphics && !result.saveFailed ? 0 : 2;
   }
   HeadlessBackend backend(std::move(o.headless));
   bool shotsFailed = false;
@@ -165,7 +166,7 @@ int ToolEdit(Machine& machine, ToolArgs args) {
   const EditResult result = RunEditSession(editor, doc, text, *g, scene, player);
   machine.WriteLine("left after " + std::to_string(backend.PagesShown()) + " frames" +
                     (result.unsaved ? ", changes not saved" : ""));
-  return shotsFailed ? 2 : 0;
+  return shotsFailed || result.saveFailed ? 2 : 0;
 }
 
 }  // namespace qrk

@@ -55,7 +55,8 @@ int ToolExtract(Machine& machine, ToolArgs args) {
   // leave as it was.
   const std::string out(args[1]);
   if (const std::string why = WriteFileInPlace(out, text); !why.empty()) {
-    return Fail(machine, out + ": " + why);
+    Fail(machine, out + ": " + why);
+    return WriteFailureStatus(out);
   }
   machine.WriteLine("room " + std::to_string(n) + " written to " + out);
   return 0;

@@ -16,6 +16,7 @@
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
 #include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/tool_file.h"
 #include "tools/qroomtool/tool_room_file.h"
 
 namespace qrk {
@@ -111,7 +112,7 @@ int ToolRender(Machine& machine, ToolArgs args) {
   std::string error;
   if (!WritePagePng(o.png, scene.memory.drawPage.data(), GamePalette, error)) {
     machine.WriteErrorLine("qroomtool render: " + o.png + ": " + error);
-    return 1;
+    return WriteFailureStatus(o.png);
   }
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
 #include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/tool_file.h"
 
 namespace qrk {
 namespace {
@@ -249,7 +250,7 @@ int ToolSprites(Machine& machine, ToolArgs args) {
   std::string error;
   if (!WriteIndexedPng(std::string(args[0]), sheet.data(), width, height, GamePalette, error)) {
     machine.WriteErrorLine("qroomtool sprites: " + error);
-    return 1;
+    return WriteFailureStatus(std::string(args[0]));
   }
   if (leftOut > 0) {
     machine.WriteLine("qroomtool sprites: " + std::to_string(leftOut) +

@@ -1,8 +1,5 @@
 #include "tools/qroomtool/tool_file.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/dos_file.h"
 
 namespace qrk {
@@ -12,15 +9,8 @@ std::string WriteFileInPlace(const std::string& name, std::string_view text) {
   return status.ok() ? std::string() : status.detail;
 }
 
-std::string CheckWritable(const std::string& name) {
-  // A file renamed over a directory does not take its place.
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) return "is a directory";
-  DosFile file;
-  IoStatus status = file.CreateBeside(name);
-  if (!status.ok()) return status.detail;
-  file.EraseOwn();
-  return {};
-}
+std::string CheckWritable(const std::string& name) { return CheckFileWritable(name).detail; }
+
+int WriteFailureStatus(const std::string& name) { return RefusedTarget(name).ok() ? 1 : 2; }
 
 }  // namespace qrk

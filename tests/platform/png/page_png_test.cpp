@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -48,6 +49,27 @@ TEST(PagePng, OtherSizesForSheetsOfSprites) {
   EXPECT_EQ(image.pixels, std::vector<uint8_t>(pixels, pixels + 6));
   EXPECT_FALSE(WriteIndexedPng((dir / "none.png").string(), pixels, 0, 2, GamePalette, error));
   EXPECT_FALSE(dir.Exists("none.png"));
+}
+
+// The picture is written as every file for the user is: a link planted at
+// any name it might write beside the target (this process's id in it) is
+// neither followed nor left as the picture.
+TEST(PagePng, ALinkPlantedBesideIsNotFollowed) {
+  test::TempDir dir;
+  dir.Write("victim", "not to be touched");
+  const std::string pid = std::to_string(getpid());
+  for (const std::string& beside : {"out.png." + pid + ".tmp", "out.png." + pid + ".part"}) {
+    std::filesystem::create_symlink(dir / "victim", dir / beside);
+  }
+  const std::vector<uint8_t> page = EveryIndexPage();
+  std::string error;
+  ASSERT_TRUE(WritePagePng((dir / "out.png").string(), page.data(), GamePalette, error)) << error;
+  const std::vector<uint8_t> victim = dir.Read("victim");
+  EXPECT_EQ(std::string(victim.begin(), victim.end()), "not to be touched");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "out.png"));
+  IndexedImage image;
+  EXPECT_TRUE(ReadIndexedPng((dir / "out.png").string(), image, error)) << error;
+  EXPECT_EQ(image.pixels, page);
 }
 
 TEST(PagePng, FailuresLeaveNoFileAndSayWhy) {
