@@ -15,6 +15,7 @@
 #include "playtest/mouse_tick.h"
 #include "playtest/play_scene.h"
 #include "playtest/play_setup.h"
+#include "playtest/play_trace.h"
 #include "room/game_state.h"
 
 namespace qrk {
@@ -145,7 +146,8 @@ class Session {
       case EditorRequest::kSaveAnyway:
         return Save(request == EditorRequest::kSaveAnyway);
       case EditorRequest::kTestPlay:
-        PlayRoom();
+      case EditorRequest::kTestPlayHere:
+        PlayRoom(request == EditorRequest::kTestPlayHere);
         return true;
       case EditorRequest::kKeepPlay:
       case EditorRequest::kKeepPlayAnyway:
@@ -173,12 +175,20 @@ class Session {
     return true;
   }
 
-  void PlayRoom() {
-    Played played{editor_.Text(), {}};
+  // here: from the cursor cell, which only this play starts in.
+  void PlayRoom(bool here) {
+    Played played{editor_.Text(), {}, std::nullopt};
     std::string why;
+    if (here) {
+      played.from = editor_.Cursor();
+      played.text = room_.TextStartingIn(*played.from, why);
+      if (played.text.empty()) return editor_.Say("no test-play from here: " + why);
+    }
     if (player_.play(machine_.GetBackend(), played.text, played.result, why)) {
       played_ = std::move(played);
-      editor_.Say(played_->result.end + " (R keeps)");
+      editor_.Say(played_->result.end + (played_->from ? " from " + CellText(*played_->from) +
+                                                             " (R keeps only a play from the start)"
+                                                       : " (R keeps)"));
     } else {
       editor_.Say("no test-play: " + why);
     }
@@ -193,6 +203,12 @@ class Session {
   // a file that is there unless the user says so.
   void KeepPlay(bool replace) {
     if (!played_) return editor_.Say("no test-play to keep (T plays)");
+    // Its recording plays a room the file does not hold: the ball started
+    // elsewhere.
+    if (played_->from) {
+      return editor_.Say("not kept: that play started in " + CellText(*played_->from) +
+                         ", not the start cell (T plays from there)");
+    }
     RoomDocument solution{player_.solutionFile, false, {}};
     std::string error;
     switch (SaveRoomDocument(solution, played_->result.recording, replace, error)) {
@@ -216,6 +232,7 @@ class Session {
   struct Played {
     std::string text;  // the room as test-played
     TestPlayResult result;
+    std::optional<CellCoord> from;  // the cell it started in, when not the start cell
   };
 
   Machine& machine_;

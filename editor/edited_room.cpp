@@ -147,6 +147,24 @@ bool EditedRoom::SetStart(CellCoord c) {
   return Edit(RoomField::kStartCell, 0, v);
 }
 
+std::string EditedRoom::TextStartingIn(CellCoord c, std::string& why) const {
+  if (!InRoom(c.x, c.y, c.z)) {
+    why = "the cursor is not in the room";
+    return {};
+  }
+  if (IsBlock(g_.cellCodes[CellIndex(c.x, c.y, c.z)])) {
+    why = "a block is in the cursor cell";
+    return {};
+  }
+  auto room = std::make_unique<GameState>(g_);
+  FieldValue v;
+  v.cell = c;
+  SetValue(*room, RoomField::kStartCell, 0, v);
+  std::string text;
+  if (!RewriteRoomText(base_, *room, text, why)) return {};
+  return text;
+}
+
 bool EditedRoom::SetWallTile(int tile, bool open) {
   if (tile < 0 || tile >= static_cast<int>(g_.wallMarks.size())) return false;
   FieldValue v;

@@ -60,6 +60,11 @@ class EditedRoom {
   // stays as it was); empty when it could.
   const std::string& WriteProblem() const { return writeProblem_; }
 
+  // The room file as Text(), but with the ball starting in cell c: for a
+  // test-play from there, the room itself unchanged. Empty, with why, when
+  // the ball cannot start there.
+  std::string TextStartingIn(CellCoord c, std::string& why) const;
+
   // The cell holds exactly this block (kind 1 to 15), with or without an item.
   bool PlaceBlock(int cell, int kind, int group, bool item);
   // A block of the kind: a block there keeps its group and item, an empty

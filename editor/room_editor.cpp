@@ -151,6 +151,10 @@ std::span<const EditorKey> RoomEditor::Keys() {
        &RoomEditor::UndoKey},
       {"Ctrl+S", "Ctrl+S save", "save", &RoomEditor::SaveKey},
       {"T", "T  test-play", "test-play; `Esc` comes back", &RoomEditor::TestPlayKey},
+      {"Ctrl+T", "Ctrl+T  test-play from the cursor",
+       "test-play with the ball starting in the cursor cell, for that play only (`R` does not "
+       "keep it)",
+       &RoomEditor::TestPlayKey},
       {"R", "R  keep it as solution",
        "keep the last test-play as the room's solution file (`room.txt`: `room.solution`)",
        &RoomEditor::KeepPlayKey},
@@ -310,7 +314,9 @@ EditorRequest RoomEditor::SaveKey(BiosKey) {
   return EditorRequest::kNone;
 }
 
-EditorRequest RoomEditor::TestPlayKey(BiosKey) { return EditorRequest::kTestPlay; }
+EditorRequest RoomEditor::TestPlayKey(BiosKey key) {
+  return key == CtrlKey('T') ? EditorRequest::kTestPlayHere : EditorRequest::kTestPlay;
+}
 
 EditorRequest RoomEditor::KeepPlayKey(BiosKey) { return EditorRequest::kKeepPlay; }
 
