@@ -190,6 +190,7 @@ void PlayDebugger::WorkPath() {
   if (!twin_) twin_ = play_.Twin(&firstHit_);
   play_.Save(*now_);
   twin_->Restore(*now_);
+  twin_->TellFromHere();
   firstHit_.cell.reset();
   const int64_t start = twin_->Backend().Microseconds();
   while (twin_->Backend().Microseconds() - start < kPathMicros) {

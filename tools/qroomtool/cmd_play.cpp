@@ -29,7 +29,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: qroomtool play ROOMFILE [-me] [-ns] [--seed N] [--script FILE] [--frame-time H]\n"
     "         [--clock HH:MM:SS.hh] [--max-frames N] [--no-mouse] [--png FILE] [--state FILE]\n"
-    "         [--tones FILE] [--trace FILE] [--record FILE] [--window] [--watch]\n"
+    "         [--tones FILE] [--trace FILE] [--record FILE] [--window] [--watch] [--from F]\n"
     "Plays the room without a window, or in one, and prints how the play-test ended.\n"
     "  --seed N           the random seed (default 1)\n"
     "  --script FILE      input events, one a line: F key K | F mouse X Y | F press BUTTON |\n"
@@ -47,7 +47,9 @@ constexpr std::string_view kUsage =
     "  --window           in the play-test's window at real speed: played by you, or by the\n"
     "                     script (whose keys and Esc still work)\n"
     "  --watch            in the window, play again when the room file is saved, on F5, and\n"
-    "                     on any key after an end";
+    "                     on any key after an end\n"
+    "  --from F           with --script and --window: open frozen at frame F, the script\n"
+    "                     played there at once (F6 runs, F7 and F8 step, F9 the ball's way)";
 
 std::string TonesText(const std::vector<ToneRecord>& tones) {
   std::string text;
@@ -164,6 +166,12 @@ int PlayCommand(Machine& machine, ToolArgs args, Backend* device, bool fast) {
   if (std::string complaint = ParsePlaySettings(args, s); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool play: " + complaint);
     machine.WriteErrorLine(kUsage);
+    return kPlayTrouble;
+  }
+  if (s.from > 0 && (s.script.empty() || (!s.window && !s.watch && !device))) {
+    machine.WriteErrorLine(
+        "qroomtool play: --from plays a script in the window: it needs "
+        "--script and --window");
     return kPlayTrouble;
   }
   PlayScript script;

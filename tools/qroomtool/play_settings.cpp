@@ -50,6 +50,10 @@ std::string ParseOptionList(ToolArgs words, PlaySettings& s, Source source) {
       auto n = ParseWholeNumber<int64_t>(v, 1, INT64_MAX);
       if (!n) return "--max-frames takes a whole number from 1 on, not " + std::string(v);
       s.headless.maxFrames = *n;
+    } else if (a == "--from") {
+      auto n = ParseWholeNumber<int64_t>(v, 1, INT64_MAX);
+      if (!n) return "--from takes a frame, a whole number from 1 on, not " + std::string(v);
+      s.from = *n;
     } else if (a == "--script") {
       s.script = std::string(v);
     } else if (a == "--png") {

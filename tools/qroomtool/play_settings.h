@@ -19,6 +19,7 @@ struct PlaySettings {
   bool window = false;
   bool watch = false;
   std::string script, png, state, tones, trace, record;
+  int64_t from = 0;  // --from: the shown run opens frozen at this frame
   HeadlessOptions headless;
 };
 
