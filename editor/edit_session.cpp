@@ -15,7 +15,6 @@
 #include "playtest/mouse_tick.h"
 #include "playtest/play_scene.h"
 #include "playtest/play_setup.h"
-#include "playtest/play_trace.h"
 #include "room/game_state.h"
 
 namespace qrk {
@@ -186,9 +185,7 @@ class Session {
     }
     if (player_.play(machine_.GetBackend(), played.text, played.result, why)) {
       played_ = std::move(played);
-      editor_.Say(played_->result.end + (played_->from ? " from " + CellText(*played_->from) +
-                                                             " (R keeps only a play from the start)"
-                                                       : " (R keeps)"));
+      editor_.Say(played_->result.end + (played_->from ? " from here" : " (R keeps)"));
     } else {
       editor_.Say("no test-play: " + why);
     }
@@ -205,10 +202,7 @@ class Session {
     if (!played_) return editor_.Say("no test-play to keep (T plays)");
     // Its recording plays a room the file does not hold: the ball started
     // elsewhere.
-    if (played_->from) {
-      return editor_.Say("not kept: that play started in " + CellText(*played_->from) +
-                         ", not the start cell (T plays from there)");
-    }
+    if (played_->from) return editor_.Say("not kept: not played from the start cell");
     RoomDocument solution{player_.solutionFile, false, {}};
     std::string error;
     switch (SaveRoomDocument(solution, played_->result.recording, replace, error)) {

@@ -315,7 +315,7 @@ EditorRequest RoomEditor::SaveKey(BiosKey) {
 }
 
 EditorRequest RoomEditor::TestPlayKey(BiosKey key) {
-  return key == CtrlKey('T') ? EditorRequest::kTestPlayHere : EditorRequest::kTestPlay;
+  return key.ascii == CtrlKey('T').ascii ? EditorRequest::kTestPlayHere : EditorRequest::kTestPlay;
 }
 
 EditorRequest RoomEditor::KeepPlayKey(BiosKey) { return EditorRequest::kKeepPlay; }
