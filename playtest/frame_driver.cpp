@@ -145,10 +145,14 @@ void FrameDriver::TakeDeviceInput() {
   if (device_.CloseRequested() || spent) closeRequested_ = true;
 }
 
-void FrameDriver::AtBoundary(int64_t frame) {
-  if (Replaying()) return;
+void FrameDriver::TakeInputNow() {
   TakeDeviceInput();
   if (!stopRequested_ && stopWanted && stopWanted()) stopRequested_ = true;
+}
+
+void FrameDriver::AtBoundary(int64_t frame) {
+  if (Replaying()) return;
+  TakeInputNow();
   AddPending(frame);
   if (!closeRequested_ && !stopRequested_) return;
   // An end wanted while a button is held: it comes up, so that no wait for

@@ -76,8 +76,9 @@ class FrameDriver : public Backend {
   std::function<void(VideoAdapter& page)> drawOver;
   // Shows the device the last page, with what is drawn over it now.
   void ShowPage();
-  // The device's input now, between two frames: kept for the next frame.
-  void TakeInputNow() { TakeDeviceInput(); }
+  // The device's input now, between two frames: kept for the next frame;
+  // and whether a stop is wanted (a save of a watched room while frozen).
+  void TakeInputNow();
   // The input kept, for the next frame: one played after standing still
   // (its boundary has gone by) takes what was given meanwhile.
   void DeliverKept() { AddPending(core_.PagesShown() + 1); }

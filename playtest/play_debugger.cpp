@@ -53,6 +53,7 @@ PlayEnd PlayDebugger::Run() {
     head_ = Frame();
     if (!end) {
       Freeze(true);
+      Show();
       WaitWhileFrozen();
     }
   }

@@ -126,15 +126,16 @@
     }
     const words = [];
     const live = !query.has('script');
-    $('debugger').hidden = !live && query.get('fast') === '1';
+    const fast = !live && query.get('fast') === '1';
+    $('debugger').hidden = fast;  // as fast as it runs, there is no debugger
     if (live) {
-      words.push('live', room, '--record', kOut.recording);
+      words.push('live', room);
     } else {
       const scriptPath = query.get('script');
       const script = safeName(scriptPath, 'script.txt');
       program.FS.writeFile(script, await fetchBeside(scriptPath));
       words.push('play');
-      if (query.get('fast') === '1') words.push('--fast');
+      if (fast) words.push('--fast');
       words.push(room, '--script', script);
       if (query.has('from')) {
         // Only a number, as seed.
@@ -142,6 +143,8 @@
         words.push('--from', query.get('from'));
       }
     }
+    // A run at real speed can be taken over or branched: it is recorded.
+    if (!fast) words.push('--record', kOut.recording);
     words.push('--state', kOut.state, '--png', kOut.frame);
     if (query.has('seed')) {
       // Only a number: a word of the address must not become another option.
@@ -154,7 +157,7 @@
     $('outcome').textContent = result.out[result.out.length - 1];
     $('state').textContent = program.FS.readFile(kOut.state, {encoding: 'utf8'});
     $('last-frame').src = 'data:image/png;base64,' + bytesToBase64(program.FS.readFile(kOut.frame));
-    showRecording(live ? program.FS.readFile(kOut.recording) : null, room);
+    showRecording(fast ? null : program.FS.readFile(kOut.recording), room);
     $('results').hidden = false;
   }
 
