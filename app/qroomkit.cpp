@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "app/room_archive.h"
-#include "app/room_file_name.h"
 #include "app/start_up_checks.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "playtest/run_play_test.h"
 #include "room/game_state.h"
 #include "room/number_text.h"
+#include "room/room_file_name.h"
 #include "room/room_file_reader.h"
 
 namespace qrk {

@@ -16,6 +16,7 @@
 #include "playtest/play_scene.h"
 #include "playtest/play_setup.h"
 #include "room/game_state.h"
+#include "session/test_play.h"
 
 namespace qrk {
 
@@ -183,7 +184,9 @@ class Session {
       played.text = room_.TextStartingIn(*played.from, why);
       if (played.text.empty()) return editor_.Say("no test-play from here: " + why);
     }
-    if (player_.play(machine_.GetBackend(), played.text, played.result, why)) {
+    if (TestPlay(player_.console, machine_.GetBackend(), player_.settings, played.text,
+                 played.result, why)) {
+      if (played.result.how != PlayEnd::kEsc && played.result.picture) ShowPlayEnd(played.result);
       played_ = std::move(played);
       editor_.Say(played_->result.end + (played_->from ? " from here" : " (R keeps)"));
     } else {
@@ -194,6 +197,26 @@ class Session {
     // last frame until the editor's is shown again.
     tick_.clicks.clear();
     shown_ = {};
+  }
+
+  // A play-test that ended by itself (cleared, the ball lost or at rest)
+  // leaves its last page, with how it ended over it, until a key or a
+  // click, so that the moment is seen; one the user ended (Esc, or the
+  // window closed) comes straight back. The key only ends the wait.
+  void ShowPlayEnd(const TestPlayResult& r) {
+    ComposeTestPlayEnd(r.picture->pixels.data(), r.end, scene_.Frame());
+    SetPalette(scene_.unit, r.picture->dac);
+    tick_.clicks.clear();
+    for (;;) {
+      PresentPage(scene_.unit);
+      if (machine_.GetBackend().CloseRequested() || !tick_.clicks.empty() || ScriptSpent()) break;
+      if (machine_.KeyPressed()) {
+        if (machine_.ReadKey() == 0) machine_.ReadKey();
+        break;
+      }
+    }
+    tick_.clicks.clear();
+    SetPalette(scene_.unit, GamePalette);
   }
 
   // The recording of the last test-play as the solution file: never over

@@ -32,14 +32,8 @@ std::string Real(float v) {
   return RealText(v, text) ? text : "?";
 }
 
-// A block of the kind, without an item.
-constexpr uint8_t BlockCode(int kind) {
-  return static_cast<uint8_t>(kOccupiedBit | kBlockBit | kind);
-}
-
 bool IsCell(int cell) { return cell >= 0 && cell < kCells; }
-bool IsKind(int kind) { return kind >= 1 && kind <= 15; }
-bool IsGroup(int group) { return group >= kFirstGroup && group <= kLastGroup; }
+bool IsKind(int kind) { return kind >= kPlainKind && kind <= kLastKind; }
 
 }  // namespace
 
@@ -102,7 +96,7 @@ bool EditedRoom::PlaceBlock(int cell, int kind, int group, bool item) {
   if (!IsCell(cell) || !IsKind(kind) || !IsGroup(group)) return false;
   FieldValue v;
   v.code = static_cast<uint8_t>(BlockCode(kind) | (item ? kCarriesItemBit : 0));
-  v.group = static_cast<uint8_t>(group * 8);
+  v.group = GroupByte(group);
   return Edit(RoomField::kCell, cell, v);
 }
 
@@ -113,7 +107,7 @@ bool EditedRoom::SetKind(int cell, int kind, int group) {
     v.code = static_cast<uint8_t>((v.code & kCarriesItemBit) | BlockCode(kind));
   } else {
     v.code = BlockCode(kind);
-    v.group = static_cast<uint8_t>(group * 8);
+    v.group = GroupByte(group);
   }
   return Edit(RoomField::kCell, cell, v);
 }
@@ -136,7 +130,7 @@ bool EditedRoom::SetItem(int cell, bool carries) {
 bool EditedRoom::SetGroup(int cell, int group) {
   if (!IsBlockAt(cell) || !IsGroup(group)) return false;
   FieldValue v = ValueOf(g_, RoomField::kCell, cell);
-  v.group = static_cast<uint8_t>(group * 8);
+  v.group = GroupByte(group);
   return Edit(RoomField::kCell, cell, v);
 }
 
@@ -208,9 +202,16 @@ std::string EditedRoom::CheckHeader(RoomField header, std::string_view text, Fie
       return {};
     case RoomField::kBounceFactor:
     case RoomField::kPushStrength:
-      if (ParseRealText(text, real) != NumberText::kOk) return "a number such as 0.6 or 16, please";
-      value.real = real;
-      return {};
+      switch (ParseRealText(text, real)) {
+        case NumberText::kOk:
+          value.real = real;
+          return {};
+        case NumberText::kOutOfRange:
+          return "a number from -3.4e38 to 3.4e38, please";
+        case NumberText::kNotANumber:
+          break;
+      }
+      return "a number such as 0.6 or 16, please";
     default:
       return "not a header value";
   }

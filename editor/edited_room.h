@@ -16,12 +16,10 @@
 #include <vector>
 
 #include "editor/room_edit.h"
+#include "room/cell_bytes.h"
 #include "room/game_state.h"
 
 namespace qrk {
-
-inline constexpr int kFirstGroup = 4;
-inline constexpr int kLastGroup = 31;
 
 // The header values in the order of the file.
 inline constexpr RoomField kHeaderFields[] = {RoomField::kName, RoomField::kNameColour,
@@ -92,7 +90,7 @@ class EditedRoom {
   // whether it carries an item.
   bool IsBlockAt(int cell) const;
   int KindAt(int cell) const;
-  int GroupAt(int cell) const { return g_.cellGroups[cell] / 8; }
+  int GroupAt(int cell) const { return GroupOf(g_.cellGroups[cell]); }
   bool ItemAt(int cell) const;
 
  private:

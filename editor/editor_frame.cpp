@@ -5,14 +5,19 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "display/palette.h"
 #include "display/sprites.h"
 #include "display/text.h"
+#include "editor/picking.h"
+#include "editor/text_lines.h"
 #include "platform/video_adapter.h"
 #include "render/labels.h"
 #include "render/panel.h"
 #include "render/room_view.h"
 #include "render/scene.h"
 #include "render/walls.h"
+#include "room/room_geometry.h"
+#include "sim/cell_codes.h"
 
 namespace qrk {
 
@@ -21,9 +26,15 @@ namespace {
 constexpr int kGlyphWidth = 8;
 constexpr int kLineHeight = 11;
 constexpr size_t kLineCharacters = kScreenWidth / kGlyphWidth;
+// The room's middle stays clear: what is selected takes two lines along
+// the top, above the room, and the room's own line and the header values
+// a column on the left, beside it. A prompt or question covers the two
+// lines along the top while it is open.
 constexpr int16_t kStatusTop = 12;
-constexpr int16_t kHeaderTop = 50;
-constexpr int16_t kPromptTop = 86;
+constexpr int16_t kColumnTop = kStatusTop + 2 * kLineHeight;
+constexpr size_t kColumnCharacters = 11;
+constexpr size_t kRoomLineRows = 4;
+constexpr int16_t kColumnGap = 3;
 constexpr uint8_t kShadow = 0;
 constexpr uint8_t kWhite = 255;
 constexpr uint8_t kLight = 252;
@@ -66,25 +77,45 @@ void DrawDottedLine(DisplayUnit& unit, ScreenPoint a, ScreenPoint b, uint8_t col
   }
 }
 
+// The cursor's colour on the block of its cell: the yellow, or on a block
+// whose colour is near it, the colour of the two that stands out more.
+uint8_t CursorColourOn(const GameState& g, CellCoord c) {
+  const int i = CellIndex(c.x, c.y, c.z);
+  if (!IsBlock(g.cellCodes[i])) return kCursorColour;
+  const int shade = (g.cellGroups[i] / 8) * 8 + 7;
+  auto distance = [&](int colour) {
+    int d = 0;
+    for (int k = 0; k < 3; ++k)
+      d += std::abs(GamePalette[colour * 3 + k] - GamePalette[shade * 3 + k]);
+    return d;
+  };
+  return distance(kCursorColour) >= distance(kCursorOtherColour) ? kCursorColour
+                                                                 : kCursorOtherColour;
+}
+
 ScreenPoint CornerOf(const GameState& g, CellCoord c, uint16_t offset) {
   return g.latticeScreen[LatticeIndex(c.x, c.y, c.z) + offset];
 }
 
 // At the cursor cell's turn: the edges that only back faces meet before
 // the cell's own block, the rest after it.
+struct Cursor {
+  CellCoord cell;
+  uint8_t colour;
+};
+
 void DrawCursorEdges(void* context, DisplayUnit& unit, const GameState& g, uint8_t frontMask,
                      bool afterCell) {
-  const CellCoord c = *static_cast<const CellCoord*>(context);
+  const Cursor& c = *static_cast<const Cursor*>(context);
   for (const CubeEdge& e : kCubeEdges) {
     if (((e.faces & frontMask) != 0) != afterCell) continue;
-    const ScreenPoint a = CornerOf(g, c, e.from), b = CornerOf(g, c, e.to);
-    DrawLine(unit, a.x, a.y, b.x, b.y, kCursorColour);
+    const ScreenPoint a = CornerOf(g, c.cell, e.from), b = CornerOf(g, c.cell, e.to);
+    DrawLine(unit, a.x, a.y, b.x, b.y, c.colour);
   }
 }
 
 void DrawShadowedText(DisplayUnit& unit, int16_t x, int16_t y, std::string_view text,
                       uint8_t colour) {
-  text = text.substr(0, std::min(text.size(), kLineCharacters - x / kGlyphWidth));
   DrawText8x11(unit, static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), text, kShadow);
   DrawText8x11(unit, x, y, text, colour);
 }
@@ -93,26 +124,70 @@ void FillRows(DisplayUnit& unit, int16_t top, int16_t rows, uint8_t colour) {
   for (int16_t y = top; y < top + rows; ++y) DrawLine(unit, 0, y, kScreenWidth - 1, y, colour);
 }
 
+// The prompt: its label and field, the caret after the character it
+// stands after, the selection dark on light; the end of a long line is
+// shown where the caret is. Under it, why the last value was refused.
+void DrawPrompt(const RoomEditor& editor, DisplayUnit& unit) {
+  const TextField& field = *editor.PromptField();
+  const std::string line = editor.PromptLabel() + field.text;
+  const size_t caret = line.size() - field.text.size() + field.caret;
+  const size_t first = caret + 1 > kLineCharacters ? caret + 1 - kLineCharacters : 0;
+  const std::string shown = line.substr(first, kLineCharacters);
+  const int16_t y = kStatusTop + 2;
+  DrawText8x11(unit, 0, y, shown, kWhite);
+  if (field.selected && !field.text.empty()) {
+    const size_t from = line.size() - field.text.size() - first;
+    const auto left = static_cast<int16_t>(from * kGlyphWidth);
+    const auto right = static_cast<int16_t>(std::min(shown.size(), kLineCharacters) * kGlyphWidth);
+    for (int16_t row = y + 1; row < y + kLineHeight; ++row) {
+      DrawLine(unit, left, row, static_cast<int16_t>(right - 1), row, kLight);
+    }
+    DrawText8x11(unit, left, y, std::string_view(shown).substr(from), kShadow);
+  }
+  // In the last column of the character before it, which glyphs leave blank.
+  const auto x = static_cast<int16_t>(
+      std::clamp<int>(static_cast<int>((caret - first) * kGlyphWidth) - 1, 0, kScreenWidth - 1));
+  DrawLine(unit, x, static_cast<int16_t>(y + 2), x, static_cast<int16_t>(y + kLineHeight - 1),
+           kWhite);
+  const std::string complaint = editor.PromptComplaint();
+  if (!complaint.empty()) {
+    DrawText8x11(unit, 0, y + kLineHeight, ShortenText(complaint, kLineCharacters), kWarning);
+  }
+}
+
 void DrawEditorText(RoomEditor& editor, DisplayUnit& unit, const SpriteBanks& banks) {
   const std::array<std::string, 3> status = editor.StatusLines();
-  const uint8_t colours[3] = {kWhite, kLight, status[2].starts_with("!") ? kWarning : kWhite};
-  for (int i = 0; i < 3; ++i) {
-    DrawShadowedText(unit, 0, static_cast<int16_t>(kStatusTop + i * kLineHeight), status[i],
-                     colours[i]);
+  const std::string prompt = editor.PromptLine();
+  if (!prompt.empty()) {
+    FillRows(unit, kStatusTop, 2 * kLineHeight + 4, kShadow);
+    if (editor.PromptField()) {
+      DrawPrompt(editor, unit);
+    } else {
+      DrawText8x11(unit, 0, kStatusTop + 2, ShortenText(prompt, kLineCharacters), kWhite);
+    }
+  } else {
+    DrawShadowedText(unit, 0, kStatusTop, ShortenText(status[0], kLineCharacters), kWhite);
+    const std::string group = ShortenText(status[1], kLineCharacters - 2);
+    DrawShadowedText(unit, 0, kStatusTop + kLineHeight, group, kLight);
+    if (!editor.Tile()) {
+      // The gem of the group shown, after the line that names it.
+      GameState& g = editor.State();
+      g.itemScreenRadius = kGemRadius;
+      g.itemScreenX = static_cast<int16_t>(group.size() * kGlyphWidth + kGlyphWidth);
+      g.itemScreenY = kStatusTop + kLineHeight + kLineHeight / 2 + 1;
+      DrawItemSprite(unit, banks, g, editor.GemGroup());
+    }
   }
-  if (!editor.Tile()) {
-    // The gem of the group shown, after the line that names it.
-    GameState& g = editor.State();
-    g.itemScreenRadius = kGemRadius;
-    g.itemScreenX = static_cast<int16_t>(
-        std::min(status[1].size(), kLineCharacters - 1) * kGlyphWidth + kGlyphWidth);
-    g.itemScreenY = kStatusTop + kLineHeight + kLineHeight / 2 + 1;
-    DrawItemSprite(unit, banks, g, editor.GemGroup());
+  int16_t y = kColumnTop;
+  const uint8_t roomColour = status[2].starts_with("!") ? kWarning : kWhite;
+  for (const std::string& line : WrapText(status[2], kColumnCharacters, kRoomLineRows)) {
+    DrawShadowedText(unit, 0, y, line, roomColour);
+    y += kLineHeight;
   }
-  const std::vector<std::string> header = editor.HeaderLines();
-  for (size_t i = 0; i < header.size(); ++i) {
-    DrawShadowedText(unit, 0, static_cast<int16_t>(kHeaderTop + i * kLineHeight), header[i],
-                     kLight);
+  y += kColumnGap;
+  for (const std::string& line : editor.HeaderLines()) {
+    DrawShadowedText(unit, 0, y, ShortenText(line, kColumnCharacters), kLight);
+    y += kLineHeight;
   }
   if (editor.HelpShown()) {
     static const std::vector<std::string> help = RoomEditor::HelpLines();
@@ -123,13 +198,31 @@ void DrawEditorText(RoomEditor& editor, DisplayUnit& unit, const SpriteBanks& ba
       DrawText8x11(unit, 0, static_cast<int16_t>(top + 2 + i * kLineHeight), help[i], kWhite);
     }
   }
-  const std::string prompt = editor.PromptLine();
-  if (!prompt.empty()) {
-    FillRows(unit, kPromptTop, kLineHeight + 4, kShadow);
-    std::string_view shown = prompt;
-    // A long entry shows its end, where the typing is.
-    if (shown.size() > kLineCharacters) shown.remove_prefix(shown.size() - kLineCharacters);
-    DrawText8x11(unit, 0, kPromptTop + 2, shown, kWhite);
+}
+
+// The kind of each block that is not plain, as the room file writes it, on
+// the block where it is seen, so that tough blocks and the moving kinds
+// are told from plain ones.
+void DrawKindLabels(DisplayUnit& unit, const GameState& g) {
+  for (int i = 0; i < kCells; ++i) {
+    const uint8_t code = g.cellCodes[i];
+    if (!IsBlock(code) || Kind(code) == 1) continue;
+    const CellCoord c = CellAt(i);
+    int x = 0, y = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+      const ScreenPoint p =
+          CornerOf(g, c, LatticeIndex(corner & 1, (corner >> 1) & 1, (corner >> 2) & 1));
+      x += p.x;
+      y += p.y;
+    }
+    x /= 8;
+    y /= 8;
+    const Pick seen = PickAt(g, x, y);
+    if (seen.kind != Pick::Kind::kBlockFace || seen.cell != c) continue;
+    const char label =
+        static_cast<char>(Kind(code) < 10 ? '0' + Kind(code) : 'A' + Kind(code) - 10);
+    DrawShadowedText(unit, static_cast<int16_t>(x - kGlyphWidth / 2), static_cast<int16_t>(y - 7),
+                     std::string_view(&label, 1), kWhite);
   }
 }
 
@@ -141,8 +234,8 @@ void ComposeEditorFrame(RoomEditor& editor, const FrameResources& frame) {
   SetDrawTarget(unit, frame.drawPage.data());
   std::copy_n(frame.backdropPage.data(), kPageBytes, frame.drawPage.data());
 
-  CellCoord cursor = editor.Cursor();
-  const CellOverlay overlay{cursor, &DrawCursorEdges, &cursor};
+  Cursor cursor{editor.Cursor(), CursorColourOn(g, editor.Cursor())};
+  const CellOverlay overlay{cursor.cell, &DrawCursorEdges, &cursor};
   DrawScene(unit, frame.banks, g, editor.Tile() ? nullptr : &overlay);
   if (const auto& tile = editor.Tile()) {
     const std::array<uint16_t, 4> p = TileLatticeCorners(tile->wall, tile->row, tile->column);
@@ -152,13 +245,24 @@ void ComposeEditorFrame(RoomEditor& editor, const FrameResources& frame) {
     }
   } else {
     for (const CubeEdge& e : kCubeEdges) {
-      DrawDottedLine(unit, CornerOf(g, cursor, e.from), CornerOf(g, cursor, e.to), kCursorColour);
+      DrawDottedLine(unit, CornerOf(g, cursor.cell, e.from), CornerOf(g, cursor.cell, e.to),
+                     cursor.colour);
     }
   }
+  DrawKindLabels(unit, g);
   DrawPanel(unit, frame.banks, g);
   DrawPanelLabels(unit);
   DrawRoomName(unit, g);
   DrawEditorText(editor, unit, frame.banks);
+}
+
+void ComposeTestPlayEnd(const uint8_t* picture, std::string_view end, const FrameResources& frame) {
+  DisplayUnit& unit = frame.unit;
+  SetDrawTarget(unit, frame.drawPage.data());
+  std::copy_n(picture, kPageBytes, frame.drawPage.data());
+  FillRows(unit, kStatusTop, 2 * kLineHeight + 4, kShadow);
+  DrawText8x11(unit, 0, kStatusTop + 2, ShortenText(end, kLineCharacters), kWhite);
+  DrawText8x11(unit, 0, kStatusTop + 2 + kLineHeight, "a key: back to the editor", kLight);
 }
 
 }  // namespace qrk

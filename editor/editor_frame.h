@@ -4,14 +4,22 @@
 // everything, so that it is never lost behind blocks), the selected wall
 // tile, the panel and the room name; over them the status lines, the
 // header values, the gem of the group in hand, and the prompt or help.
+#include <string_view>
+
 #include "editor/room_editor.h"
 #include "render/compose_frame.h"
 
 namespace qrk {
 
 inline constexpr uint8_t kCursorColour = 21 * 8 + 7;  // the brightest yellow
+// On a block of a colour near the yellow: the brightest blue.
+inline constexpr uint8_t kCursorOtherColour = 5 * 8 + 7;
 
 // Built in frame.drawPage, without the mouse cursor.
 void ComposeEditorFrame(RoomEditor& editor, const FrameResources& frame);
+
+// The last page of a test-play that ended by itself (picture, a page of
+// palette indices), with how it ended over it and that a key goes back.
+void ComposeTestPlayEnd(const uint8_t* picture, std::string_view end, const FrameResources& frame);
 
 }  // namespace qrk

@@ -28,25 +28,6 @@ constexpr std::string_view kWallNames[kFaceCount] = {"left wall (-x)", "right wa
                                                      "ceiling (-y)",   "floor (+y)",
                                                      "near wall (-z)", "far wall (+z)"};
 
-std::string KindWords(int kind) {
-  switch (kind) {
-    case 1:
-      return "plain block";
-    case 11:
-      return "hidden block";
-    case 12:
-      return "blinking block";
-    case 13:
-      return "roaming block";
-    case 14:
-      return "regrowing block";
-    case 15:
-      return "breeding block";
-    default:
-      return "tough block, " + std::to_string(kind) + " hits";
-  }
-}
-
 // A group by its number and what its item does; the picture adds its gem.
 std::string GroupWords(uint8_t group) {
   return "group " + std::to_string(group / 8) + ": " + std::string(ItemEffectName(group / 8));
@@ -147,21 +128,20 @@ std::span<const EditorKey> RoomEditor::Keys() {
        "select the wall tiles beside the cell; open or close one", &RoomEditor::TileKey},
       {"F2..F6", "F2-F6    name colour radius bounce push",
        "name, name colour, ball radius, bounce factor, push strength", &RoomEditor::HeaderKey},
-      {"Ctrl+Z Ctrl+Y", "Ctrl+Z undo\nCtrl+Y redo", "undo, redo, without limit",
+      {"Ctrl+Z Ctrl+Y", "Ctrl+Z  undo\nCtrl+Y  redo", "undo, redo, without limit",
        &RoomEditor::UndoKey},
-      {"Ctrl+S", "Ctrl+S save", "save", &RoomEditor::SaveKey},
+      {"Ctrl+S", "Ctrl+S  save", "save", &RoomEditor::SaveKey},
       {"T", "T  test-play", "test-play; `Esc` comes back", &RoomEditor::TestPlayKey},
       {"Ctrl+T", "Ctrl+T  test-play from the cursor",
        "test-play with the ball starting in the cursor cell, for that play only (`R` does not "
        "keep it)",
        &RoomEditor::TestPlayKey},
-      {"R", "R  keep it as solution",
+      {"R", "R  keep as solution",
        "keep the last test-play as the room's solution file (`room.txt`: `room.solution`)",
        &RoomEditor::KeepPlayKey},
       {"F1 ?", "F1 ?  this help", "the keys on the screen", &RoomEditor::HelpKey},
       {"Esc", "Esc  leave", "leave (asks first when changes are not saved)", &RoomEditor::LeaveKey},
-      {"left, right click",
-       "mouse: drag turns, left click selects,\nright click: the cell in front of it",
+      {"left, right click", "drag  turn the view\nleft click  select\nright  cell in front",
        "select the block or far-wall tile under the pointer; the cell in front of it", nullptr},
   };
   return kKeys;
@@ -362,37 +342,43 @@ EditorRequest RoomEditor::QuestionKey(BiosKey key) {
 // --- prompts ---
 
 void RoomEditor::OpenPrompt(std::optional<RoomField> header) {
-  prompt_ = Prompt{header, header ? room_.HeaderText(*header) : std::to_string(GemGroup() / 8)};
+  std::string shown = header ? room_.HeaderText(*header) : std::to_string(GemGroup() / 8);
+  const size_t length = header ? SpecOf(*header).length : kNumberLength;
+  prompt_ = Prompt{header, OpenTextField(std::move(shown), length), {}};
 }
 
 EditorRequest RoomEditor::PromptKey(BiosKey key) {
-  const uint8_t c = key.ascii;
-  const size_t length = prompt_->header ? SpecOf(*prompt_->header).length : kNumberLength;
-  if (c == kEscChar) {
+  prompt_->complaint.clear();
+  if (key.ascii == kEscChar) {
     prompt_.reset();
-  } else if (c == kEnterChar) {
+  } else if (key.ascii == kEnterChar) {
     AcceptPrompt();
-  } else if (c == kBackspaceChar) {
-    if (!prompt_->text.empty()) prompt_->text.pop_back();
-  } else if (c >= ' ' && c != 127 && prompt_->text.size() < length) {
-    prompt_->text += static_cast<char>(c);
+  } else {
+    EditTextField(prompt_->field, key);
   }
   return EditorRequest::kNone;
 }
 
+// Takes the value, or says why not and keeps the prompt, the value
+// selected to be typed again.
 void RoomEditor::AcceptPrompt() {
-  const Prompt& p = *prompt_;
+  Prompt& p = *prompt_;
+  const std::string& text = p.field.text;
   if (p.header) {
-    std::string why;
     const uint64_t before = room_.Revision();
-    if (!room_.SetHeader(*p.header, p.text, why)) return Say(why);
+    if (!room_.SetHeader(*p.header, text, p.complaint)) {
+      p.field.selected = true;
+      return;
+    }
     Edited(room_.Revision() != before);
   } else {
     int32_t group = 0;
-    if (ParseNumberText(p.text, group) != NumberText::kOk || group < kFirstGroup ||
+    if (ParseNumberText(text, group) != NumberText::kOk || group < kFirstGroup ||
         group > kLastGroup) {
-      return Say("a group from " + std::to_string(kFirstGroup) + " to " +
-                 std::to_string(kLastGroup) + ", please");
+      p.complaint = "a group from " + std::to_string(kFirstGroup) + " to " +
+                    std::to_string(kLastGroup) + ", please";
+      p.field.selected = true;
+      return;
     }
     SetGroup(group);
   }
@@ -555,7 +541,7 @@ std::array<std::string, 3> RoomEditor::StatusLines() const {
     const uint8_t group = g_.cellGroups[CursorIndex()];
     lines[0] = CellWords(cursor_) + ": ";
     if (IsBlock(code)) {
-      lines[0] += KindWords(Kind(code)) + ((code & kCarriesItemBit) ? " + item" : "");
+      lines[0] += KindName(Kind(code)) + ((code & kCarriesItemBit) ? " + item" : "");
       lines[1] = GroupWords(group);
     } else {
       lines[0] += cursor_ == g_.ballCell ? "empty, the start" : "empty";
@@ -583,12 +569,14 @@ std::vector<std::string> RoomEditor::HeaderLines() const {
           "start " + std::to_string(s.x) + " " + std::to_string(s.y) + " " + std::to_string(s.z)};
 }
 
+std::string RoomEditor::PromptLabel() const {
+  if (!prompt_) return {};
+  if (prompt_->header) return std::string(SpecOf(*prompt_->header).label) + ": ";
+  return "Group (" + std::to_string(kFirstGroup) + " to " + std::to_string(kLastGroup) + "): ";
+}
+
 std::string RoomEditor::PromptLine() const {
-  if (prompt_) {
-    const std::string_view label =
-        prompt_->header ? SpecOf(*prompt_->header).label : std::string_view("Group (4 to 31)");
-    return std::string(label) + ": " + prompt_->text + "_";
-  }
+  if (prompt_) return PromptLabel() + prompt_->field.text;
   switch (question_) {
     case Question::kLeave:
       return "Save changes? Y yes, N no, Esc stay";

@@ -14,7 +14,9 @@
 
 #include "editor/edited_room.h"
 #include "editor/room_edit.h"
+#include "editor/text_field.h"
 #include "platform/keyboard_buffer.h"
+#include "room/cell_bytes.h"
 #include "room/game_state.h"
 #include "room/room_geometry.h"
 
@@ -98,8 +100,14 @@ class RoomEditor {
   std::array<std::string, 3> StatusLines() const;
   // The header values, one a line.
   std::vector<std::string> HeaderLines() const;
-  // The prompt or question open, empty when none.
+  // The prompt or question open, empty when none: the question, or the
+  // prompt's label and its text.
   std::string PromptLine() const;
+  // The prompt's label ("Group (4 to 31): "), its field and why the last
+  // value entered was refused; null when no prompt is open.
+  const TextField* PromptField() const { return prompt_ ? &prompt_->field : nullptr; }
+  std::string PromptLabel() const;
+  std::string PromptComplaint() const { return prompt_ ? prompt_->complaint : std::string(); }
 
   // True once after anything shown has changed, by these controls or
   // others over the same room.
@@ -107,10 +115,12 @@ class RoomEditor {
 
  private:
   enum class Question : uint8_t { kNone, kLeave, kOverwrite, kReplaceSolution };
-  // A header value typed, or (without a header) the group.
+  // A header value typed, or (without a header) the group, and why the
+  // value Enter was last pressed on cannot be taken.
   struct Prompt {
     std::optional<RoomField> header;
-    std::string text;
+    TextField field;
+    std::string complaint;
   };
 
   EditorRequest PromptKey(BiosKey key);
@@ -160,7 +170,7 @@ class RoomEditor {
   std::optional<TileSelection> tile_;
   // The last block placed or changed: Enter places it again, and a kind
   // typed in an empty cell takes its group.
-  int brushKind_ = 1;
+  int brushKind_ = kPlainKind;
   int brushGroup_ = 12;
   std::optional<Prompt> prompt_;
   Question question_ = Question::kNone;

@@ -1,16 +1,25 @@
-// The play-test script parser on any bytes: no crash, and a script it
-// accepts is in frame order with every field in its range.
+// The play-test script parser on any bytes, as text and as a file: no
+// crash, the file reads as its text does, and a script it accepts is in
+// frame order with every field in its range.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "fuzz/memory_file.h"
 #include "platform/headless/play_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const qrk::PlayScript s =
       qrk::ParsePlayScript(std::string_view(reinterpret_cast<const char*>(data), size));
+  static qrk::fuzz::MemoryFile file("script");
+  qrk::PlayScript read;
+  if (!file.Fill(data, size) || !qrk::ReadPlayScriptFile(file.Path(), read).ok() ||
+      read.events != s.events || read.options.size() != s.options.size() ||
+      read.errorLine != s.errorLine || read.error != s.error) {
+    std::abort();
+  }
   if (!s.ok()) {
     if (s.error.empty() || !s.events.empty()) std::abort();
     return 0;

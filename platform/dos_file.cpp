@@ -43,7 +43,7 @@ bool IsDeviceOrPipeOrFile(mode_t mode) { return IsDeviceOrPipe(mode) || S_ISREG(
 // byte-range locks, which need a file opened for writing) goes on
 // unlocked, as everything did before the locks.
 bool LockingUnsupported(int err) {
-  return err == EBADF || err == ENOLCK || err == EOPNOTSUPP || err == EINVAL;
+  return err == EBADF || err == ENOLCK || err == EOPNOTSUPP || err == EINVAL || err == ENOSYS;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -285,6 +285,8 @@ IoStatus DosFile::CreateFresh(std::string_view name) {
   }
   return CreateWith(name, O_EXCL | O_NOFOLLOW);
 }
+
+IoStatus DosFile::CreateNew(std::string_view name) { return CreateWith(name, O_EXCL | O_NOFOLLOW); }
 
 IoStatus DosFile::CreateBeside(std::string_view target) {
   const std::string part = Text(target) + "." + std::to_string(::getpid()) + ".part";

@@ -54,6 +54,9 @@ class DosFile {
   // A file of our own: whatever has the name now (a stale file, a link) is
   // removed first, and the new one is made without following a link.
   IoStatus CreateFresh(std::string_view name);
+  // A new file where nothing has the name: anything there (a file, a
+  // link, even a dangling one) is refused with kFileExists.
+  IoStatus CreateNew(std::string_view name);
   // A new file of our own beside target, to be written whole and renamed
   // over it: target.PID.part (PID this process's id), or target.PID.part1,
   // ..., the first name that nothing has or that a writer killed midway

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "platform/install_folders.h"
 #include "platform/system_backend.h"
 
 namespace qrk {
@@ -27,13 +29,16 @@ class NoDisplayBackend : public SystemBackend {
 }  // namespace
 
 std::unique_ptr<Backend> LoadSdlBackend() {
-  // The program's own folder, from the kernel: not the working directory
-  // nor a library path, which need not lead to this build's module.
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error)
-    return std::make_unique<NoDisplayBackend>("cannot find the program: " + error.message());
-  const std::filesystem::path module = program.parent_path() / QRK_SDL_MODULE;
+  const std::vector<std::filesystem::path> folders = ModuleFolders();
+  if (folders.empty()) return std::make_unique<NoDisplayBackend>("cannot find the program");
+  std::filesystem::path module = folders.front() / QRK_SDL_MODULE;
+  for (const std::filesystem::path& folder : folders) {
+    std::error_code error;
+    if (std::filesystem::exists(folder / QRK_SDL_MODULE, error)) {
+      module = folder / QRK_SDL_MODULE;
+      break;
+    }
+  }
   // Never closed: the backend's code, and its exit handler, live in it.
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) return std::make_unique<NoDisplayBackend>(dlerror());

@@ -5,15 +5,28 @@
 
 namespace qrk {
 
-HeadlessPlay::HeadlessPlay(const GameState& room, const HeadlessOptions& options,
-                           PlayObserver* observer, const ShowPages& show)
+namespace {
+
+// The options without the script: a twin plays none, a replay what the run
+// consumed; a second copy of a long script would double its room.
+HeadlessOptions WithoutEvents(HeadlessOptions& options) {
+  std::vector<ScriptEvent> events = std::move(options.events);
+  HeadlessOptions kept = options;
+  options.events = std::move(events);
+  return kept;
+}
+
+}  // namespace
+
+HeadlessPlay::HeadlessPlay(const GameState& room, HeadlessOptions options, PlayObserver* observer,
+                           const ShowPages& show)
     : room_(room),
-      options_(options),
-      backend_(options),
+      options_(WithoutEvents(options)),
+      backend_(std::move(options)),
       shown_(show ? show(backend_) : nullptr),
       machine_(shown_ ? static_cast<qrk::Backend&>(*shown_) : backend_),
       g_(room),
-      run_(machine_, g_, observer) {
+      run_(machine_, g_, observer, options_.spriteArchive) {
   if (shown_ && shown_->Mode() != DriveMode::kFast) {
     debugger_ = std::make_unique<PlayDebugger>(*this, *shown_);
   }

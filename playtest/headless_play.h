@@ -27,9 +27,10 @@ using ShowPages = std::function<std::unique_ptr<FrameDriver>(HeadlessBackend& he
 class HeadlessPlay {
  public:
   // room: the room as read, with pushMode and soundOn set; the run is
-  // shown as it goes when show is given.
-  HeadlessPlay(const GameState& room, const HeadlessOptions& options,
-               PlayObserver* observer = nullptr, const ShowPages& show = {});
+  // shown as it goes when show is given. The script of options is held
+  // once, by the backend (moved in, it is not copied at all).
+  HeadlessPlay(const GameState& room, HeadlessOptions options, PlayObserver* observer = nullptr,
+               const ShowPages& show = {});
   HeadlessPlay(const HeadlessPlay&) = delete;
   HeadlessPlay& operator=(const HeadlessPlay&) = delete;
 

@@ -18,6 +18,8 @@ const char* PlayEndText(PlayEnd end) {
       return "ball at rest";
     case PlayEnd::kButtonHeld:
       return "button held";
+    case PlayEnd::kRepeating:
+      return "play repeats";
   }
   return "";
 }

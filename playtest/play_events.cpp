@@ -29,7 +29,7 @@ PlayEvent CellEvent(PlayEventKind kind, const GameState& g, int index, uint8_t c
   PlayEvent e{kind};
   e.cell = CellAt(index);
   e.code = code;
-  e.group = static_cast<uint8_t>(g.cellGroups[index] / 8);
+  e.group = static_cast<uint8_t>(GroupOf(g.cellGroups[index]));
   return e;
 }
 

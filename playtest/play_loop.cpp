@@ -203,7 +203,8 @@ void UpdateView(PlayTest& play) {
 
 // What ends the play-test at the end of a frame, if anything. A spent
 // script leaves nothing that could change the outcome once the ball is lost
-// for good, or at rest with no key, click or push left to move it.
+// for good, at rest with no key, click or push left to move it, or going
+// through the same states again and again.
 std::optional<PlayEnd> FrameEnd(PlayTest& play, uint8_t lastKey) {
   const GameState& g = play.g;
   // A frame that breaks the last block and reads Esc has cleared the room.
@@ -213,7 +214,15 @@ std::optional<PlayEnd> FrameEnd(PlayTest& play, uint8_t lastKey) {
   if (!backend.InputToCome() && !backend.PicturesToCome() &&
       !play.machine.Keyboard().KeyWaiting()) {
     if (BallLostForGood(g)) return PlayEnd::kBallLost;
-    if (BallAtRest(g) && !play.machine.Mouse().ReleasesWaiting()) return PlayEnd::kBallAtRest;
+    const bool stillMouse = !play.machine.Mouse().ReleasesWaiting();
+    if (BallAtRest(g) && stillMouse) return PlayEnd::kBallAtRest;
+    if (!stillMouse) {
+      Disarm(play.loop.repeat);
+    } else if (GameRepeats(play.loop.repeat, g)) {
+      return PlayEnd::kRepeating;
+    }
+  } else {
+    Disarm(play.loop.repeat);
   }
   if (FrameLimitReached(play)) return PlayEnd::kFrameLimit;
   return std::nullopt;

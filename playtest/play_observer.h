@@ -14,7 +14,8 @@ namespace qrk {
 // What ended a play-test. Besides Esc and a cleared room, a scripted run
 // ends at its frame limit, and once its script is spent, in a state that no
 // later frame can change: the ball lost for good, the ball at rest with
-// nothing left to push it, or a wait for the mouse buttons to come up.
+// nothing left to push it, a game that repeats itself (RepeatWatch), or a
+// wait for the mouse buttons to come up.
 enum class PlayEnd : uint8_t {
   kNoGraphics,  // the play-test never began
   kCleared,
@@ -23,6 +24,7 @@ enum class PlayEnd : uint8_t {
   kBallLost,
   kBallAtRest,
   kButtonHeld,
+  kRepeating,
 };
 
 // "cleared", "ended by Esc", "stopped", "ball lost", ...: what ended the

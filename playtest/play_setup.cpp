@@ -3,6 +3,7 @@
 #include "math3d/mat4.h"
 #include "render/ball_view.h"
 #include "render/room_view.h"
+#include "room/cell_bytes.h"
 
 namespace qrk {
 
@@ -45,7 +46,7 @@ int32_t SetUpPlay(Machine& machine, GameState& g, MouseUnit& mouse) {
   g.figureFrame = 6;
   g.figurePose = 0;
   g.tickCount = 0;
-  g.moverCode = 205;
+  g.moverCode = BlockCode(kRoamingKind);
 
   // Every effect timer but revealTimer, which keeps its value.
   for (int32_t* timer :

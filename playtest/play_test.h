@@ -10,6 +10,7 @@
 #include "platform/machine.h"
 #include "playtest/mouse_tick.h"
 #include "playtest/play_events.h"
+#include "playtest/repeat_watch.h"
 #include "render/compose_frame.h"
 #include "room/game_state.h"
 
@@ -28,6 +29,7 @@ struct PlayLoopState {
   bool inPause = false;
   uint8_t lastKey = 0;             // the last key read in the frame so far
   int16_t pauseX = 0, pauseY = 0;  // the pointer when the pause began
+  RepeatWatch repeat;              // while the script is spent
 };
 
 // Which pages were drawn. A page nobody sees is not drawn (see

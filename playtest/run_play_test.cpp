@@ -21,8 +21,8 @@ std::string Caption(const GameState& g) {
 
 }  // namespace
 
-PlayRun::PlayRun(Machine& machine, GameState& g, PlayObserver* observer)
-    : play_{machine, g, scene_.mouse, scene_.Frame()} {
+PlayRun::PlayRun(Machine& machine, GameState& g, PlayObserver* observer, std::string spriteArchive)
+    : play_{machine, g, scene_.mouse, scene_.Frame()}, spriteArchive_(std::move(spriteArchive)) {
   play_.events.Listen(observer);
 }
 
@@ -33,7 +33,7 @@ PlayRun::~PlayRun() {
 bool PlayRun::Start() {
   Machine& machine = play_.machine;
   GameState& g = play_.g;
-  LoadSprites(machine, scene_.memory.banks);
+  LoadSprites(machine, scene_.memory.banks, spriteArchive_.c_str());
 
   StartDisplayUnit(scene_.unit, machine);
   machine.GetBackend().SetCaption(Caption(g));

@@ -3,6 +3,7 @@
 // mode, pages, timer tick, mouse, backdrop, play loop, and everything given
 // back in reverse order, ending with the closing empty line.
 #include <optional>
+#include <string>
 
 #include "playtest/play_loop.h"
 #include "playtest/play_observer.h"
@@ -18,8 +19,10 @@ struct GameState;
 // between pages, looked at, copied and taken up again.
 class PlayRun {
  public:
-  // observer, if given, follows the play-test as it runs.
-  PlayRun(Machine& machine, GameState& g, PlayObserver* observer = nullptr);
+  // observer, if given, follows the play-test as it runs; the sprites come
+  // from spriteArchive.
+  PlayRun(Machine& machine, GameState& g, PlayObserver* observer = nullptr,
+          std::string spriteArchive = "sprites.csp");
   PlayRun(const PlayRun&) = delete;
   PlayRun& operator=(const PlayRun&) = delete;
   // Gives back what a run that has not finished still holds.
@@ -42,6 +45,7 @@ class PlayRun {
   PlayScene scene_;
   PlayTest play_;
   bool holding_ = false;  // started and not finished
+  std::string spriteArchive_;
 };
 
 // What ended the play-test; observer, if given, follows it as it runs.

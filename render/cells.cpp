@@ -27,9 +27,6 @@ constexpr std::array<std::array<int, 4>, kFaceCount> kFaceCorners = {{
     {3, 2, 6, 7},  // +z
 }};
 
-constexpr int kHiddenKind = 11;    // drawn only while revealTimer runs
-constexpr int kBlinkingKind = 12;  // there for 10 ticks out of 20
-
 // A blinking block shows while tickCount mod 20 is below 10.
 bool BlinkingBlockShows(const GameState& g) { return g.tickCount % 20 < 10; }
 

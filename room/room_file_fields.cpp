@@ -8,7 +8,7 @@ namespace qrk {
 
 namespace {
 
-constexpr uint8_t kBlockBase = 192;
+constexpr char kKindCharacters[] = "0123456789ABCDEF";
 
 }  // namespace
 
@@ -16,17 +16,30 @@ std::string CellName(int x, int y, int z) {
   return "x=" + std::to_string(x) + ", y=" + std::to_string(y) + ", z=" + std::to_string(z);
 }
 
+uint8_t CellCodeOf(char cell, char marker) {
+  uint8_t code = 0;
+  if (cell >= '1' && cell <= '9') code = BlockCode(cell - '0');
+  if (cell >= 'A' && cell <= 'F') code = BlockCode(10 + (cell - 'A'));
+  if (marker == kItemMarker) code = static_cast<uint8_t>(code | kCarriesItemBit);
+  return code;
+}
+
 bool CellText(uint8_t code, char& cell, char& marker) {
-  marker = (code & kItemMarkerBit) ? kItemMarker : ' ';
-  const uint8_t plain = static_cast<uint8_t>(code & ~kItemMarkerBit);
+  marker = (code & kCarriesItemBit) ? kItemMarker : ' ';
+  const uint8_t plain = static_cast<uint8_t>(code & ~kCarriesItemBit);
   if (plain == 0) {
     cell = kEmptyCell;
     return true;
   }
-  const int kind = plain - kBlockBase;
-  if (kind < 1 || kind > 15) return false;
-  cell = "0123456789ABCDEF"[kind];
+  const int kind = Kind(plain);
+  if (plain != BlockCode(kind) || kind < kPlainKind) return false;
+  cell = kKindCharacters[kind];
   return true;
+}
+
+uint8_t GroupByteOf(int32_t group) {
+  const uint8_t v = static_cast<uint8_t>(group);
+  return IsGroup(v) ? GroupByte(v) : kNoGroupByte;
 }
 
 bool GroupText(uint8_t group, std::string& text) {
@@ -34,8 +47,8 @@ bool GroupText(uint8_t group, std::string& text) {
     text = "00";
     return true;
   }
-  if (group % 8 != 0 || group / 8 < 4) return false;
-  const int v = group / 8;
+  const int v = GroupOf(group);
+  if (group != GroupByte(v) || !IsGroup(v)) return false;
   text = {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
   return true;
 }

@@ -1,11 +1,13 @@
 #include "room/room_file_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
+#include "platform/control_characters.h"
 #include "platform/dos_file.h"
+#include "room/cell_bytes.h"
 #include "room/game_state.h"
 #include "room/number_text.h"
 #include "room/pc_characters.h"
@@ -29,14 +31,8 @@ std::string Quoted(std::string_view text) {
   std::string shown = "\"";
   for (size_t i = 0; i < text.size(); ++i) {
     const auto code = static_cast<uint8_t>(text[i]);
-    if (code == '\t') {
-      shown += "\\t";
-    } else if (code < 32 || code == 127) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      shown += std::string("\\x") + kHex[code >> 4] + kHex[code & 15];
-    } else {
-      shown += PcTextAsUtf8(text.substr(i, 1));
-    }
+    shown +=
+        IsControlCharacter(code) ? ControlCharacterText(code) : PcTextAsUtf8(text.substr(i, 1));
   }
   return shown + "\"";
 }
@@ -68,12 +64,24 @@ bool LooksLikeUtf8(std::string_view text) {
 // what the slide did to every line after it.
 enum class HeaderLines { kFollowed, kHeld };
 
+// How one pass reads the file: the header rule, an empty line to read as
+// if it stood before that line (0: none), and where to say where the
+// values stood.
+struct PassOptions {
+  HeaderLines lines = HeaderLines::kFollowed;
+  int emptyLineBefore = 0;
+  RoomFilePlaces* places = nullptr;
+};
+
 // A header number's text and where it was found.
 struct Run {
   std::string text;
-  int line = 0;
-  int column = 0;
+  TextSpan span;
 };
+
+std::string Counted(int n, const std::string& thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
 
 class Reader {
  public:
@@ -81,16 +89,25 @@ class Reader {
       : g_(g), in_(in), report_(report), lines_(lines) {}
 
   bool Read() {
-    ReadHeader();
-    ReadCells();
-    in_.SkipLine();  // the line before the walls
-    ReadWalls();
+    g_.blocksLeft = 0;
+    for (const PlanLine& line : kRoomFilePlan) Take(line);
+    g_.roomName.Truncate(kRoomNameLength);
     if (ok_ && report_) ValueWarnings();
     return ok_ && !in_.ReadFailed();
   }
 
   // A header number came from a later line than its own.
   bool Slid() const { return slid_; }
+
+  RoomFilePlaces Places() const {
+    RoomFilePlaces places = places_;
+    places.colour = colour_.span;
+    for (int axis = 0; axis < 3; ++axis) places.start[axis] = start_[axis].span;
+    places.radius = radius_.span;
+    places.bounce = bounce_.span;
+    places.push = push_.span;
+    return places;
+  }
 
  private:
   void Say(Severity severity, int line, int column, std::string text) {
@@ -102,6 +119,52 @@ class Reader {
   }
   void Warning(int line, int column, std::string text) {
     Say(Severity::kWarning, line, column, std::move(text));
+  }
+  void Warning(const TextSpan& at, std::string text) {
+    Warning(at.line, at.column, std::move(text));
+  }
+
+  void Take(const PlanLine& planned) {
+    int32_t v = 0;
+    switch (planned.what) {
+      case PlannedLine::kName:
+        return ReadName();
+      case PlannedLine::kNameColour:
+        Integer("name colour", false, colour_, v);
+        g_.nameColour = static_cast<uint8_t>(v);
+        break;
+      case PlannedLine::kStartCell:
+        ReadStart();
+        break;
+      case PlannedLine::kBallRadius:
+        Integer("ball radius", false, radius_, v);
+        g_.ballRadius = static_cast<uint8_t>(v);
+        break;
+      case PlannedLine::kBounceFactor:
+        Real("bounce factor", bounce_, g_.bounceFactor);
+        break;
+      case PlannedLine::kPushStrength:
+        Real("push strength", push_, g_.pushStrength);
+        break;
+      case PlannedLine::kNote:
+        break;
+      case PlannedLine::kRow:
+        return ReadRowLine(planned.y, planned.z);
+      case PlannedLine::kWall:
+        return ReadWallLine(planned.tileRow);
+    }
+    in_.SkipLine();  // the rest of a header number's line, or a line passed over
+  }
+
+  // The next line, and where it stands.
+  std::string Line(TextSpan& span) {
+    span.line = in_.Line();
+    span.column = 1;
+    span.present = !in_.AtEnd();
+    span.begin = in_.Offset();
+    std::string line = in_.ReadLine();
+    span.end = in_.LineEndOffset();
+    return line;
   }
 
   // The header number that belongs on the current line. The reader's rule
@@ -121,15 +184,16 @@ class Reader {
       run = {};
       return false;
     }
-    run = {in_.ReadNumber(), in_.NumberLine(), in_.NumberColumn()};
+    run.text = in_.ReadNumber();
+    run.span = {in_.NumberOffset(), in_.NumberOffset() + run.text.size(), in_.NumberLine(),
+                in_.NumberColumn(), !run.text.empty()};
     if (ends && !run.text.empty()) {
       slid_ = true;
-      const int lines = run.line - own;
+      const int lines = run.span.line - own;
       Warning(own, end,
               (afterAnother ? line + " ends before the " + what : line + " holds no number") +
-                  ": the " + what + " is taken from line " + std::to_string(run.line) +
-                  ", and every later line is read " + std::to_string(lines) +
-                  (lines == 1 ? " line" : " lines") + " further down");
+                  ": the " + what + " is taken from line " + std::to_string(run.span.line) +
+                  ", and every later line is read " + Counted(lines, "line") + " further down");
     }
     return true;
   }
@@ -137,7 +201,7 @@ class Reader {
   void NumberError(const char* what, const Run& run, NumberText result, size_t fault,
                    const char* wrong) {
     const size_t at = std::min(fault, run.text.size() - 1);
-    Error(run.line, run.column + static_cast<int>(at),
+    Error(run.span.line, run.span.column + static_cast<int>(at),
           std::string(what) + " " + Quoted(run.text) + " " +
               (result == NumberText::kOutOfRange ? "is out of range" : wrong));
   }
@@ -165,15 +229,7 @@ class Reader {
     if (result != NumberText::kOk) NumberError(what, run, result, fault, "is not a number");
   }
 
-  void ReadHeader() {
-    ReadName();
-    int32_t v = 0;
-    Integer("name colour", false, colour_, v);
-    g_.nameColour = static_cast<uint8_t>(v);
-    in_.SkipLine();
-    in_.SkipLine();
-    g_.roomName.Truncate(kRoomNameLength);
-
+  void ReadStart() {
     static constexpr const char* kStartNames[3] = {"start x", "start y", "start z"};
     int32_t start[3] = {};
     // A start number that does not read says all there is to say about
@@ -181,26 +237,13 @@ class Reader {
     for (int axis = 0; axis < 3; ++axis) {
       if (!Integer(kStartNames[axis], axis > 0, start_[axis], start[axis])) break;
     }
-    in_.SkipLine();
     g_.ballCell = {static_cast<int16_t>(start[0]), static_cast<int16_t>(start[1]),
                    static_cast<int16_t>(start[2])};
     g_.ballPos = StartCellCentre(g_.ballCell);
-
-    Integer("ball radius", false, radius_, v);
-    g_.ballRadius = static_cast<uint8_t>(v);
-    in_.SkipLine();
-    Real("bounce factor", bounce_, g_.bounceFactor);
-    in_.SkipLine();
-    in_.SkipLine();
-    Run push;
-    Real("push strength", push, g_.pushStrength);
-    in_.SkipLine();
-    in_.SkipLine();
-    in_.SkipLine();
   }
 
   void ReadName() {
-    const std::string line = in_.ReadLine();
+    const std::string line = Line(places_.name);
     g_.roomName.Assign(line);
     if (!report_) return;
     const std::string_view kept = std::string_view(line).substr(0, kRoomNameLength);
@@ -229,24 +272,15 @@ class Reader {
     }
   }
 
-  void ReadCells() {
-    g_.blocksLeft = 0;
-    for (int y = 0; y < 6; ++y) {
-      for (int z = 5; z >= 0; --z) ReadRowLine(y, z);
-      in_.SkipLine();
-    }
-  }
-
   void ReadRowLine(int y, int z) {
-    const bool missing = in_.AtEnd();
-    const int lineNumber = in_.Line();
-    const std::string line = in_.ReadLine();
-    rowLines_[y * 6 + z] = lineNumber;
+    TextSpan& span = places_.rows[RowLineIndex(y, z)];
+    const std::string line = Line(span);
+    const int lineNumber = span.line;
     const std::string row = "the row line of y=" + std::to_string(y) + ", z=" + std::to_string(z);
-    if (missing && !reportedEnd_) {
+    if (!span.present && !reportedEnd_) {
       reportedEnd_ = true;
       Error(lineNumber, 0, "the file ends before " + row);
-    } else if (!missing && line.size() < kRowLineNeeded) {
+    } else if (span.present && line.size() < kRowLineNeeded) {
       Error(lineNumber, Column(line.size()),
             row + " ends after " + std::to_string(line.size()) +
                 " characters; its group numbers need " + std::to_string(kRowLineNeeded));
@@ -256,12 +290,16 @@ class Reader {
       const size_t cell = CellPosition(x);
       const uint8_t code = CellCodeOf(At(line, cell), At(line, MarkerPosition(x)));
       g_.cellCodes[CellIndex(x, y, z)] = code;
-      if (code >= 128) {
+      if (!IsEmpty(code)) {
         ++g_.blocksLeft;
       } else if (cell < line.size() && line[cell] != kEmptyCell && line[cell] != '\t') {
         Warning(lineNumber, Column(cell),
                 "cell " + CellName(x, y, z) + " is empty: " + Quoted(line.substr(cell, 1)) +
                     " is not a block (blocks are 1 to 9 and A to F)");
+      } else if (At(line, cell) == kEmptyCell && At(line, MarkerPosition(x)) == kItemMarker) {
+        Warning(lineNumber, Column(MarkerPosition(x)),
+                "the item marker of cell " + CellName(x, y, z) +
+                    " marks an empty cell: only a block carries an item");
       }
 
       const size_t at = GroupPosition(x);
@@ -270,7 +308,15 @@ class Reader {
       size_t fault = 0;
       const NumberText result = ParseNumberText(text, group, &fault);
       g_.cellGroups[CellIndex(x, y, z)] = GroupByteOf(group);
-      if (result == NumberText::kOk) continue;
+      if (result == NumberText::kOk) {
+        if (IsBlock(code) && group != 0 && !IsGroup(group)) {
+          Warning(lineNumber, Column(at + text.find_first_not_of(' ')),
+                  "group " + Quoted(text) + " of cell " + CellName(x, y, z) +
+                      " is not 4 to 31: the block takes group " +
+                      std::to_string(GroupOf(GroupByteOf(group))));
+        }
+        continue;
+      }
       ok_ = false;
       if (!text.empty()) {
         Error(lineNumber, Column(at + std::min(fault, text.size() - 1)),
@@ -279,48 +325,107 @@ class Reader {
     }
   }
 
-  void ReadWalls() {
-    for (int row = 0; row < 6; ++row) {
-      const int lineNumber = in_.Line();
-      const std::string line = in_.ReadLine();
-      TabWarning(lineNumber, line);
-      for (int wall = 0; wall < 6; ++wall) {
-        for (int column = 0; column < 6; ++column) {
-          g_.wallMarks[WallTileIndex(wall, row, column)] =
-              At(line, WallTilePosition(wall, column)) == kOpenTile ? 1 : 0;
-        }
+  void ReadWallLine(int row) {
+    TextSpan& span = places_.walls[row];
+    const std::string line = Line(span);
+    TabWarning(span.line, line);
+    for (int wall = 0; wall < 6; ++wall) {
+      for (int column = 0; column < 6; ++column) {
+        g_.wallMarks[WallTileIndex(wall, row, column)] =
+            At(line, WallTilePosition(wall, column)) == kOpenTile ? 1 : 0;
       }
     }
   }
 
   // What reads but will not play as it looks.
   void ValueWarnings() {
-    if (g_.nameColour == 0) {
-      Warning(colour_.line, colour_.column, "the name colour is 0, black: the name cannot be seen");
+    ColourWarning();
+    StartWarning();
+    RadiusWarning();
+    BounceWarning();
+    PushWarning();
+    if (g_.blocksLeft == 0) {
+      Warning(places_.rows[RowLineIndex(0, 5)].line, 0,
+              "the room has no blocks: it is cleared at once");
     }
+  }
+
+  // The name is drawn in the brightest shade of group nameColour mod 32;
+  // that of group 0 is black, as the backdrop is.
+  void ColourWarning() {
+    if (g_.nameColour == 0) {
+      Warning(colour_.span, "the name colour is 0, black: the name cannot be seen");
+    } else if (g_.nameColour % 32 == 0) {
+      Warning(colour_.span, "the name colour " + colour_.text +
+                                " is black, as 0 is (the game counts colours modulo 32): the "
+                                "name cannot be seen");
+    }
+  }
+
+  void StartWarning() {
     const CellCoord& s = g_.ballCell;
     const int16_t start[3] = {s.x, s.y, s.z};
     const std::string cell =
         "(" + std::to_string(s.x) + ", " + std::to_string(s.y) + ", " + std::to_string(s.z) + ")";
     const auto outside = std::find_if(start, start + 3, [](int16_t c) { return c < 0 || c > 5; });
     if (outside != start + 3) {
-      const Run& at = start_[outside - start];
-      Warning(at.line, at.column, "the start cell " + cell + " lies outside the room (0 to 5)");
-    } else if (g_.cellCodes[CellIndex(s.x, s.y, s.z)] >= 128) {
-      Warning(rowLines_[s.y * 6 + s.z], Column(CellPosition(s.x)),
+      Warning(start_[outside - start].span,
+              "the start cell " + cell + " lies outside the room (0 to 5)");
+    } else if (!IsEmpty(g_.cellCodes[CellIndex(s.x, s.y, s.z)])) {
+      Warning(places_.rows[RowLineIndex(s.y, s.z)].line, Column(CellPosition(s.x)),
               "the start cell " + cell + " holds a block");
     }
-    if (g_.ballRadius == 0) {
-      Warning(radius_.line, radius_.column, "the ball radius is 0");
-    } else if (g_.ballRadius >= 32) {
-      Warning(radius_.line, radius_.column,
-              "the ball radius " + std::to_string(g_.ballRadius) + " is a cell or more");
+  }
+
+  // A cell is 32 across; a ball bounces off a block or a wall when it comes
+  // within its radius of the face between them, and touches only the cells
+  // next to its own.
+  void RadiusWarning() {
+    const int r = g_.ballRadius;
+    const std::string radius = "the ball radius " + std::to_string(r);
+    if (r == 0) {
+      Warning(radius_.span,
+              "the ball radius is 0: nothing bounces the ball, and it leaves the room at the "
+              "first wall it reaches");
+    } else if (r == kCellSize / 2) {
+      Warning(radius_.span, radius +
+                                " fills a cell: the ball hits the blocks on both sides of a gap "
+                                "unless it runs exactly down its middle");
+    } else if (r > kCellSize / 2 && r < kCellSize) {
+      Warning(radius_.span, radius +
+                                " is more than half a cell: the ball cannot pass between two "
+                                "blocks without hitting one");
+    } else if (r >= kCellSize) {
+      Warning(radius_.span, radius +
+                                " is a cell or more: the ball reaches past the cells next to "
+                                "its own, which the game never tests");
     }
-    if (g_.bounceFactor < 0) {
-      Warning(bounce_.line, bounce_.column, "the bounce factor " + bounce_.text + " is negative");
+  }
+
+  // A bounce puts the ball back where it stood and multiplies its velocity
+  // by the factor.
+  void BounceWarning() {
+    const std::string factor = "the bounce factor " + bounce_.text;
+    if (g_.bounceFactor > 1) {
+      Warning(bounce_.span, factor +
+                                " is above 1: the ball gains speed at every bounce until it "
+                                "flies out through a wall");
+    } else if (g_.bounceFactor == 0) {
+      Warning(bounce_.span, "the bounce factor is 0: every bounce stops the ball dead");
+    } else if (g_.bounceFactor < 0) {
+      Warning(bounce_.span, factor +
+                                " is below 0: every bounce sends the ball back into what it "
+                                "hit, and it clings there");
     }
-    if (g_.blocksLeft == 0) {
-      Warning(rowLines_[5], 0, "the room has no blocks: it is cleared at once");
+  }
+
+  // A push adds the push strength / 2000 to the velocity, every step.
+  void PushWarning() {
+    if (g_.pushStrength == 0) {
+      Warning(push_.span, "the push strength is 0: no push can move the ball");
+    } else if (g_.pushStrength < 0) {
+      Warning(push_.span, "the push strength " + push_.text +
+                              " is below 0: every push moves the ball the other way");
     }
   }
 
@@ -331,9 +436,8 @@ class Reader {
   bool ok_ = true;
   bool slid_ = false;
   bool reportedEnd_ = false;
-  // Where the values of the warnings stand.
-  Run colour_, start_[3], radius_, bounce_;
-  std::array<int, 36> rowLines_{};  // the row line of block y, row z at y * 6 + z
+  Run colour_, start_[3], radius_, bounce_, push_;
+  RoomFilePlaces places_;
 };
 
 struct Pass {
@@ -341,26 +445,79 @@ struct Pass {
   bool slid = false;
 };
 
-Pass ReadPass(GameState& g, TextInput& in, RoomFileReport* report, HeaderLines lines) {
-  Reader reader(g, in, report, lines);
+Pass ReadPass(GameState& g, TextInput& in, RoomFileReport* report, const PassOptions& options) {
+  in.InsertEmptyLineBefore(options.emptyLineBefore);
+  Reader reader(g, in, report, options.lines);
   const bool ok = reader.Read();
+  if (options.places) *options.places = reader.Places();
   return {ok, reader.Slid()};
 }
 
-using PassFunction = std::function<Pass(GameState&, RoomFileReport*, HeaderLines)>;
+using PassFunction = std::function<Pass(GameState&, RoomFileReport*, const PassOptions&)>;
+
+// A pass for the report alone, with the header numbers held to their
+// lines. False when the file could not be read.
+bool HeldPass(const PassFunction& pass, int emptyLineBefore, RoomFileReport& report) {
+  auto scratch = std::make_unique<GameState>();
+  pass(*scratch, &report, {HeaderLines::kHeld, emptyLineBefore, nullptr});
+  return !report.unreadable;
+}
+
+// A missing line makes every line after it read as the one before it
+// should have been, which shows as errors from there on, often far from
+// the place. An empty line is put back before each line in turn: where
+// that leaves fewer errors than there are, and the fewest errors on the
+// other lines than the one put back (whose own errors say what the
+// missing line must hold), a line seems to be missing. That place comes
+// first in the report; where several places do as well, it names them
+// all.
+void NameMissingLine(RoomFileReport& report, const PassFunction& pass) {
+  RoomFileReport asItStands;
+  if (!HeldPass(pass, 0, asItStands)) return;
+  const int errors = asItStands.Count(Severity::kError);
+  int last = 0;  // a line put back after the last error changes nothing
+  for (const RoomDiagnostic& d : asItStands.diagnostics) {
+    if (d.severity == Severity::kError) last = std::max(last, d.line);
+  }
+  std::pair<int, int> best{errors, 0};  // errors on the other lines, on the one put back
+  int first = 0, through = 0;
+  for (int before = 1; before <= std::min(last, kRoomFileLines); ++before) {
+    RoomFileReport trial;
+    if (!HeldPass(pass, before, trial)) return;
+    std::pair<int, int> tally{0, 0};
+    for (const RoomDiagnostic& d : trial.diagnostics) {
+      if (d.severity == Severity::kError) ++(d.line == before ? tally.second : tally.first);
+    }
+    if (tally.first + tally.second >= errors) continue;
+    if (tally < best) {
+      best = tally;
+      first = through = before;
+    } else if (tally == best) {
+      through = before;
+    }
+  }
+  if (first == 0) return;
+  const std::string where = first == through ? "before line " + std::to_string(first)
+                                             : "between lines " + std::to_string(first - 1) +
+                                                   " and " + std::to_string(through);
+  report.diagnostics.insert(report.diagnostics.begin(),
+                            {first, 0, Severity::kError,
+                             "a line seems to be missing " + where +
+                                 ": the lines after it read as they would one line further down"});
+}
 
 // A file that does not read because a header number slid to a later line is
 // read again, for the report only, with the header numbers held to their
 // lines.
-bool ReadRoom(GameState& g, RoomFileReport* report, const PassFunction& pass) {
-  const Pass first = pass(g, report, HeaderLines::kFollowed);
+bool ReadRoom(GameState& g, RoomFileReport* report, RoomFilePlaces* places,
+              const PassFunction& pass) {
+  const Pass first = pass(g, report, {HeaderLines::kFollowed, 0, places});
   if (!report) return first.ok;
   if (!first.ok && first.slid && !report->unreadable) {
     RoomFileReport held;
-    auto scratch = std::make_unique<GameState>();
-    pass(*scratch, &held, HeaderLines::kHeld);
-    if (!held.unreadable) report->diagnostics = std::move(held.diagnostics);
+    if (HeldPass(pass, 0, held)) report->diagnostics = std::move(held.diagnostics);
   }
+  if (!first.ok && !report->unreadable) NameMissingLine(*report, pass);
   std::stable_sort(report->diagnostics.begin(), report->diagnostics.end(),
                    [](const RoomDiagnostic& a, const RoomDiagnostic& b) {
                      return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -386,41 +543,31 @@ Vec3 StartCellCentre(const CellCoord& cell) {
   return {CellCentre(cell.x), CellCentre(cell.y), CellCentre(cell.z)};
 }
 
-uint8_t CellCodeOf(char cell, char marker) {
-  uint8_t code = 0;
-  if (cell >= '1' && cell <= '9') code = static_cast<uint8_t>(192 + (cell - '0'));
-  if (cell >= 'A' && cell <= 'F') code = static_cast<uint8_t>(192 + 10 + (cell - 'A'));
-  if (marker == kItemMarker) code = static_cast<uint8_t>(code + kItemMarkerBit);
-  return code;
-}
-
-uint8_t GroupByteOf(int32_t group) {
-  const uint8_t v = static_cast<uint8_t>(group);
-  return v >= 4 && v <= 31 ? static_cast<uint8_t>(v * 8) : kNoGroupByte;
-}
-
-bool ReadRoomBytes(GameState& g, std::span<const uint8_t> bytes, RoomFileReport* report) {
-  return ReadRoom(g, report, [&](GameState& target, RoomFileReport* r, HeaderLines lines) {
-    TextInput in(bytes);
-    return ReadPass(target, in, r, lines);
-  });
+bool ReadRoomBytes(GameState& g, std::span<const uint8_t> bytes, RoomFileReport* report,
+                   RoomFilePlaces* places) {
+  return ReadRoom(g, report, places,
+                  [&](GameState& target, RoomFileReport* r, const PassOptions& options) {
+                    TextInput in(bytes);
+                    return ReadPass(target, in, r, options);
+                  });
 }
 
 bool ReadRoomFile(GameState& g, std::string_view name, RoomFileReport* report) {
-  return ReadRoom(g, report, [&](GameState& target, RoomFileReport* r, HeaderLines lines) {
-    DosFile file;
-    const IoStatus opened = file.Open(name, DosFile::Mode::kRead);
-    if (!opened.ok()) {
-      const bool notRegular = IsNotRegularFile(opened);
-      if (r) r->notRegularFile = notRegular;
-      Unreadable(r, 0, notRegular ? kNotRegularFile : "cannot be read: " + opened.detail);
-      return Pass{};
-    }
-    TextInput in(file);
-    const Pass pass = ReadPass(target, in, r, lines);
-    if (in.ReadFailed()) Unreadable(r, in.Line(), "read error");
-    return pass;
-  });
+  return ReadRoom(
+      g, report, nullptr, [&](GameState& target, RoomFileReport* r, const PassOptions& options) {
+        DosFile file;
+        const IoStatus opened = file.Open(name, DosFile::Mode::kRead);
+        if (!opened.ok()) {
+          const bool notRegular = IsNotRegularFile(opened);
+          if (r) r->notRegularFile = notRegular;
+          Unreadable(r, 0, notRegular ? kNotRegularFile : "cannot be read: " + opened.detail);
+          return Pass{};
+        }
+        TextInput in(file);
+        const Pass pass = ReadPass(target, in, r, options);
+        if (in.ReadFailed()) Unreadable(r, in.Line(), "read error");
+        return pass;
+      });
 }
 
 }  // namespace qrk

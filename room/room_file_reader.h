@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "math3d/vec3.h"
+#include "room/room_file_plan.h"
 
 namespace qrk {
 
@@ -41,17 +42,13 @@ struct RoomFileReport {
 // Reads a room into the room fields of g (they are written even when the
 // result is false). True when every read succeeded, every header number was
 // well formed and all 216 group numbers were valid. With a report, also
-// says what is wrong and what looks wrong.
+// says what is wrong and what looks wrong; with places, where each value
+// stood.
 bool ReadRoomFile(GameState& g, std::string_view name, RoomFileReport* report = nullptr);
-bool ReadRoomBytes(GameState& g, std::span<const uint8_t> bytes, RoomFileReport* report = nullptr);
+bool ReadRoomBytes(GameState& g, std::span<const uint8_t> bytes, RoomFileReport* report = nullptr,
+                   RoomFilePlaces* places = nullptr);
 
 // The centre of the start cell, where the ball starts.
 Vec3 StartCellCentre(const CellCoord& cell);
-
-// Cell character and item marker to cell code: "1"-"9", "A"-"F" are blocks
-// of kinds 1 to 15 (codes 193 to 207); an apostrophe adds 32.
-uint8_t CellCodeOf(char cell, char marker);
-// A group number's low 8 bits v to the group byte: 8 v for 4 <= v <= 31, else 128.
-uint8_t GroupByteOf(int32_t group);
 
 }  // namespace qrk

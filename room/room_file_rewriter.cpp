@@ -1,14 +1,13 @@
 #include "room/room_file_rewriter.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "room/cell_bytes.h"
 #include "room/game_state.h"
-#include "room/number_text.h"
 #include "room/room_file_fields.h"
 #include "room/room_file_reader.h"
 #include "room/room_record.h"
@@ -25,85 +24,21 @@ std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// Bytes begin to end of the text; line is the line number as the reader
-// counts it, and present is false for a line past the end of the file.
-struct Span {
-  size_t begin = 0, end = 0;
-  int line = 0;
-  bool present = false;
-};
-
-// Where the reader finds each value. The header numbers are taken where
-// the reader takes them, so a number that slid to a later line is found
-// there too.
-struct Layout {
-  Span name, colour, start[3], radius, bounce, push;
-  std::array<Span, 36> rows;  // block y, row z at y * 6 + z
-  std::array<Span, 6> walls;
-  int firstMissingLine = 0;  // the first line past the end of the file
-};
-
-class Locator {
- public:
-  explicit Locator(std::string_view text) : in_(Bytes(text)) {
-    TextInput count(Bytes(text));
-    while (!count.AtEnd()) count.SkipLine();
-    layout_.firstMissingLine = count.Line();
-  }
-
-  // Follows the reader's steps line by line.
-  Layout Locate() {
-    layout_.name = Line();
-    Number(layout_.colour);
-    in_.SkipLine();
-    in_.SkipLine();
-    for (Span& s : layout_.start) Number(s);
-    in_.SkipLine();
-    Number(layout_.radius);
-    in_.SkipLine();
-    Number(layout_.bounce);
-    in_.SkipLine();
-    in_.SkipLine();
-    Number(layout_.push);
-    for (int i = 0; i < 3; ++i) in_.SkipLine();
-    for (int y = 0; y < 6; ++y) {
-      for (int z = 5; z >= 0; --z) layout_.rows[y * 6 + z] = Line();
-      in_.SkipLine();
-    }
-    in_.SkipLine();
-    for (Span& w : layout_.walls) w = Line();
-    return layout_;
-  }
-
- private:
-  Span Line() {
-    Span s;
-    s.line = in_.Line();
-    s.present = !in_.AtEnd();
-    s.begin = in_.Offset();
-    in_.ReadLine();
-    s.end = in_.LineEndOffset();
-    return s;
-  }
-
-  void Number(Span& s) {
-    const std::string run = in_.ReadNumber();
-    s.begin = in_.NumberOffset();
-    s.end = s.begin + run.size();
-    s.line = in_.NumberLine();
-    s.present = !run.empty();
-  }
-
-  TextInput in_;
-  Layout layout_;
-};
+// The first line past the end of the text, where added lines begin.
+int FirstMissingLine(std::string_view text) {
+  TextInput count(Bytes(text));
+  while (!count.AtEnd()) count.SkipLine();
+  return count.Line();
+}
 
 // The text of each line of the file that changes, and the lines added past
 // its end; the rest is copied.
 class Rewriter {
  public:
-  Rewriter(std::string_view base, const GameState& was, const GameState& room)
-      : base_(base), was_(was), room_(room), layout_(Locator(base).Locate()) {
+  // places: where the reader found each value of base, which reads as was.
+  Rewriter(std::string_view base, const GameState& was, const RoomFilePlaces& places,
+           const GameState& room)
+      : base_(base), was_(was), places_(places), room_(room) {
     textEnd_ = std::min(base_.find(kEndOfFile), base_.size());
   }
 
@@ -118,7 +53,7 @@ class Rewriter {
 
  private:
   struct Change {
-    Span span;
+    TextSpan span;
     std::string text;
   };
 
@@ -127,12 +62,14 @@ class Rewriter {
     return false;
   }
 
-  void Replace(const Span& span, std::string text) { changes_.push_back({span, std::move(text)}); }
+  void Replace(const TextSpan& span, std::string text) {
+    changes_.push_back({span, std::move(text)});
+  }
 
   // A header number's run replaced by another. A run can end without a
   // blank after it only where the reader's 32 characters run out; a
   // shorter number put there must not join the characters that follow.
-  void ReplaceNumber(const Span& span, std::string text) {
+  void ReplaceNumber(const TextSpan& span, std::string text) {
     if (span.end<textEnd_&& static_cast<unsigned char>(base_[span.end])> ' ') text += ' ';
     Replace(span, std::move(text));
   }
@@ -144,26 +81,26 @@ class Rewriter {
       if (name.find_first_of(std::string_view("\r\n\x1A", 3)) != std::string_view::npos) {
         return Fail("the name holds a line end or an end-of-file character");
       }
-      Replace(layout_.name, std::string(name));
+      Replace(places_.name, std::string(name));
     }
     if (room_.nameColour != was_.nameColour) {
-      ReplaceNumber(layout_.colour, std::to_string(room_.nameColour));
+      ReplaceNumber(places_.colour, std::to_string(room_.nameColour));
     }
     const int16_t start[3] = {room_.ballCell.x, room_.ballCell.y, room_.ballCell.z};
     const int16_t wasStart[3] = {was_.ballCell.x, was_.ballCell.y, was_.ballCell.z};
     for (int axis = 0; axis < 3; ++axis) {
       if (start[axis] != wasStart[axis]) {
-        ReplaceNumber(layout_.start[axis], std::to_string(start[axis]));
+        ReplaceNumber(places_.start[axis], std::to_string(start[axis]));
       }
     }
     if (room_.ballRadius != was_.ballRadius) {
-      ReplaceNumber(layout_.radius, std::to_string(room_.ballRadius));
+      ReplaceNumber(places_.radius, std::to_string(room_.ballRadius));
     }
-    return Real(layout_.bounce, was_.bounceFactor, room_.bounceFactor, "bounce factor") &&
-           Real(layout_.push, was_.pushStrength, room_.pushStrength, "push strength");
+    return Real(places_.bounce, was_.bounceFactor, room_.bounceFactor, "bounce factor") &&
+           Real(places_.push, was_.pushStrength, room_.pushStrength, "push strength");
   }
 
-  bool Real(const Span& span, float was, float now, const char* what) {
+  bool Real(const TextSpan& span, float was, float now, const char* what) {
     // Compared as stored: -0 is not 0, and the file must say which.
     if (std::memcmp(&was, &now, sizeof now) == 0) return true;
     std::string text;
@@ -173,7 +110,7 @@ class Rewriter {
   }
 
   // The line's characters, to change in place.
-  std::string LineText(const Span& span) const {
+  std::string LineText(const TextSpan& span) const {
     return std::string(base_.substr(span.begin, span.end - span.begin));
   }
 
@@ -190,7 +127,7 @@ class Rewriter {
   bool Cells() {
     for (int y = 0; y < 6; ++y) {
       for (int z = 5; z >= 0; --z) {
-        const Span& span = layout_.rows[y * 6 + z];
+        const TextSpan& span = places_.rows[RowLineIndex(y, z)];
         std::string line = LineText(span);
         bool changed = false;
         for (int x = 0; x < 6; ++x) {
@@ -200,11 +137,11 @@ class Rewriter {
           if (!CellText(code, cell, marker))
             return Fail("cell " + CellName(x, y, z) + " cannot be written");
           // The cell character and the marker each only where they change.
-          if ((code & ~kItemMarkerBit) != (wasCode & ~kItemMarkerBit)) {
+          if ((code & ~kCarriesItemBit) != (wasCode & ~kCarriesItemBit)) {
             Put(line, CellPosition(x), std::string_view(&cell, 1), Blank);
             changed = true;
           }
-          if ((code & kItemMarkerBit) != (wasCode & kItemMarkerBit)) {
+          if ((code & kCarriesItemBit) != (wasCode & kCarriesItemBit)) {
             Put(line, MarkerPosition(x), std::string_view(&marker, 1), Blank);
             changed = true;
           }
@@ -214,7 +151,7 @@ class Rewriter {
               return Fail("cell " + CellName(x, y, z) + " has a group that cannot be written");
             }
             // Group 16 reads as "00" too; a block says it as 16.
-            if (group == "00" && code >= 192) group = "16";
+            if (group == "00" && IsBlock(code)) group = "16";
             Put(line, GroupPosition(x), group, Blank);
             changed = true;
           }
@@ -227,7 +164,7 @@ class Rewriter {
 
   bool Walls() {
     for (int row = 0; row < 6; ++row) {
-      const Span& span = layout_.walls[row];
+      const TextSpan& span = places_.walls[row];
       std::string line = LineText(span);
       bool changed = false;
       for (int wall = 0; wall < 6; ++wall) {
@@ -274,7 +211,7 @@ class Rewriter {
     if (!past.empty()) {
       const std::string_view end = LineEnd();
       if (textEnd_ > 0 && base_[textEnd_ - 1] != '\r' && base_[textEnd_ - 1] != '\n') out += end;
-      int line = layout_.firstMissingLine;
+      int line = FirstMissingLine(base_);
       for (const Change& c : past) {
         for (; line < c.span.line; ++line) out += end;
         out += c.text;
@@ -288,8 +225,8 @@ class Rewriter {
 
   std::string_view base_;
   const GameState& was_;
+  const RoomFilePlaces& places_;
   const GameState& room_;
-  Layout layout_;
   size_t textEnd_ = 0;
   std::vector<Change> changes_;
   std::string problem_;
@@ -300,11 +237,12 @@ class Rewriter {
 bool RewriteRoomText(std::string_view base, const GameState& room, std::string& text,
                      std::string& problem) {
   auto was = std::make_unique<GameState>();
-  if (!ReadRoomBytes(*was, Bytes(base))) {
+  RoomFilePlaces places;
+  if (!ReadRoomBytes(*was, Bytes(base), nullptr, &places)) {
     problem = "the file does not read as a room";
     return false;
   }
-  return Rewriter(base, *was, room).Rewrite(text, problem);
+  return Rewriter(base, *was, places, room).Rewrite(text, problem);
 }
 
 bool NewRoomText(const GameState& room, std::string& text, std::string& problem) {

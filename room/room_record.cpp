@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "room/cell_bytes.h"
 #include "room/float_bits.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
@@ -74,7 +75,7 @@ void LoadRoomRecord(const RoomRecord& r, GameState& g) {
   grid(L::kCellGroups, g.cellGroups);
   grid(L::kWallMarks, g.wallMarks);
   g.blocksLeft = static_cast<uint16_t>(
-      std::count_if(g.cellCodes.begin(), g.cellCodes.end(), [](uint8_t c) { return c >= 128; }));
+      std::count_if(g.cellCodes.begin(), g.cellCodes.end(), [](uint8_t c) { return !IsEmpty(c); }));
 }
 
 }  // namespace qrk

@@ -15,7 +15,13 @@ TextInput::TextInput(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
 TextInput::TextInput(DosFile& file) : file_(&file), buffer_(kChunk) {}
 
-int TextInput::Peek() {
+bool TextInput::AtInsertedLine() {
+  return line_ == insertBefore_ && column_ == 1 && PeekByte() >= 0;
+}
+
+int TextInput::Peek() { return AtInsertedLine() ? '\n' : PeekByte(); }
+
+int TextInput::PeekByte() {
   if (ended_) return -1;
   if (pos_ == bytes_.size()) {
     size_t got = 0;
@@ -35,12 +41,17 @@ int TextInput::Peek() {
 }
 
 void TextInput::Advance() {
-  const int c = Peek();
+  if (AtInsertedLine()) {
+    insertBefore_ = 0;
+    ++line_;
+    return;
+  }
+  const int c = PeekByte();
   if (c < 0) return;
   ++pos_;
   ++offset_;
   if (c == '\r' || c == '\n') {
-    if (c == '\r' && Peek() == '\n') {
+    if (c == '\r' && PeekByte() == '\n') {
       ++pos_;
       ++offset_;
     }

@@ -35,6 +35,10 @@ class TextInput {
 
   bool AtEnd();
   bool ReadFailed() const { return failed_; }
+  // Reads as if an empty line stood before the given line of the text, to
+  // try where a line may be missing. The lines from there on count one
+  // more; the byte offsets stay those of the text.
+  void InsertEmptyLineBefore(int line) { insertBefore_ = line; }
   // Where the next character is, counted from 1.
   int Line() const { return line_; }
   int Column() const { return column_; }
@@ -49,7 +53,9 @@ class TextInput {
   size_t LineEndOffset() const { return lineEndOffset_; }
 
  private:
-  int Peek();  // -1 at the end
+  int Peek();      // -1 at the end
+  int PeekByte();  // the same, without the inserted line
+  bool AtInsertedLine();
   void Advance();
 
   DosFile* file_ = nullptr;
@@ -65,6 +71,7 @@ class TextInput {
   size_t offset_ = 0;
   size_t numberOffset_ = 0;
   size_t lineEndOffset_ = 0;
+  int insertBefore_ = 0;
 };
 
 }  // namespace qrk

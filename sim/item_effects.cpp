@@ -13,8 +13,8 @@ namespace qrk {
 
 namespace {
 
-constexpr uint8_t kFillCode = 193;   // a kind-1 block
-constexpr uint8_t kFillGroup = 104;  // group 13
+constexpr uint8_t kFillCode = BlockCode(kPlainKind);
+constexpr uint8_t kFillGroup = GroupByte(13);
 constexpr float kElasticFactor = 1.0f;
 constexpr float kStickyFactor = 0.00001f;
 
@@ -110,7 +110,8 @@ void PlaceRandomItem(GameState& g, Machine& machine) {
   if (!c) return;
   const int i = CellIndex(c->x, c->y, c->z);
   g.cellCodes[i] = kOccupiedBit;
-  g.cellGroups[i] = static_cast<uint8_t>((machine.Random(28) + 4) * 8);
+  constexpr int kGroups = kLastGroup - kFirstGroup + 1;
+  g.cellGroups[i] = GroupByte(static_cast<int>(machine.Random(kGroups)) + kFirstGroup);
 }
 
 void TeleportBall(GameState& g) {
@@ -120,7 +121,7 @@ void TeleportBall(GameState& g) {
 }
 
 void ApplyItemEffect(GameState& g, Machine& machine, int x, int y, int z) {
-  const int group = GroupAt(g, x, y, z) / 8;
+  const int group = GroupOf(GroupAt(g, x, y, z));
   for (const TimerItem& item : kTimerItems) {
     if (item.group == group) {
       g.*item.timer = item.ticks;

@@ -1,6 +1,7 @@
 #include "sim/tick_cells.h"
 
 #include "sim/cell_codes.h"
+#include "sim/touch_cell.h"
 
 namespace qrk {
 
@@ -10,13 +11,17 @@ namespace {
 constexpr int kNeighbours[6][3] = {{0, 0, -1}, {0, 1, 0},  {0, 0, 1},
                                    {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
 
-constexpr int kKindRegrowing = 14;
-
 bool IsRoaming(const GameState& g, uint8_t code) {
   return (code & static_cast<uint8_t>(~kCarriesItemBit)) == g.moverCode;
 }
-bool IsBrokenRegrowing(uint8_t code) { return (code & 143) == kKindRegrowing; }
-bool IsBreeding(uint8_t code) { return (code & 207) == 207; }
+bool IsBrokenRegrowing(uint8_t code) {
+  return (code & (kOccupiedBit | kKindBits)) == kRegrowingKind;
+}
+// Broken or not: one broken and grown back again looks as it did.
+bool IsRegrowing(uint8_t code) { return Kind(code) == kRegrowingKind; }
+bool IsBreeding(uint8_t code) {
+  return (code & (kBlockBase | kKindBits)) == BlockCode(kBreedingKind);
+}
 
 void Roam(GameState& g, Machine& machine, int x, int y, int z) {
   const auto to = FindFreeNeighbour(g, machine, x, y, z);
@@ -31,8 +36,8 @@ void Roam(GameState& g, Machine& machine, int x, int y, int z) {
 void Breed(GameState& g, Machine& machine, int x, int y, int z) {
   const auto to = FindFreeNeighbour(g, machine, x, y, z);
   if (!to) return;
-  // A kind-1 block with the breeder's upper bits (an item too, if it has one).
-  CodeAt(g, to->x, to->y, to->z) = CodeAt(g, x, y, z) & 241;
+  // A plain block with the breeder's upper bits (an item too, if it has one).
+  CodeAt(g, to->x, to->y, to->z) = (CodeAt(g, x, y, z) & ~kKindBits) | kPlainKind;
   GroupAt(g, to->x, to->y, to->z) = GroupAt(g, x, y, z);
   CountBlockAdded(g);
 }
@@ -40,7 +45,7 @@ void Breed(GameState& g, Machine& machine, int x, int y, int z) {
 }  // namespace
 
 bool IsFreeCell(const GameState& g, int x, int y, int z) {
-  return InRoom(x, y, z) && g.cellCodes[CellIndex(x, y, z)] < 192;
+  return InRoom(x, y, z) && !IsBlock(g.cellCodes[CellIndex(x, y, z)]);
 }
 
 std::optional<CellCoord> FindFreeNeighbour(GameState& g, Machine& machine, int x, int y, int z) {
@@ -54,6 +59,16 @@ std::optional<CellCoord> FindFreeNeighbour(GameState& g, Machine& machine, int x
     }
   }
   return std::nullopt;
+}
+
+bool CellsChangeWithTime(const GameState& g) {
+  for (const uint8_t code : g.cellCodes) {
+    if (IsRoaming(g, code) || IsRoaming(g, code ^ kPhaseBit) || IsRegrowing(code) ||
+        IsBreeding(code) || IsBlinking(code)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void TickCells(GameState& g, Machine& machine) {

@@ -11,6 +11,11 @@ namespace qrk {
 
 void TickCells(GameState& g, Machine& machine);
 
+// A cell that the ticks move, grow back or breed from, or one that the
+// ball meets differently as the ticks go by (a blinking block): while any
+// is in the room, time alone can change the game.
+bool CellsChangeWithTime(const GameState& g);
+
 // A face neighbour of (x, y, z) that IsFreeCell, tried from a random start
 // in a fixed order; none when all six are taken.
 std::optional<CellCoord> FindFreeNeighbour(GameState& g, Machine& machine, int x, int y, int z);

@@ -88,6 +88,18 @@ void RestoreBounceAtEnd(GameState& g, int32_t& timer) {
 
 }  // namespace
 
+bool EffectsRunning(const GameState& g) {
+  const int32_t timers[] = {g.hideBlocksTimer, g.hideBallTimer,    g.zoomTimer,      g.spinXTimer,
+                            g.spinYTimer,      g.spinZTimer,       g.shrinkTimer,    g.growTimer,
+                            g.openWallsTimer,  g.closedWallsTimer, g.elasticTimer,   g.stickyTimer,
+                            g.fastTimer,       g.slowTimer,        g.clockStopTimer, g.pierceTimer,
+                            g.reverseTimer,    g.revealTimer};
+  for (int32_t timer : timers) {
+    if (timer != 0) return true;
+  }
+  return false;
+}
+
 void TickEffects(GameState& g) {
   CountDown(g.hideBlocksTimer);
   CountDown(g.hideBallTimer);

@@ -12,4 +12,8 @@ inline constexpr int kLargestGrownRadius = 16;
 
 void TickEffects(GameState& g);
 
+// An effect timer still counting, or the view still zooming back: the ticks
+// are not done changing the game.
+bool EffectsRunning(const GameState& g);
+
 }  // namespace qrk

@@ -10,8 +10,6 @@ namespace qrk {
 
 namespace {
 
-constexpr int kBlinkingKind = 12;
-
 void RunArmedBreaks(GameState& g, int x, int y, int z) {
   if (g.breakConnected) FloodBreak(g, x, y, z);
   if (g.breakSameGroup) GroupBreak(g, x, y, z);
@@ -24,7 +22,7 @@ bool HitBlock(GameState& g, Machine& machine, int x, int y, int z) {
   const bool dent = IsTough(kind);
   if (dent) {
     --code;  // a tough block: one kind less
-  } else if (kind == kBlinkingKind && g.tickCount % 20 >= 10) {
+  } else if (IsBlinking(code) && g.tickCount % 20 >= 10) {
     return false;  // the blinking block is away: the ball passes untouched
   } else {
     BreakBlock(g, x, y, z);
@@ -54,6 +52,8 @@ void TakeItem(GameState& g, Machine& machine, int x, int y, int z) {
 }
 
 }  // namespace
+
+bool IsBlinking(uint8_t code) { return IsBlock(code) && Kind(code) == kBlinkingKind; }
 
 bool TouchCell(GameState& g, Machine& machine, int x, int y, int z) {
   if (!InRoom(x, y, z)) return false;

@@ -10,4 +10,8 @@ namespace qrk {
 // blockHitThisStep and runs the armed breaks after a dent or break.
 bool TouchCell(GameState& g, Machine& machine, int x, int y, int z);
 
+// A blinking block, away for half of every 20 ticks: the ball then passes
+// through it untouched.
+bool IsBlinking(uint8_t code);
+
 }  // namespace qrk

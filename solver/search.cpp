@@ -50,8 +50,7 @@ int HitsLeft(const GameState& g) {
   int hits = 0;
   for (uint8_t code : g.cellCodes) {
     if (!IsBlock(code)) continue;
-    const int k = Kind(code);
-    hits += IsTough(k) ? k : 1;
+    hits += HitsToBreak(Kind(code));
   }
   return hits;
 }

@@ -53,11 +53,18 @@
     return base.includes('.') ? base : base + '.txt';
   }
 
-  // A path served beside the page; nothing is fetched from elsewhere.
+  // A path served beside the page; nothing is fetched from elsewhere, not
+  // even through a redirect (a same-origin fetch fails at one that leaves
+  // the page's origin, before anything is asked of the other).
   async function fetchBeside(path) {
     const url = new URL(path, location.href);
     if (url.origin !== location.origin) throw new Error(path + ' is not beside the page');
-    const response = await fetch(url);
+    let response;
+    try {
+      response = await fetch(url, {mode: 'same-origin'});
+    } catch (e) {
+      throw new Error(path + ' cannot be fetched from beside the page');
+    }
     if (!response.ok) throw new Error(path + ': ' + response.status + ' ' + response.statusText);
     return new Uint8Array(await response.arrayBuffer());
   }
@@ -99,10 +106,12 @@
         showProblems(check.out.concat(check.err).join('\n'));
         return;
       }
+      // A room with warnings plays; what check says of it stays beside the results.
+      if (check.out.length > 1) showProblems(check.out.join('\n'));
       playing = {name: file, bytes};
       const switches = [];
-      if ($('me').checked) switches.push('-me');
-      if ($('ns').checked) switches.push('-ns');
+      if ($('me').checked) switches.push('me=1');
+      if ($('ns').checked) switches.push('ns=1');
       await play(file, switches);
     } catch (e) {
       showProblems(e.message);
@@ -115,7 +124,11 @@
     }
   }
 
+  // Where the program leaves what a run wrote (page_main.cpp).
   const kOut = {state: '/out/state.json', frame: '/out/last.png', recording: '/out/recording.script'};
+  // The address's own parameters; the program takes the others that it
+  // knows, as NAME=VALUE (seed=N, fast=1), the switches as their boxes say.
+  const kPageParameters = new Set(['room', 'script', 'me', 'ns']);
 
   // The room played, live or by the script of the address, and then what
   // the run left.
@@ -134,22 +147,14 @@
       const scriptPath = query.get('script');
       const script = safeName(scriptPath, 'script.txt');
       program.FS.writeFile(script, await fetchBeside(scriptPath));
-      words.push('play');
-      if (fast) words.push('--fast');
-      words.push(room, '--script', script);
-      if (query.has('from')) {
-        // Only a number, as seed.
-        if (!/^[0-9]+$/.test(query.get('from'))) throw new Error('from must be a whole number');
-        words.push('--from', query.get('from'));
-      }
+      words.push('play', room, script);
     }
-    // A run at real speed can be taken over or branched: it is recorded.
-    if (!fast) words.push('--record', kOut.recording);
-    words.push('--state', kOut.state, '--png', kOut.frame);
-    if (query.has('seed')) {
-      // Only a number: a word of the address must not become another option.
-      if (!/^[0-9]+$/.test(query.get('seed'))) throw new Error('seed must be a whole number');
-      words.push('--seed', query.get('seed'));
+    // A seed is a number, said plainly before the run.
+    if (query.has('seed') && !/^[0-9]+$/.test(query.get('seed'))) {
+      throw new Error('seed must be a whole number');
+    }
+    for (const [name, value] of query) {
+      if (!kPageParameters.has(name)) words.push(name + '=' + value);
     }
     const result = await run(words.concat(switches));
     if (result.err.length) showProblems(result.err.join('\n'));

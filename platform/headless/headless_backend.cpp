@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/close_request.h"
 
@@ -15,11 +16,13 @@ bool EarlierFrame(const ScriptEvent& a, const ScriptEvent& b) { return a.frame <
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {
-  for (ScriptEvent& e : options_.events) {
+  // The input stays where it is, the rest taken out of it: a long script
+  // is held once.
+  input_ = std::move(options_.events);
+  std::erase_if(input_, [&](ScriptEvent& e) {
     switch (e.kind) {
       case ScriptEventKind::kInput:
-        input_.push_back(std::move(e));
-        break;
+        return false;
       case ScriptEventKind::kShot:
         shots_.push_back(std::move(e));
         break;
@@ -30,8 +33,8 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(o
         run_.stopFrame = std::min(run_.stopFrame, e.frame);
         break;
     }
-  }
-  options_.events.clear();
+    return true;
+  });
 }
 
 void HeadlessBackend::ErrorLine(std::string_view line) {
@@ -205,18 +208,23 @@ bool HeadlessBackend::ScriptAhead() const {
 void HeadlessBackend::StopHere() { run_.stopFrame = std::min(run_.stopFrame, run_.pages); }
 
 std::vector<ScriptEvent> HeadlessBackend::Consumed(bool stopped) const {
-  std::vector<ScriptEvent> script(input_.begin(),
-                                  input_.begin() + static_cast<std::ptrdiff_t>(run_.nextInput));
-  for (const ScriptEvent& e : frameTimes_) {
-    if (e.frame <= run_.pages) script.push_back(e);
-  }
+  // Merged in frame order (the input first within a frame, then its frame
+  // time, then a stop) into room made once: a long script is not held twice
+  // more.
+  const auto input = input_.begin() + static_cast<std::ptrdiff_t>(run_.nextInput);
+  const auto timed =
+      std::partition_point(frameTimes_.begin(), frameTimes_.end(),
+                           [&](const ScriptEvent& e) { return e.frame <= run_.pages; });
+  std::vector<ScriptEvent> script;
+  script.reserve(run_.nextInput + static_cast<size_t>(timed - frameTimes_.begin()) + 1);
+  std::merge(input_.begin(), input, frameTimes_.begin(), timed, std::back_inserter(script),
+             EarlierFrame);
   if (stopped || run_.stopFrame <= run_.pages) {
     ScriptEvent stop;
     stop.frame = std::min(run_.stopFrame, run_.pages);
     stop.kind = ScriptEventKind::kStop;
-    script.push_back(stop);
+    script.insert(std::upper_bound(script.begin(), script.end(), stop, EarlierFrame), stop);
   }
-  std::stable_sort(script.begin(), script.end(), EarlierFrame);
   return script;
 }
 

@@ -52,6 +52,9 @@ struct HeadlessOptions {
   // every page, as a window draws them.
   std::vector<int64_t> drawPages;
   bool drawEveryPage = false;
+  // The sprite archive the play-test loads, as qroomkit loads its own from
+  // the current directory.
+  std::string spriteArchive = "sprites.csp";
 };
 
 // A picture as shown: video memory and the DAC it is seen through.

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/control_characters.h"
+
 namespace qrk {
 
 namespace {
@@ -68,7 +70,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+std::string Quoted(std::string_view word) { return "'" + ShowControlCharacters(word) + "'"; }
 
 bool IsPrintable(uint8_t c) { return c >= '!' && c <= '~'; }
 
@@ -193,6 +195,11 @@ std::string RestOfLine(std::string_view line, std::string_view word) {
 
 }  // namespace
 
+const std::string& ShotFile::Name() const {
+  static const std::string kNone;
+  return name_ ? *name_ : kNone;
+}
+
 std::optional<BiosKey> NamedKey(std::string_view name) {
   for (const KeyNameEntry& k : kKeyNames) {
     if (EqualsIgnoringCase(name, k.name)) return k.key;
@@ -225,7 +232,7 @@ std::string ScriptLine(const ScriptEvent& e) {
   const std::string frame = std::to_string(e.frame) + " ";
   switch (e.kind) {
     case ScriptEventKind::kShot:
-      return frame + "shot " + e.file;
+      return frame + "shot " + e.file.Name();
     case ScriptEventKind::kFrameTime:
       return frame + "frame-time " + std::to_string(e.hundredths);
     case ScriptEventKind::kStop:
@@ -252,6 +259,8 @@ std::string ScriptLine(const ScriptEvent& e) {
 
 PlayScript ParsePlayScript(std::string_view text) {
   PlayScript script;
+  // Room for a line each, so that a long script takes its events' room once.
+  script.events.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   int lineNumber = 0;
   size_t start = 0;
   auto fail = [&](std::string error) {
@@ -289,6 +298,15 @@ PlayScript ParsePlayScript(std::string_view text) {
     script.events.push_back(std::move(event));
   }
   return script;
+}
+
+IoStatus ReadPlayScriptFile(std::string_view name, PlayScript& script) {
+  std::vector<uint8_t> bytes;
+  const IoStatus status = ReadInputFile(name, kLargestScript, bytes);
+  script = status.ok() ? ParsePlayScript(std::string_view(
+                             reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+                       : PlayScript{};
+  return status;
 }
 
 std::optional<int32_t> ParseClock(std::string_view text) {

@@ -24,12 +24,14 @@
 // given, frame by frame, with the options that shape the run.
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/dos_file.h"
 #include "platform/input_event.h"
 #include "platform/keyboard_buffer.h"
 
@@ -37,11 +39,34 @@ namespace qrk {
 
 enum class ScriptEventKind : uint8_t { kInput, kShot, kFrameTime, kStop };
 
+// The file of a shot, held apart from its event, so that the many events
+// without one (most of a long script's) stay small.
+class ShotFile {
+ public:
+  // Made from a name, and read as one, without a word: it is that name.
+  ShotFile() = default;
+  ShotFile(std::string name)
+      : name_(name.empty() ? nullptr : std::make_unique<std::string>(std::move(name))) {}
+  ShotFile(const char* name) : ShotFile(std::string(name)) {}
+  ShotFile(const ShotFile& other) : ShotFile(other.Name()) {}
+  ShotFile& operator=(const ShotFile& other) { return *this = ShotFile(other); }
+  ShotFile(ShotFile&&) noexcept = default;
+  ShotFile& operator=(ShotFile&&) noexcept = default;
+
+  const std::string& Name() const;
+  operator const std::string&() const { return Name(); }
+  bool empty() const { return !name_; }
+  bool operator==(const ShotFile& other) const { return Name() == other.Name(); }
+
+ private:
+  std::unique_ptr<std::string> name_;
+};
+
 struct ScriptEvent {
   int64_t frame = 0;
   ScriptEventKind kind = ScriptEventKind::kInput;
   InputEvent input{};      // kInput
-  std::string file{};      // kShot
+  ShotFile file{};         // kShot
   int32_t hundredths = 0;  // kFrameTime
   int line = 0;            // where it was written
   bool operator==(const ScriptEvent&) const = default;
@@ -66,6 +91,17 @@ struct PlayScript {
 };
 
 PlayScript ParsePlayScript(std::string_view text);
+
+// The most a script file may hold, 64 MiB: an hour's recording with input
+// at every frame is some 4 MB.
+inline constexpr size_t kLargestScript = size_t{64} << 20;
+
+// A script file read and parsed: a regular file, or a pipe or a FIFO (its
+// writer waited for, as any reader of one waits) read to its end. Anything
+// else (a device such as /dev/zero, a directory, a socket) is refused at
+// once with kNotRegularFile, more than kLargestScript bytes with a disk
+// read error; script is then empty.
+IoStatus ReadPlayScriptFile(std::string_view name, PlayScript& script);
 
 // The line of a script that reads back as the event; empty for a key that
 // has no name in scripts (no backend delivers one).

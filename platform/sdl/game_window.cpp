@@ -1,5 +1,6 @@
 #include "platform/sdl/game_window.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/sdl/software_renderer.h"
@@ -91,6 +92,9 @@ bool GameWindow::OpenSurface() {
 }
 
 void GameWindow::Close() {
+  if (sharp_) SDL_DestroyTexture(sharp_);
+  sharp_ = nullptr;
+  sharpSize_ = {0, 0};
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -142,14 +146,43 @@ void GameWindow::PresentThroughRenderer(RowSpan rows) {
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const Rect fit = FitPicture(width, height);
   const SDL_Rect target{fit.x, fit.y, fit.w, fit.h};
+  // As the surface's scaler does, each screen pixel takes the same share of
+  // the window: scaled up by whole pixels, then smoothly down to the size.
+  SDL_Texture* sharp = SharpTexture(fit);
+  if (sharp && SDL_SetRenderTarget(renderer_, sharp) == 0) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+  } else {
+    sharp = texture_;
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderCopy(renderer_, sharp, nullptr, &target);
   // Vertical sync paces the frames where the driver has it; sleeping
   // through most of a refresh first keeps a fast machine from spinning,
   // and still leaves the present to meet the next retrace.
   WaitUntilPresentDue(vsync_ ? framePeriodMicros_ * 3 / 4 : framePeriodMicros_);
   SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* GameWindow::SharpTexture(const Rect& fit) {
+  const Size size{kScreenWidth * std::max(1, (fit.w + kScreenWidth - 1) / kScreenWidth),
+                  kScreenHeight * std::max(1, (fit.h + kScreenHeight - 1) / kScreenHeight)};
+  const bool whole = fit.w % kScreenWidth == 0 && fit.h % kScreenHeight == 0;
+  if (whole || fit.w < kScreenWidth || fit.h < kScreenHeight ||
+      !SDL_RenderTargetSupported(renderer_)) {
+    return nullptr;
+  }
+  if (sharp_ && sharpSize_.w == size.w && sharpSize_.h == size.h) return sharp_;
+  if (sharp_) SDL_DestroyTexture(sharp_);
+  sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.w,
+                             size.h);
+  sharpSize_ = size;
+  if (sharp_ && SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear) != 0) {
+    SDL_DestroyTexture(sharp_);
+    sharp_ = nullptr;
+  }
+  return sharp_;
 }
 
 void GameWindow::PresentThroughSurface(RowSpan rows, bool whole) {

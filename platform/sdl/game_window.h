@@ -52,6 +52,7 @@ class GameWindow {
   bool OpenSurface();
   void Present(RowSpan rows, bool whole);
   void PresentThroughRenderer(RowSpan rows);
+  SDL_Texture* SharpTexture(const Rect& fit);
   void PresentThroughSurface(RowSpan rows, bool whole);
   void WaitUntilPresentDue(int64_t periodMicros);
   int64_t Micros() const;
@@ -59,6 +60,11 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // The picture at a whole multiple of its size, no smaller than the
+  // window's, to be scaled down into it smoothly; none while the window is
+  // a whole multiple itself, or where the renderer cannot draw into one.
+  SDL_Texture* sharp_ = nullptr;
+  Size sharpSize_{0, 0};
   bool vsync_ = false;
   PictureScaler scaler_;
   Size surfaceSize_{0, 0};  // of the surface last drawn into

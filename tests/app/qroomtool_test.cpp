@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "app/room_file_name.h"
+#include "room/room_file_name.h"
 #include "tests/app/app_fixture.h"
 
 namespace qrk {
@@ -39,7 +39,8 @@ TEST(QroomtoolCheck, PrintsEveryFindingAndExitsByTheWorstFile) {
   EXPECT_EQ(r.OutLines(), (std::vector<std::string>{
                               "good.txt: ok, 4 blocks",
                               "warn.txt: ok, 4 blocks, 2 warnings",
-                              "warn.txt:6:1: warning: the bounce factor -0.5 is negative",
+                              "warn.txt:6:1: warning: the bounce factor -0.5 is below 0: every "
+                              "bounce sends the ball back into what it hit, and it clings there",
                               "warn.txt:11:3: warning: the start cell (0, 0, 5) holds a block",
                               "nameless.: ok, 4 blocks",
                           }));
@@ -59,6 +60,46 @@ TEST(QroomtoolCheck, PrintsEveryFindingAndExitsByTheWorstFile) {
   ASSERT_FALSE(r.OutLines().empty());
   EXPECT_EQ(r.OutLines()[0].rfind("missing.txt: cannot be read: ", 0), 0u) << r.out;
   EXPECT_EQ(Tool(dir, {"check"}).exitStatus, 2);
+}
+
+// A shipped room with a line taken out, and with values that read but
+// cannot play: check names where the line is missing and each value, by
+// line and column. qroomkit, on the same reader, says what it always said.
+TEST(QroomtoolCheck, NamesAMissingLineAndValuesThatCannotPlay) {
+  test::TempDir dir;
+  std::vector<std::string> lines = test::ShippedRoomLines("05-hard-knocks.txt");
+  ASSERT_EQ(lines.size(), 59u);
+  std::vector<std::string> slid = lines;
+  slid.erase(slid.begin() + 30);  // line 31, the heading of block y=3
+  dir.Write("slid.txt", test::Join(slid));
+  lines[5] = "1.5             bounce factor";
+  lines[7] = "0               push strength";
+  dir.Write("push.txt", test::Join(lines));
+
+  const test::ProgramResult r = Tool(dir, {"check", "slid", "push"});
+  EXPECT_EQ(r.exitStatus, 1);
+  const std::string shortRow = " ends after 3 characters; its group numbers need 33";
+  EXPECT_EQ(r.OutLines(),
+            (std::vector<std::string>{
+                "slid.txt: invalid, 4 errors",
+                "slid.txt:31: a line seems to be missing before line 31: the lines after it read "
+                "as they would one line further down",
+                "slid.txt:37:4: the row line of y=3, z=0" + shortRow,
+                "slid.txt:44:4: the row line of y=4, z=0" + shortRow,
+                "slid.txt:51:1: the row line of y=5, z=0 ends after 0 characters; its group "
+                "numbers need 33",
+                "push.txt: ok, 8 blocks, 2 warnings",
+                "push.txt:6:1: warning: the bounce factor 1.5 is above 1: the ball gains speed at "
+                "every bounce until it flies out through a wall",
+                "push.txt:8:1: warning: the push strength is 0: no push can move the ball",
+            }));
+
+  ASSERT_EQ(Tool(dir, {"init"}).exitStatus, 0);
+  EXPECT_EQ(test::Qroomkit(dir, {"-a", "slid"}).OutLines(),
+            (std::vector<std::string>{"", "Quorbix room editor", "Invalid roomfile slid.txt", ""}));
+  EXPECT_EQ(test::Qroomkit(dir, {"-a", "push"}).OutLines(),
+            (std::vector<std::string>{"", "Quorbix room editor", "",
+                                      "OK, 'push.txt' added as room 1", ""}));
 }
 
 TEST(QroomtoolInitListExtract, ArchiveRoundTrip) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/png/page_png.h"
 #include "room/room_file_reader.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/room/room_fixture.h"
@@ -207,7 +208,8 @@ TEST_F(EditTool, ATestPlayIsThePlayTestOfTheSavedFileAndIsKeptAsItsSolution) {
   EXPECT_EQ(kept.err, "");
 }
 
-// A new room built, test-played until it clears and kept: R asks before it
+// A new room built, test-played until it clears and kept: the clearing is
+// shown, its last page with the end over it, until a key; R asks before it
 // replaces a solution file that is there, and once the room is saved the
 // solution clears it in the same number of frames.
 TEST_F(EditTool, ATestPlayThatClearsIsKeptAndClearsTheSavedRoom) {
@@ -217,6 +219,8 @@ TEST_F(EditTool, ATestPlayThatClearsIsKeptAndClearsTheSavedRoom) {
                                "2 key 1\n"  // a plain block
                                "3 key T\n"
                                "11 key 4\n"  // frame 10 of the play: down
+                               "498 shot end.png\n"
+                               "499 key Space\n"  // back to the editor
                                "500 key R\n"
                                "501 key n\n"  // keep the file there
                                "502 key r\n"
@@ -233,9 +237,25 @@ TEST_F(EditTool, ATestPlayThatClearsIsKeptAndClearsTheSavedRoom) {
   const ProgramResult p = Tool({"play", "new.txt", "--script", "new.solution"});
   EXPECT_EQ(p.exitStatus, 0) << p.err;
   EXPECT_EQ(p.out, cleared + "\n");
-  EXPECT_EQ(dir_.Names(),
-            (std::vector<std::string>{"edit.script", "new.solution", "new.txt", "sprites.csp"}))
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"edit.script", "end.png", "new.solution",
+                                                    "new.txt", "sprites.csp"}))
       << "nothing left beside them";
+
+  // The end shown is the play's last page, with its line over the top.
+  ASSERT_EQ(Tool({"play", "new.txt", "--script", "new.solution", "--png", "last.png"}).exitStatus,
+            0);
+  IndexedImage end, last;
+  std::string error;
+  ASSERT_TRUE(ReadIndexedPng((dir_ / "end.png").string(), end, error)) << error;
+  ASSERT_TRUE(ReadIndexedPng((dir_ / "last.png").string(), last, error)) << error;
+  constexpr int kBandTop = 12, kBandEnd = 38, kWidth = 320;
+  int outside = 0, inside = 0;
+  for (int i = 0; i < kWidth * 200; ++i) {
+    const bool band = i / kWidth >= kBandTop && i / kWidth < kBandEnd;
+    (band ? inside : outside) += end.pixels[i] != last.pixels[i];
+  }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(inside, 200) << "the end's line";
 }
 
 // Ctrl+T plays the room with the ball starting in the cursor cell, as the
@@ -290,6 +310,37 @@ TEST_F(EditTool, ATestPlayEndsWithTheScript) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.out, out) << script;
   }
+}
+
+// The prompts as a designer types them: the value shown is replaced by
+// what is typed, a value the file cannot hold is refused with its range
+// on the screen and the prompt stays, Esc leaves the value as it was.
+TEST_F(EditTool, PromptsReplaceTheValueShownAndSayWhyAValueIsRefused) {
+  const std::vector<std::string> script =
+      std::vector<std::string>{"key F2"} + Keys("Ladder") +
+      std::vector<std::string>{
+          "key Enter",        "key K",     "key 1",  "key G",   "key 2",         "key 1",
+          "key Enter",        "key F4",    "key 3",  "key 0",   "key 0",         "key Enter",
+          "shot refused.png", "key Esc",   "key F5", "key End", "key Backspace", "key 5",
+          "key Enter",        "key Ctrl+S"};
+  const ProgramResult r = Edit("new", Script(script));
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const auto room = ReadRoom(Text("new.txt"));
+  EXPECT_EQ(room->roomName.View(), "Ladder");
+  EXPECT_EQ(room->cellGroups[CellIndex(2, 3, 2)], 21 * 8);
+  EXPECT_EQ(room->ballRadius, 10) << "300 refused, then Esc";
+  EXPECT_EQ(room->bounceFactor, 0.5f);
+
+  // The refusal is said in the warning colour on the line under the prompt.
+  IndexedImage shot;
+  std::string error;
+  ASSERT_TRUE(ReadIndexedPng((dir_ / "refused.png").string(), shot, error)) << error;
+  constexpr uint8_t kWarning = 21 * 8 + 6;
+  int warned = 0;
+  for (int y = 25; y < 37; ++y) {
+    for (int x = 0; x < shot.width; ++x) warned += shot.pixels[y * shot.width + x] == kWarning;
+  }
+  EXPECT_GT(warned, 100);
 }
 
 TEST_F(EditTool, AFileThatDoesNotReadIsNotOpened) {

@@ -1,5 +1,6 @@
 #include "editor/room_document.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,6 +101,24 @@ TEST(RoomDocument, ALinkStaysALink) {
   ASSERT_EQ(SaveRoomDocument(doc, "new", false, error), SaveResult::kSaved) << error;
   EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
   EXPECT_EQ(Content(dir / "real.txt"), "new");
+}
+
+// A solution file kept into a pipe (or a device) is written into, as a
+// shell's redirection writes, and the pipe stays one.
+TEST(RoomDocument, APipeIsWrittenInto) {
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "room.solution").c_str(), 0600), 0);
+  const int reader = open((dir / "room.solution").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  RoomDocument solution{(dir / "room.solution").string(), false, {}};
+  std::string error;
+  EXPECT_EQ(SaveRoomDocument(solution, "1 key 4\n", false, error), SaveResult::kSaved) << error;
+  char got[16] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 8);
+  EXPECT_STREQ(got, "1 key 4\n");
+  close(reader);
+  EXPECT_EQ(fs::status(dir / "room.solution").type(), fs::file_type::fifo);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"room.solution"});
 }
 
 TEST(RoomDocument, WhatCannotBeReadOrWrittenIsSaidAndLeftAlone) {

@@ -219,32 +219,80 @@ TEST(RoomEditor, ClicksSelectTheFaceAndTheTileUnderThePointer) {
   EXPECT_EQ(f.editor->Cursor(), before);
 }
 
-TEST(RoomEditor, PromptsTakeOnlyWhatTheFileCanSay) {
+TEST(RoomEditor, PromptsTakeOnlyWhatTheFileCanSayAndSayWhy) {
   EditorFixture f(NewRoomText());
   const struct {
     ScanCode key;
     const char* typed;
-  } refused[] = {{ScanCode::kF3, "300"},
-                 {ScanCode::kF4, "-1"},
-                 {ScanCode::kF5, "abc"},
-                 {ScanCode::kF6, "1e40"},
-                 {ScanCode::kF3, "2.5"}};
+    const char* why;
+  } refused[] = {{ScanCode::kF3, "300", "a whole number from 0 to 255, please"},
+                 {ScanCode::kF4, "-1", "a whole number from 0 to 255, please"},
+                 {ScanCode::kF5, "abc", "a number such as 0.6 or 16, please"},
+                 {ScanCode::kF6, "1e40", "a number from -3.4e38 to 3.4e38, please"},
+                 {ScanCode::kF3, "2.5", "a whole number from 0 to 255, please"}};
   for (const auto& r : refused) {
     SCOPED_TRACE(r.typed);
     f.Special(r.key);
-    f.Type(Backspaces(12) + r.typed + "\r");
+    f.Type(std::string(r.typed) + "\r");
     EXPECT_FALSE(f.editor->PromptLine().empty()) << "the prompt stays open";
-    EXPECT_NE(f.editor->StatusLines()[2].find("please"), std::string::npos);
+    EXPECT_EQ(f.editor->PromptComplaint(), r.why);
+    f.Type("7");
+    EXPECT_EQ(f.editor->PromptField()->text, "7") << "the refused value, selected, is replaced";
+    EXPECT_EQ(f.editor->PromptComplaint(), "");
     f.Type("\x1B");
     EXPECT_TRUE(f.editor->PromptLine().empty());
   }
-  f.Type("G" + Backspaces(2) + "3\r");
-  EXPECT_FALSE(f.editor->PromptLine().empty()) << "groups run from 4 to 31";
+  f.Type("G3\r");
+  EXPECT_EQ(f.editor->PromptComplaint(), "a group from 4 to 31, please");
   f.Type("\x1B");
   f.Special(ScanCode::kF2);
-  f.Type(Backspaces(8) + std::string(50, 'n') + "\r");
+  f.Type(std::string(50, 'n') + "\r");
   EXPECT_EQ(f.g->roomName.View(), std::string(40, 'n')) << "a name of at most 40 characters";
   EXPECT_EQ(test::ReadRoom(f.editor->Text())->roomName.View(), std::string(40, 'n'));
+}
+
+// A prompt is a text field: the value shown is selected, so that typing
+// replaces it; the caret keys, Backspace and Del edit it; Esc leaves the
+// value as it was.
+TEST(RoomEditor, PromptsAreTextFields) {
+  EditorFixture f(NewRoomText());
+  f.Special(ScanCode::kF2);
+  EXPECT_EQ(f.editor->PromptLine(), "Name: New Room");
+  f.Type("Ladder\r");
+  EXPECT_EQ(f.g->roomName.View(), "Ladder");
+
+  f.Type("K1");  // a block, of group 12
+  f.Type("G21\r");
+  EXPECT_EQ(f.g->cellGroups[CellIndex(2, 3, 2)], 21 * 8);
+
+  const struct {
+    std::vector<BiosKey> keys;
+    const char* name;
+  } edits[] = {
+      {{SpecialKey(ScanCode::kHome), {'A'}}, "ALadder"},
+      {{SpecialKey(ScanCode::kEnd), {'s'}}, "Ladders"},
+      {{SpecialKey(ScanCode::kLeft), {'-'}}, "-Ladder"},
+      {{SpecialKey(ScanCode::kRight), SpecialKey(ScanCode::kLeft), SpecialKey(ScanCode::kLeft),
+        kBackspaceKey},
+       "Lader"},
+      {{SpecialKey(ScanCode::kHome), SpecialKey(ScanCode::kDel), SpecialKey(ScanCode::kRight),
+        SpecialKey(ScanCode::kDel)},
+       "ader"},
+      {{kBackspaceKey, {'X'}}, "X"},
+      {{SpecialKey(ScanCode::kDel)}, ""},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    f.Special(ScanCode::kF2);
+    for (BiosKey k : e.keys) f.Key({k.ascii, k.ascii ? ScanCode::kNone : k.scan});
+    EXPECT_EQ(f.editor->PromptField()->text, e.name);
+    f.Type("\x1B");
+    EXPECT_EQ(f.g->roomName.View(), "Ladder") << "Esc keeps the name";
+  }
+  f.Special(ScanCode::kF4);
+  f.Special(ScanCode::kEnd);
+  f.Type("9\r");
+  EXPECT_EQ(f.g->ballRadius, 109);
 }
 
 TEST(RoomEditor, LeavingAndOverwritingAskFirst) {

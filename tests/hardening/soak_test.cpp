@@ -71,9 +71,9 @@ void ExpectCleanRun(const test::ProgramResult& play, int64_t frames, const std::
                     const GameState& room, int64_t& shown) {
   EXPECT_EQ(play.err, "");
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(
-      play.out, m,
-      std::regex("(cleared|stopped|ball lost|ball at rest|button held) after ([0-9]+) frames\n")))
+  ASSERT_TRUE(std::regex_match(play.out, m,
+                               std::regex("(cleared|stopped|ball lost|ball at rest|button "
+                                          "held|play repeats) after ([0-9]+) frames\n")))
       << play.out;
   EXPECT_EQ(play.exitStatus, m[1] == "cleared" ? 0 : 1) << play.err;
   shown = std::stoll(m[2]);

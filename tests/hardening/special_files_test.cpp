@@ -13,8 +13,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/app_fixture.h"
@@ -86,6 +88,55 @@ TEST(SpecialFiles, ARoomFileThatIsNotAFileIsRefusedAtOnce) {
 }
 
 std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// A script is read as a room file is, but for pipes: a FIFO (as
+// `--script <(...)` gives) is read to its end, while /dev/zero, a
+// directory, a socket or a file beyond the largest script is refused at
+// once with exit status 2, for play and edit alike.
+TEST(SpecialFiles, AScriptIsAFileOrAPipe) {
+  test::TempDir dir;
+  std::filesystem::copy_file(test::PlayProgram("rooms/01-first-drop.txt"), dir / "room.txt");
+  std::filesystem::copy_file(test::PlayProgram("sprites.csp"), dir / "sprites.csp");
+  const std::string script =
+      Text(test::ReadFileBytes(test::PlayProgram("rooms/01-first-drop.solution")));
+  dir.Write("regular.script", script);
+  std::filesystem::create_directory(dir / "folder");
+  MakeSocket(dir / "socket");
+  { std::ofstream large(dir / "large.script"); }
+  std::filesystem::resize_file(dir / "large.script", (std::uintmax_t{64} << 20) + 1);
+  const std::vector<std::string> wrapper = {"timeout", "-s", "KILL", "20"};
+  for (const std::string command : {"play", "edit"}) {
+    SCOPED_TRACE(command);
+    const auto run = [&](const std::string& name) {
+      return test::Run(dir, "qroomtool", {command, "room.txt", "--script", name}, wrapper);
+    };
+    const test::ProgramResult regular = run("regular.script");
+    ASSERT_LT(regular.exitStatus, 2) << regular.err;
+
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::thread writer([&] {
+      std::ofstream fifo(dir / "fifo");
+      fifo << script;
+    });
+    const test::ProgramResult piped = run("fifo");
+    writer.join();
+    std::filesystem::remove(dir / "fifo");
+    EXPECT_EQ(piped.exitStatus, regular.exitStatus) << piped.err;
+    EXPECT_EQ(piped.out, regular.out);
+
+    for (const char* name : {"/dev/zero", "folder", "socket"}) {
+      const test::ProgramResult r = run(name);
+      EXPECT_EQ(r.exitStatus, 2) << name << (r.exitStatus == 137 ? ": it hung" : "");
+      EXPECT_EQ(r.err, "qroomtool " + command + ": cannot read the script " + name +
+                           ": not a regular file\n");
+    }
+    const test::ProgramResult large = run("large.script");
+    EXPECT_EQ(large.exitStatus, 2);
+    EXPECT_EQ(large.err,
+              "qroomtool " + command +
+                  ": cannot read the script large.script: read: more than 67108864 bytes\n");
+  }
+}
 
 // Everything written into a FIFO until its writer closes it, or what came
 // within ten seconds: a reader that is never reached does not hang the test.

@@ -22,12 +22,13 @@ namespace fs = std::filesystem;
 // of lower layers, never those of a higher layer or of another folder of
 // its own layer.
 const std::vector<std::vector<std::string_view>> kLayers = {
-    {"math3d", "platform"},
-    {"room", "pack"},
-    {"display", "mouse", "sim"},
-    {"render"},
-    {"playtest"},
-    {"app", "editor", "solver"},
+    {"math3d", "platform"},       // the machine and its arithmetic
+    {"room", "pack"},             // the room, and the archive's packing
+    {"display", "mouse", "sim"},  // the picture's parts, the mouse, the game's rules
+    {"render"},                   // the 3-D view
+    {"playtest"},                 // a play-test, frame by frame
+    {"session"},                  // a play session: its settings, recording, --watch
+    {"app", "editor", "solver"},  // qroomkit's commands, the room editor, the solver
 };
 // On top of every layer: they include what they need, and nothing below
 // includes them.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,46 @@ TEST_F(ScriptedPlay, TheEndIsNamedByWhatEndedIt) {
     EXPECT_EQ(o.Line(), c.line);
     EXPECT_EQ(o.result.exitStatus, c.status) << o.result.err;
   }
+}
+
+// A spent script's game that has begun to go through the same states again
+// ends there, as a run cut at that frame stands, and playing on changes
+// nothing; a blinking block, which the ball meets differently as time goes
+// by, keeps the run going.
+TEST_F(ScriptedPlay, AGameThatRepeatsItselfEndsWhereItBeginsTo) {
+  FixtureRoom blinking = RoomWithFarBlock();
+  blinking.blocks.push_back({1, 5, 1, 'C'});
+  const struct {
+    const char* what;
+    std::string script;
+  } cases[] = {{"pressed against the floor", "1 key 2\n"}, {"pressed against a wall", "1 key 4\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome repeats = Play(RoomWithFarBlock(), c.script, {"--png", "end.png"});
+    const std::string line = repeats.Line();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, std::regex("play repeats after ([0-9]+) frames\n")))
+        << line;
+    EXPECT_EQ(repeats.result.exitStatus, 1);
+    const std::string frames = m[1];
+    const Outcome cut =
+        Play(RoomWithFarBlock(), c.script, {"--max-frames", frames, "--png", "cut.png"});
+    EXPECT_EQ(cut.Line(), line) << "the game repeats as the frame limit falls";
+    EXPECT_EQ(cut.state, repeats.state);
+    EXPECT_EQ(dir().Read("cut.png"), dir().Read("end.png"));
+    // A shot far ahead keeps the script from being spent: the run goes on.
+    const int64_t later = std::stoll(frames) + 3000;
+    const Outcome on =
+        Play(RoomWithFarBlock(), c.script + std::to_string(later) + " shot later.png\n");
+    EXPECT_TRUE(std::regex_match(on.Line(),
+                                 std::regex("(play repeats|ball at rest) after [0-9]+ frames\n")))
+        << on.Line();
+    for (const char* field : {"blocksLeft", "cellCodes", "pushSet", "ballRadius"}) {
+      EXPECT_EQ(Field(on.state, field), Field(repeats.state, field)) << field;
+    }
+  }
+  const Outcome blinks = Play(blinking, "1 key 2\n", {"--max-frames", "3000"});
+  EXPECT_EQ(blinks.Line(), "stopped after 3000 frames\n");
 }
 
 // The faults of the old stop, each on its smallest case: a run cut at

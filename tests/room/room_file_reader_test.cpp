@@ -302,8 +302,12 @@ TEST(RoomDiagnostics, WarningsLeaveTheFileValid) {
                shown + "\""},
           {1, 41, kW, "the name is longer than 40 characters; the game keeps \"" + shown + "\""},
           {2, 1, kW, "the name colour is 0, black: the name cannot be seen"},
-          {5, 1, kW, "the ball radius 32 is a cell or more"},
-          {6, 1, kW, "the bounce factor -0.5 is negative"},
+          {5, 1, kW,
+           "the ball radius 32 is a cell or more: the ball reaches past the cells next to its "
+           "own, which the game never tests"},
+          {6, 1, kW,
+           "the bounce factor -0.5 is below 0: every bounce sends the ball back into what it hit, "
+           "and it clings there"},
           {11, 5, kW, "the start cell (1, 0, 5) holds a block"},
           {12, 3, kW,
            "cell x=0, y=0, z=4 is empty: \"X\" is not a block (blocks are 1 to 9 and A to F)"},
@@ -322,13 +326,141 @@ TEST(RoomDiagnostics, WarningsLeaveTheFileValid) {
   EXPECT_EQ(SaidOf(ReadLines(lines)),
             (std::vector<Said>{
                 {4, 3, kW, "the start cell (2, -1, 5) lies outside the room (0 to 5)"},
-                {5, 1, kW, "the ball radius is 0"},
+                {5, 1, kW,
+                 "the ball radius is 0: nothing bounces the ball, and it leaves the room at the "
+                 "first wall it reaches"},
                 {11, 0, kW, "the room has no blocks: it is cleared at once"},
             }));
   // A name in the PC's own characters (0x82 is the PC's e acute) is no UTF-8.
   lines = RoomLines();
   lines[0] = "Caf\x82";
   EXPECT_TRUE(ReadLines(lines).report.diagnostics.empty());
+}
+
+// Values that read but ruin the play, each at the value: the rules of the
+// ball's motion say where a value stops playing as a designer expects.
+TEST(RoomDiagnostics, ValuesThatCannotPlayWell) {
+  struct Case {
+    int line;  // given the text
+    const char* text;
+    std::vector<Said> said;  // nothing: the value plays
+  };
+  const std::string fills =
+      " fills a cell: the ball hits the blocks on both sides of a gap unless it runs exactly "
+      "down its middle";
+  const std::string wide =
+      " is more than half a cell: the ball cannot pass between two blocks without hitting one";
+  const Case cases[] = {
+      {8, "0", {{8, 1, kW, "the push strength is 0: no push can move the ball"}}},
+      {8, "-0", {{8, 1, kW, "the push strength is 0: no push can move the ball"}}},
+      {8,
+       "  -16",
+       {{8, 3, kW, "the push strength -16 is below 0: every push moves the ball the other way"}}},
+      {8, "2000", {}},
+      {6,
+       "1.5",
+       {{6, 1, kW,
+         "the bounce factor 1.5 is above 1: the ball gains speed at every bounce until it flies "
+         "out through a wall"}}},
+      {6, "1", {}},        // elastic, as the game's own item makes it
+      {6, "0.00001", {}},  // sticky, the same
+      {6, "0.0", {{6, 1, kW, "the bounce factor is 0: every bounce stops the ball dead"}}},
+      {5, "1", {}},
+      {5, "15", {}},
+      {5, "16", {{5, 1, kW, "the ball radius 16" + fills}}},
+      {5, "31", {{5, 1, kW, "the ball radius 31" + wide}}},
+      {5, "272", {{5, 1, kW, "the ball radius 16" + fills}}},  // its low 8 bits
+      {2,
+       "64",
+       {{2, 1, kW,
+         "the name colour 64 is black, as 0 is (the game counts colours modulo 32): the name "
+         "cannot be seen"}}},
+      {2, "31", {}},
+      // The groups of blocks; an empty cell's group plays no part, and 00
+      // is how a room file says group 16.
+      {11,
+       "  1 2'. . 3 F    45 05 -3 31 31 00",
+       {{11, 18, kW,
+         "group \"45\" of cell x=0, y=0, z=5 is not 4 to 31: the block takes group 16"}}},
+      {11,
+       "  1 2'. . 3 F    04 05 06 31 31  1",
+       {{11, 34, kW,
+         "group \" 1\" of cell x=5, y=0, z=5 is not 4 to 31: the block takes group 16"}}},
+      {11,
+       "  1 2'.'. 3 F    04 05 06 31 31 10",
+       {{11, 8, kW,
+         "the item marker of cell x=2, y=0, z=5 marks an empty cell: only a block carries an "
+         "item"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+    std::vector<std::string> lines = RoomLines();
+    lines[c.line - 1] = c.text;
+    const Read r = ReadLines(lines);
+    EXPECT_TRUE(r.ok) << "a warning leaves the file valid";
+    EXPECT_EQ(SaidOf(r), c.said);
+  }
+}
+
+// A line taken out of a shipped room: the lines after it slide up, and the
+// errors they give stand far below. The place is named first; where several
+// places would put the file right, the report names them all.
+TEST(RoomDiagnostics, AMissingLineIsNamedWhereItIsMissing) {
+  const std::vector<std::string> lines = test::ShippedRoomLines("05-hard-knocks.txt");
+  ASSERT_EQ(lines.size(), 59u);
+  const std::string slid = ": the lines after it read as they would one line further down";
+  const std::string shortRow = " ends after 3 characters; its group numbers need 33";
+  const std::vector<Said> later = {
+      {37, 4, kE, "the row line of y=3, z=0" + shortRow},
+      {44, 4, kE, "the row line of y=4, z=0" + shortRow},
+      {51, 1, kE, "the row line of y=5, z=0 ends after 0 characters; its group numbers need 33"},
+  };
+  auto without = [&](int line) {
+    std::vector<std::string> less = lines;
+    less.erase(less.begin() + (line - 1));
+    return less;
+  };
+
+  // The heading of block y=3, with every kind of line end.
+  std::vector<Said> said = {{31, 0, kE, "a line seems to be missing before line 31" + slid}};
+  said.insert(said.end(), later.begin(), later.end());
+  for (const char* end : {"\r\n", "\r", "\n"}) {
+    EXPECT_EQ(SaidOf(ReadText(Join(without(31), end))), said);
+  }
+
+  struct Case {
+    const char* what;
+    int removed;
+    Said first;
+  };
+  const Case cases[] = {
+      {"a row line: any of its block's rows",
+       35,
+       {32, 0, kE, "a line seems to be missing between lines 31 and 37" + slid}},
+      {"the ball radius: it could be the start cell's too",
+       5,
+       {4, 0, kE, "a line seems to be missing between lines 3 and 5" + slid}},
+      {"the name", 1, {1, 0, kE, "a line seems to be missing before line 1" + slid}},
+      {"the last heading", 45, {45, 0, kE, "a line seems to be missing before line 45" + slid}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Read r = ReadLines(without(c.removed));
+    EXPECT_FALSE(r.ok);
+    ASSERT_FALSE(r.report.diagnostics.empty());
+    EXPECT_EQ(SaidOf(r)[0], c.first);
+  }
+
+  // An error before the place stays where it is, and the place is found.
+  std::vector<std::string> bad = without(31);
+  bad[19].replace(17, 2, "x4");
+  said.insert(said.begin(), {20, 18, kE, "group \"x4\" of cell x=0, y=1, z=3 is not a number"});
+  EXPECT_EQ(SaidOf(ReadLines(bad)), said);
+
+  // A row missing from the last block gives one short row line, as a row
+  // line cut short does: nothing says which it is, so nothing is guessed.
+  const Read lastBlock = ReadLines(without(50));
+  EXPECT_EQ(SaidOf(lastBlock), (std::vector<Said>{later.back()}));
 }
 
 TEST(ReadRoomFile, FromAFile) {

@@ -1,7 +1,12 @@
 #pragma once
-// A small valid room file, line by line, for the reader's tests to bend.
+// A small valid room file, line by line, for the reader's tests to bend,
+// and the shipped ones.
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace qrk::test {
 
@@ -21,6 +26,20 @@ inline std::vector<std::string> RoomLines() {
   lines.push_back("walls");
   lines.push_back(" # . . . . .  . . . . # .  . . . . . .");
   for (int r = 1; r < 6; ++r) lines.push_back("");
+  return lines;
+}
+
+// The lines of the shipped room file rooms/NAME, without their line ends.
+inline std::vector<std::string> ShippedRoomLines(const std::string& name) {
+  const std::vector<uint8_t> bytes =
+      ReadFileBytes(std::filesystem::path(QRK_SOURCE_DIR) / "rooms" / name);
+  const std::string text(bytes.begin(), bytes.end());
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find("\r\n", at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
   return lines;
 }
 

@@ -111,10 +111,20 @@ void StaticServer::Answer(int connection) {
   const size_t methodEnd = request.find(' ');
   const size_t targetEnd = request.find(' ', methodEnd + 1);
   const std::string method = request.substr(0, methodEnd);
-  const std::filesystem::path file =
-      methodEnd == std::string::npos || targetEnd == std::string::npos
-          ? std::filesystem::path()
-          : FileOf(request.substr(methodEnd + 1, targetEnd - methodEnd - 1));
+  const std::string target = methodEnd == std::string::npos || targetEnd == std::string::npos
+                                 ? std::string()
+                                 : request.substr(methodEnd + 1, targetEnd - methodEnd - 1);
+  const std::filesystem::path file = FileOf(target);
+  if (const std::filesystem::path redirect =
+          FileOf(target.substr(0, target.find('?')) + ".redirect");
+      !redirect.empty()) {
+    std::ifstream in(redirect);
+    std::string location;
+    std::getline(in, location);
+    SendAll(connection, "HTTP/1.1 302 Found\r\nLocation: " + location +
+                            "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    return;
+  }
   if ((method != "GET" && method != "HEAD") || file.empty()) {
     SendAll(connection, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     return;
@@ -123,7 +133,8 @@ void StaticServer::Answer(int connection) {
   const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   SendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: " + ContentType(file) +
                           "\r\nContent-Length: " + std::to_string(body.size()) +
-                          "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n");
+                          "\r\nCache-Control: no-store\r\nAccess-Control-Allow-Origin: *"
+                          "\r\nConnection: close\r\n\r\n");
   if (method == "GET") SendAll(connection, body);
 }
 

@@ -2,7 +2,8 @@
 // A static file server on 127.0.0.1 for the page's tests: GET and HEAD of
 // the regular files under its folders, nothing else, for as long as the
 // object lives. The first folder is served at /, each other one at
-// /NAME/.
+// /NAME/. Like an open server, it lets any origin read what it serves, and
+// a file PATH.redirect sends a request for PATH to the address it holds.
 #include <atomic>
 #include <filesystem>
 #include <string>

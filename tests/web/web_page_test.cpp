@@ -253,22 +253,61 @@ TEST_F(WebPage, PlaysARoomFromALinkWithOrWithoutPadding) {
   }
 }
 
-TEST_F(WebPage, ARoomThatDoesNotReadShowsChecksMessages) {
-  std::string room = Text(test::ReadFileBytes(kRooms / "05-hard-knocks.txt"));
-  const size_t line5 = room.find("10              ball radius");
-  ASSERT_NE(line5, std::string::npos);
-  room.replace(line5, 2, "1x");
-  test::TempDir dir;
-  dir.Write("link.txt", room);
-  const test::ProgramResult check =
-      test::RunProgram(test::PlayProgram("qroomtool"), {"check", "link.txt"}, dir.path());
-  ASSERT_EQ(check.exitStatus, 1);
-  ASSERT_NE(check.out.find("link.txt:5:"), std::string::npos) << check.out;
+// A room that does not read is not played; one with warnings is, and the
+// warnings stay beside its results.
+TEST_F(WebPage, ShowsChecksMessages) {
+  const std::string shipped = Text(test::ReadFileBytes(kRooms / "05-hard-knocks.txt"));
+  struct Case {
+    const char* value;
+    const char* text;
+    int exitStatus;
+    bool played;
+  };
+  for (const Case& c : {Case{"10              ball radius", "1x", 1, false},
+                        Case{"0.6             bounce factor", "1.5", 0, true}}) {
+    SCOPED_TRACE(c.text);
+    std::string room = shipped;
+    const size_t at = room.find(c.value);
+    ASSERT_NE(at, std::string::npos);
+    room.replace(at, std::string(c.text).size(), c.text);
+    test::TempDir dir;
+    dir.Write("link.txt", room);
+    const test::ProgramResult check =
+        test::RunProgram(test::PlayProgram("qroomtool"), {"check", "link.txt"}, dir.path());
+    ASSERT_EQ(check.exitStatus, c.exitStatus);
+    ASSERT_NE(check.out.find("link.txt:"), std::string::npos) << check.out;
 
-  const std::string html =
-      Dom("index.html#room=" + Base64Url(std::vector<uint8_t>(room.begin(), room.end()), false));
-  EXPECT_EQ(ElementText(html, "problems") + "\n", check.out);
-  EXPECT_EQ(ElementText(html, "outcome"), "");
+    const std::string html = Dom("index.html?script=rooms/05-hard-knocks.solution&fast=1#room=" +
+                                 Base64Url(std::vector<uint8_t>(room.begin(), room.end()), false));
+    EXPECT_EQ(ElementText(html, "problems") + "\n", check.out);
+    EXPECT_EQ(ElementText(html, "outcome").empty(), !c.played);
+  }
+}
+
+// A server that redirects elsewhere (an open redirect) cannot hand the
+// page a room or a script from another origin, even one that lets any
+// origin read it; a redirect within the page's origin is followed.
+TEST_F(WebPage, NothingReachesThePageFromAnotherOrigin) {
+  test::TempDir elsewhere;
+  elsewhere.Write("room.txt", test::ReadFileBytes(kRooms / "01-first-drop.txt"));
+  elsewhere.Write("room.solution", test::ReadFileBytes(kRooms / "01-first-drop.solution"));
+  const test::StaticServer other(elsewhere.path());
+  served_.Write("room.txt.redirect", other.Url("room.txt"));
+  served_.Write("room.solution.redirect", other.Url("room.solution"));
+  served_.Write("own.txt.redirect", server_.Url("rooms/01-first-drop.txt"));
+  const std::string room = "room=rooms/01-first-drop.txt",
+                    script = "script=rooms/01-first-drop.solution";
+  for (const auto& [address, refused] :
+       {std::pair{"room=test/room.txt&" + script, "test/room.txt"},
+        std::pair{room + "&script=test/room.solution", "test/room.solution"}}) {
+    const std::string html = Dom("index.html?" + address + "&fast=1");
+    EXPECT_EQ(ElementText(html, "problems"),
+              std::string(refused) + " cannot be fetched from beside the page");
+    EXPECT_EQ(ElementText(html, "outcome"), "");
+  }
+  const std::string own = Dom("index.html?room=test/own.txt&" + script + "&fast=1");
+  EXPECT_EQ(ElementText(own, "outcome"),
+            Native(kRooms / "01-first-drop.txt", kRooms / "01-first-drop.solution", {}).line);
 }
 
 TEST_F(WebPage, AnAddressCannotSlipOptionsIntoTheRun) {

@@ -1,30 +1,31 @@
 // qroomtool check: reads room files as qroomkit does and prints what the
 // reader says of each: every error with its line and column, and the
 // warnings about what reads but will not play as it looks. The exit status
-// is 0 when every file reads, 1 when one does not, 2 when one cannot be read.
-#include <algorithm>
-#include <memory>
-#include <string>
-
-#include "app/room_file_name.h"
+// is 0 when every file reads, 1 when one does not, 2 when one cannot be read
+// (session/room_file_check.h).
 #include "platform/machine.h"
-#include "room/game_state.h"
-#include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/tool_room_file.h"
+#include "session/room_file_check.h"
+#include "tools/qroomtool/command_help.h"
 
 namespace qrk {
 
+constexpr CommandHelp kCheckHelp = {
+    "check",
+    "ROOMFILE...",
+    "explain what is wrong with room files",
+    "Reads each room file as qroomkit does and names every error at its line and column, and "
+    "warns about what reads but will not play as it looks. A name is completed as qroomkit "
+    "completes it: room opens room.txt.\n\n"
+    "Exits 0 when every file reads (with or without warnings), 1 when one does not, 2 when one "
+    "cannot be read.",
+    {}};
+
 int ToolCheck(Machine& machine, ToolArgs args) {
   if (args.empty()) {
-    machine.WriteErrorLine("Usage: qroomtool check ROOMFILE...");
+    machine.WriteErrorLine(UsageText(kCheckHelp));
     return 2;
   }
-  int status = 0;
-  for (std::string_view arg : args) {
-    auto g = std::make_unique<GameState>();
-    status = std::max(status, CheckRoomFile(machine, WithRoomFileExtension(arg), *g));
-  }
-  return status;
+  return CheckRoomFiles(machine, args);
 }
 
 }  // namespace qrk

@@ -1,49 +1,33 @@
 // qroomtool extract N [OUT]: room N of rooms.dat written back as a room
 // text file that reads into the same record.
 #include <string>
-#include <vector>
 
-#include "app/room_archive.h"
-#include "platform/dos_file.h"
+#include "app/extract_room.h"
+#include "platform/file_in_place.h"
 #include "platform/machine.h"
 #include "room/number_text.h"
-#include "room/room_text_writer.h"
-#include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/tool_file.h"
+#include "tools/qroomtool/command_help.h"
 
 namespace qrk {
 
-namespace {
-
-int Fail(Machine& machine, const std::string& why) {
-  machine.WriteErrorLine("qroomtool extract: " + why);
-  return 1;
-}
-
-}  // namespace
+constexpr CommandHelp kExtractHelp = {
+    "extract",
+    "N [OUT]",
+    "room N of rooms.dat as a room file",
+    "Writes room N of rooms.dat as a room file, with CR LF line ends, that reads back into the "
+    "same record: to OUT, put in place only when it is complete, or to standard output.",
+    {}};
 
 int ToolExtract(Machine& machine, ToolArgs args) {
   int32_t n = 0;
   if (args.empty() || args.size() > 2 || ParseNumberText(args[0], n) != NumberText::kOk) {
-    machine.WriteErrorLine("Usage: qroomtool extract N [OUT]");
+    machine.WriteErrorLine(UsageText(kExtractHelp));
     return 2;
   }
-  std::vector<uint8_t> bytes;
-  if (const IoStatus status = ReadWholeFile(kArchiveName, bytes); !status.ok()) {
-    return Fail(machine, std::string(kArchiveName) + ": " + status.detail);
-  }
-  const ArchiveScan scan = ScanArchive(bytes);
-  if (n < 1 || static_cast<size_t>(n) > scan.blocks.size()) {
-    std::string why = "there is no room " + std::to_string(n) + " in " + kArchiveName +
-                      " (it holds " + std::to_string(scan.blocks.size()) + ")";
-    if (!scan.problem.empty()) why += "; " + scan.problem;
-    return Fail(machine, why);
-  }
-  RoomRecord record{};
-  std::string problem, text;
-  if (!UnpackRoom(bytes, scan.blocks[static_cast<size_t>(n - 1)], record, problem) ||
-      !WriteRoomText(record, text, problem)) {
-    return Fail(machine, "room " + std::to_string(n) + ": " + problem);
+  std::string text, why;
+  if (!ExtractRoom(n, text, why)) {
+    machine.WriteErrorLine("qroomtool extract: " + why);
+    return 1;
   }
   if (args.size() == 1) {
     // Each line keeps its CR, so that standard output carries the same bytes
@@ -54,8 +38,8 @@ int ToolExtract(Machine& machine, ToolArgs args) {
   // OUT may be the designer's own room file, which a failure half-way must
   // leave as it was.
   const std::string out(args[1]);
-  if (const std::string why = WriteFileInPlace(out, text); !why.empty()) {
-    Fail(machine, out + ": " + why);
+  if (why = WriteFileInPlace(out, text); !why.empty()) {
+    machine.WriteErrorLine("qroomtool extract: " + out + ": " + why);
     return WriteFailureStatus(out);
   }
   machine.WriteLine("room " + std::to_string(n) + " written to " + out);

@@ -5,13 +5,20 @@
 #include "app/archive_writer.h"
 #include "app/room_archive.h"
 #include "platform/machine.h"
-#include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/command_help.h"
 
 namespace qrk {
 
+constexpr CommandHelp kInitHelp = {
+    "init",
+    "",
+    "create an empty rooms.dat",
+    "Creates an empty rooms.dat in the current directory; an existing one is never replaced.",
+    {}};
+
 int ToolInit(Machine& machine, ToolArgs args) {
   if (!args.empty()) {
-    machine.WriteErrorLine("Usage: qroomtool init");
+    machine.WriteErrorLine(UsageText(kInitHelp));
     return 2;
   }
   const std::string archive = kArchiveName;

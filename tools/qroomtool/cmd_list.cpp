@@ -8,7 +8,7 @@
 #include "app/room_archive.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
-#include "tools/qroomtool/commands.h"
+#include "tools/qroomtool/command_help.h"
 
 namespace qrk {
 
@@ -49,9 +49,18 @@ std::string AlsoIn(const std::vector<int>& rooms, int room) {
 
 }  // namespace
 
+constexpr CommandHelp kListHelp = {
+    "list",
+    "",
+    "the rooms of rooms.dat",
+    "Lists the rooms of rooms.dat in the current directory, one a line: its number (with * for "
+    "the game's own rooms 1 to 33, which qroomkit -d keeps), its packing, its stored size and its "
+    "name. A damaged archive is described as far as it can be read, and the exit status is 1.",
+    {}};
+
 int ToolList(Machine& machine, ToolArgs args) {
   if (!args.empty()) {
-    machine.WriteErrorLine("Usage: qroomtool list");
+    machine.WriteErrorLine(UsageText(kListHelp));
     return 2;
   }
   std::vector<uint8_t> bytes;

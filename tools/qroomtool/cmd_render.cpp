@@ -8,6 +8,7 @@
 
 #include "display/palette.h"
 #include "pack/sprite_archive.h"
+#include "platform/file_in_place.h"
 #include "platform/headless/play_script.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
@@ -15,24 +16,26 @@
 #include "playtest/play_loop.h"
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
-#include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/tool_file.h"
-#include "tools/qroomtool/tool_room_file.h"
+#include "session/installed_data.h"
+#include "session/room_file_check.h"
+#include "tools/qroomtool/command_help.h"
 
 namespace qrk {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: qroomtool render ROOMFILE OUT.png [--seed N] [--turn KEYS]\n"
-    "Draws the first frame of the room's play-test, over the stars of seed N (default 1);\n"
-    "with --turn, the frame that reads the last of the turn keys (Up, Down, Left, Right,\n"
-    "Home, PgDn, Ins), one key a frame, as in \"Ins Left Left\".\n"
-    "Run it in a directory that holds sprites.csp.";
+constexpr OptionHelp kRenderOptions[] = {
+    {"--seed", "N", "the random seed of the stars (default 1)"},
+    {"--turn", "KEYS",
+     "the frame that reads the last of these turn keys, one a frame, as in \"Ins Left Left\": "
+     "Up, Down, Left, Right, Home, PgDn, Ins"},
+    kVerboseOption,
+};
 
 struct RenderOptions {
   std::string room, png;
   uint64_t seed = 1;
+  bool verbose = false;
   std::vector<ScanCode> turn;
 };
 
@@ -70,6 +73,8 @@ std::string ParseOptions(ToolArgs args, RenderOptions& o) {
     } else if (a == "--turn") {
       if (i + 1 >= args.size()) return "--turn needs its keys";
       if (std::string bad = ParseTurnKeys(args[++i], o.turn); !bad.empty()) return bad;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a.starts_with("--")) {
       return "unknown option " + std::string(a);
     } else if (positional == 0) {
@@ -88,11 +93,18 @@ std::string ParseOptions(ToolArgs args, RenderOptions& o) {
 
 }  // namespace
 
+constexpr CommandHelp kRenderHelp = {
+    "render", "ROOMFILE OUT.png", "a play-test's first frame as a picture",
+    "Draws the first frame of the room's play-test as a picture, without a window and without "
+    "the pointer, or the frame after some turn keys. The same room, seed and keys give the same "
+    "file, byte for byte. Run it in a directory that holds sprites.csp.",
+    kRenderOptions};
+
 int ToolRender(Machine& machine, ToolArgs args) {
   RenderOptions o;
   if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool render: " + complaint);
-    machine.WriteErrorLine(kUsage);
+    machine.WriteErrorLine(UsageText(kRenderHelp));
     return 2;
   }
   auto g = std::make_unique<GameState>();
@@ -100,10 +112,11 @@ int ToolRender(Machine& machine, ToolArgs args) {
     return status;
   }
   PlayScene scene;
-  if (IoStatus s = TryLoadSprites(scene.memory.banks, "sprites.csp"); !s.ok()) {
+  const std::string sprites = SpriteArchiveFor(machine, "render", o.verbose);
+  if (IoStatus s = TryLoadSprites(scene.memory.banks, sprites.c_str()); !s.ok()) {
     machine.WriteErrorLine(s.code == kFileNotFound
                                ? "qroomtool render: sprites.csp not found in the current directory"
-                               : "qroomtool render: sprites.csp: " + s.detail);
+                               : "qroomtool render: " + sprites + ": " + s.detail);
     return 1;
   }
   ReadyFirstFrame(machine, *g, scene, o.seed);

@@ -4,19 +4,28 @@
 #include <string>
 
 #include "app/room_archive.h"
-#include "app/room_file_name.h"
 #include "platform/machine.h"
 #include "room/game_state.h"
 #include "room/number_text.h"
-#include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/tool_room_file.h"
+#include "room/room_file_name.h"
+#include "session/room_file_check.h"
+#include "tools/qroomtool/command_help.h"
 
 namespace qrk {
+
+constexpr CommandHelp kReplaceHelp = {
+    "replace",
+    "N ROOMFILE",
+    "put a room file in the place of room N",
+    "Puts the room of ROOMFILE in the place of room N of rooms.dat (34 or above) under the same "
+    "number, so that the rooms after it keep theirs, with the safety of qroomkit -a: the lock, "
+    "a new archive beside the old one, renamed over it when complete.",
+    {}};
 
 int ToolReplace(Machine& machine, ToolArgs args) {
   int32_t n = 0;
   if (args.size() != 2 || ParseNumberText(args[0], n) != NumberText::kOk) {
-    machine.WriteErrorLine("Usage: qroomtool replace N ROOMFILE");
+    machine.WriteErrorLine(UsageText(kReplaceHelp));
     return 2;
   }
   auto fail = [&](const std::string& why) {

@@ -9,17 +9,19 @@
 #include <thread>
 #include <vector>
 
-#include "app/room_file_name.h"
+#include "platform/file_in_place.h"
 #include "platform/headless/play_script.h"
 #include "platform/machine.h"
 #include "playtest/headless_play.h"
 #include "playtest/play_trace.h"
 #include "room/game_state.h"
+#include "room/room_file_name.h"
+#include "session/installed_data.h"
+#include "session/play_run.h"
+#include "session/room_file_check.h"
+#include "session/run_options.h"
 #include "solver/search.h"
-#include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/play_options.h"
-#include "tools/qroomtool/tool_file.h"
-#include "tools/qroomtool/tool_room_file.h"
+#include "tools/qroomtool/command_help.h"
 
 namespace qrk {
 
@@ -27,24 +29,26 @@ namespace {
 
 constexpr int kTrouble = 2;
 
-constexpr std::string_view kUsage =
-    "Usage: qroomtool solve ROOMFILE [-me] [--no-mouse] [--seed N] [--frame-time H]\n"
-    "         [--budget STATES] [--time SECONDS] [--jobs N] [--out FILE]\n"
-    "       qroomtool solve --report [options] ROOMFILE...\n"
-    "Searches for a script of push keys that clears the room, as qroomtool play plays it\n"
-    "with the same options, and prints how soon it clears.\n"
-    "  --budget STATES    the lines of play the search may try (default 2000000)\n"
-    "  --time SECONDS     a safety cut: stop searching after this long (default none)\n"
-    "  --jobs N           threads (default: one for each core); the result is the same\n"
-    "  --out FILE         the script, instead of on standard output\n"
-    "  --report           one line for each room file, with its solution's frames beside";
+constexpr OptionHelp kSolveOptions[] = {
+    kMeOption,
+    kNoMouseOption,
+    kSeedOption,
+    kFrameTimeOption,
+    {"--budget", "STATES", "the lines of play the search may try (default 2000000)"},
+    {"--time", "SECONDS", "a safety cut: stop searching after this long (default none)"},
+    {"--jobs", "N", "threads (default: one for each core); the result is the same"},
+    {"--out", "FILE", "the script, instead of on standard output"},
+    {"--report", "", "one line for each room file, with its solution's frames beside"},
+    kVerboseOption,
+};
 
 struct SolveOptions {
   std::vector<std::string> rooms;
   bool report = false;
-  bool multiplePushes = false;
+  bool verbose = false;
   std::string out;
-  HeadlessOptions play;
+  RunOptions run;
+  HeadlessOptions play;  // the play-test's, as run gives it
   SearchOptions search;
 };
 
@@ -58,12 +62,16 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
       continue;
     }
     std::string complaint;
-    if (TakePlayOption(args, i, o.play, o.multiplePushes, complaint)) {
+    if (TakeRunOption(args, i, kSolveTakes, o.run, complaint)) {
       if (!complaint.empty()) return complaint;
       continue;
     }
     if (a == "--report") {
       o.report = true;
+      continue;
+    }
+    if (a == "--verbose") {
+      o.verbose = true;
       continue;
     }
     if (i + 1 >= args.size()) return "unknown option or missing value: " + std::string(a);
@@ -86,6 +94,7 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
       return "unknown option " + std::string(a);
     }
   }
+  o.play = HeadlessOf(o.run);
   if (o.rooms.empty()) return "a room file is needed";
   if (!o.report && o.rooms.size() > 1) return "one room file, or --report for several";
   if (o.report && !o.out.empty()) return "--out goes with one room file, not with --report";
@@ -99,20 +108,23 @@ std::string Seconds(double s) {
 }
 
 // The options qroomtool play must be given to play the script as it was
-// found.
+// found: those solve takes, as a recording writes them.
 std::string PlayOptionsText(const SolveOptions& o) {
-  std::string text = "--seed " + std::to_string(o.play.seed);
-  if (o.multiplePushes) text += " -me";
-  if (!o.play.mouseInstalled) text += " --no-mouse";
-  if (o.play.frameTime != HeadlessOptions{}.frameTime) {
-    text += " --frame-time " + std::to_string(o.play.frameTime);
+  std::string text;
+  for (const std::string& option : RunOptionLines(WithDefaults(o.run), kSolveTakes)) {
+    text += (text.empty() ? "" : " ") + option;
   }
   return text;
 }
 
 std::string KeysText(const std::vector<KeyPress>& keys) {
   std::string text;
-  for (const KeyPress& k : keys) text += std::to_string(k.frame) + " key " + k.key + "\n";
+  for (const KeyPress& k : keys) {
+    ScriptEvent e;
+    e.frame = k.frame;
+    e.input = KeyEvent(BiosKey{static_cast<uint8_t>(k.key)});
+    text += ScriptLine(e) + "\n";
+  }
   return text;
 }
 
@@ -151,8 +163,7 @@ constexpr std::string_view kCutShort = "cut short by --time";
 
 bool ReadRoom(Machine& machine, const SolveOptions& o, const std::string& room, GameState& g) {
   if (ReadToolRoomFile(machine, "solve", room, g) != 0) return false;
-  g.pushMode = o.multiplePushes ? 2 : 1;
-  g.soundOn = 1;  // as qroomtool play plays it without -ns
+  SetPlaySwitches(g, o.run);  // as qroomtool play sets them (solve takes no -ns)
   return true;
 }
 
@@ -233,13 +244,25 @@ void WriteLearnt(Machine& machine, const SearchResult& r) {
 
 }  // namespace
 
+constexpr CommandHelp kSolveHelp = {
+    "solve",
+    "ROOMFILE",
+    "a script that clears the room, found by search",
+    "Searches for a script of push keys that clears the room, as qroomtool play plays it with "
+    "the same options, and prints how soon it clears. When it finds none it says what the "
+    "search learnt.\n\n"
+    "Exits 0 when the room was cleared, 1 when not, 2 for trouble.",
+    kSolveOptions,
+    "--report [options] ROOMFILE..."};
+
 int ToolSolve(Machine& machine, ToolArgs args) {
   SolveOptions o;
   if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
     machine.WriteErrorLine("qroomtool solve: " + complaint);
-    machine.WriteErrorLine(kUsage);
+    machine.WriteErrorLine(UsageText(kSolveHelp));
     return kTrouble;
   }
+  o.play.spriteArchive = SpriteArchiveFor(machine, "solve", o.verbose);
   if (o.report) return Report(machine, o);
 
   const std::string& room = o.rooms.front();

@@ -13,10 +13,11 @@
 #include "display/sprites.h"
 #include "display/text.h"
 #include "pack/sprite_archive.h"
+#include "platform/file_in_place.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
-#include "tools/qroomtool/commands.h"
-#include "tools/qroomtool/tool_file.h"
+#include "session/installed_data.h"
+#include "tools/qroomtool/command_help.h"
 
 namespace qrk {
 namespace {
@@ -218,19 +219,31 @@ std::vector<uint8_t> Assemble(const std::vector<Page>& pages, int& width, int& h
 
 }  // namespace
 
+constexpr OptionHelp kSpritesOptions[] = {kVerboseOption};
+
+constexpr CommandHelp kSpritesHelp = {
+    "sprites", "OUT.png", "contact sheet of sprites.csp",
+    "Draws a contact sheet of sprites.csp as a picture, for reviewing the art: every sprite on "
+    "black, as play shows it, with its number under it; each item in every colour group a room "
+    "can give it; the glyphs of both fonts.",
+    kSpritesOptions};
+
 int ToolSprites(Machine& machine, ToolArgs args) {
-  if (args.size() != 1) {
-    machine.WriteErrorLine("Usage: qroomtool sprites OUT.png");
+  const bool verbose = std::find(args.begin(), args.end(), "--verbose") != args.end();
+  if (args.size() != (verbose ? 2 : 1)) {
+    machine.WriteErrorLine(UsageText(kSpritesHelp));
     return 2;
   }
+  const std::string out(args[0] == "--verbose" ? args[1] : args[0]);
+  const std::string sprites = SpriteArchiveFor(machine, "sprites", verbose);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file("sprites.csp", ec)) {
+  if (!std::filesystem::is_regular_file(sprites, ec)) {
     machine.WriteErrorLine("qroomtool sprites: there is no sprites.csp in the current directory");
     return 1;
   }
   SpriteBanks banks;
-  if (const IoStatus s = TryLoadSprites(banks, "sprites.csp"); !s.ok()) {
-    machine.WriteErrorLine("qroomtool sprites: sprites.csp cannot be read: " + s.detail);
+  if (const IoStatus s = TryLoadSprites(banks, sprites.c_str()); !s.ok()) {
+    machine.WriteErrorLine("qroomtool sprites: " + sprites + " cannot be read: " + s.detail);
     return 1;
   }
 
@@ -248,9 +261,9 @@ int ToolSprites(Machine& machine, ToolArgs args) {
   int width = 0, height = 0;
   const std::vector<uint8_t> sheet = Assemble(pages, width, height);
   std::string error;
-  if (!WriteIndexedPng(std::string(args[0]), sheet.data(), width, height, GamePalette, error)) {
+  if (!WriteIndexedPng(out, sheet.data(), width, height, GamePalette, error)) {
     machine.WriteErrorLine("qroomtool sprites: " + error);
-    return WriteFailureStatus(std::string(args[0]));
+    return WriteFailureStatus(out);
   }
   if (leftOut > 0) {
     machine.WriteLine("qroomtool sprites: " + std::to_string(leftOut) +

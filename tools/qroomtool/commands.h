@@ -6,10 +6,14 @@
 
 namespace qrk {
 
-class Backend;
 class Machine;
+struct CommandHelp;
 
 using ToolArgs = std::span<const std::string_view>;
+
+// Each command's help (tools/qroomtool/command_help.h), beside its code.
+extern const CommandHelp kCheckHelp, kListHelp, kExtractHelp, kInitHelp, kReplaceHelp, kSpritesHelp,
+    kRenderHelp, kEditHelp, kSolveHelp, kSetupHelp;
 
 int ToolCheck(Machine& machine, ToolArgs args);
 int ToolList(Machine& machine, ToolArgs args);
@@ -21,11 +25,6 @@ int ToolRender(Machine& machine, ToolArgs args);
 int ToolPlay(Machine& machine, ToolArgs args);
 int ToolEdit(Machine& machine, ToolArgs args);
 int ToolSolve(Machine& machine, ToolArgs args);
-
-// qroomtool play on a device of the caller's (the web page), driven as the
-// window is (playtest/frame_driver.h): played live on the device without
-// --script; with a script at the speed its frames take or, fast, as fast
-// as it runs. It says the line of the run without a window.
-int ToolPlayOn(Machine& machine, ToolArgs args, Backend& device, bool fast);
+int ToolSetup(Machine& machine, ToolArgs args);
 
 }  // namespace qrk

@@ -153,8 +153,9 @@ TEST(PlayScript, EventsKeepTheOrderWritten) {
 }
 
 TEST(PlayScript, AMalformedLineIsReportedWithItsNumber) {
+  using namespace std::string_view_literals;
   const struct {
-    const char* text;
+    std::string_view text;
     int line;
     const char* says;
   } cases[] = {
@@ -182,6 +183,9 @@ TEST(PlayScript, AMalformedLineIsReportedWithItsNumber) {
       {"1 frame-time -1", 1, "hundredths"},
       {"1 frame-time 8640001", 1, "hundredths"},
       {"1 stop now", 1, "unexpected 'now'"},
+      // Control characters shown as check shows them.
+      {"10\0 key a"sv, 1, "not '10\\x00'"},
+      {"1 key \x1b[2J", 1, "unknown key '\\x1B[2J'"},
   };
   for (const auto& c : cases) {
     const PlayScript s = ParsePlayScript(c.text);

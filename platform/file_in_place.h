@@ -1,5 +1,5 @@
 #pragma once
-// A file that a subcommand writes for the designer, put in place in one
+// A file written for the designer, put in place in one
 // step: written beside its name and renamed over it, so that a failure
 // half-way leaves what had the name before (maybe the designer's own file);
 // a device or a pipe is written into, a directory or a socket refused

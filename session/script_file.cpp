@@ -1,7 +1,4 @@
-#include "tools/qroomtool/tool_script.h"
-
-#include <fstream>
-#include <iterator>
+#include "session/script_file.h"
 
 #include "platform/machine.h"
 
@@ -9,15 +6,11 @@ namespace qrk {
 
 bool ReadToolScript(Machine& machine, std::string_view command, const std::string& file,
                     PlayScript& script) {
-  std::ifstream in(file, std::ios::binary);
-  std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
+  if (const IoStatus read = ReadPlayScriptFile(file, script); !read.ok()) {
     machine.WriteErrorLine("qroomtool " + std::string(command) + ": cannot read the script " +
-                           file);
+                           file + ": " + read.detail);
     return false;
   }
-  script = ParsePlayScript(text);
   if (!script.ok()) {
     machine.WriteErrorLine(file + ":" + std::to_string(script.errorLine) + ": " + script.error);
     return false;

@@ -1,13 +1,15 @@
 #pragma once
-// A play-test of qroomtool play, the same with a window and without: it
-// runs on the headless machine, shown and played in the window through a
-// frame driver (playtest/frame_driver.h) or not; its end is said on the
-// console, and the files asked for are written.
+// A play session: what qroomtool play runs, the same with a window and
+// without, and what the editor's test-play and the web page run. The
+// play-test runs on the headless machine, shown and played on a device
+// through a frame driver (playtest/frame_driver.h) or not; its end is said
+// on the console, and the files asked for are written.
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "tools/qroomtool/play_settings.h"
+#include "playtest/play_observer.h"
+#include "session/play_settings.h"
 
 namespace qrk {
 
@@ -24,15 +26,23 @@ inline constexpr int kPlayTrouble = 2;
 // then with ".n" before its extension (a.png, a.2.png; rec, rec.2).
 std::string NumberedPath(const std::string& path, int n);
 
-// The play-test's switches of s in a room just read.
-void SetPlaySwitches(GameState& g, const PlaySettings& s);
+// The play-test's switches of run in a room just read.
+void SetPlaySwitches(GameState& g, const RunOptions& run);
 
 struct PlayOutcome {
   int status;             // the exit status: 0 cleared, 1 not, 2 trouble
   std::string line;       // how it ended, as said on the console
   std::string end;        // the same without the time
   std::string recording;  // what it was given, as a script that plays it again
+  PlayEnd how = PlayEnd::kNoGraphics;
 };
+
+// The play-test of s.room as qroomtool play plays it: the script of s read
+// (its options under those of s), then played without a window, on device
+// (as the window plays it, s.fast as fast as it runs) or, with s.window or
+// s.watch, in the play-test's window; the outcome of the last run. What is
+// wrong is said on the console's standard error.
+PlayOutcome Play(Machine& console, const PlaySettings& s, Backend* device = nullptr);
 
 // Runs play (whose observer, if any, is trace) and says how it ended
 // ("cleared after 318 frames", with ", 0:00:06.36", the time it took, when
@@ -42,15 +52,14 @@ PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trac
 
 // The play-test of room as the window plays it: on the headless machine,
 // shown and played on device through a frame driver, live or by the script
-// of s (fast: as fast as it runs); setUp, if given, readies the driver for
-// the run.
+// of s (s.fast: as fast as it runs); setUp, if given, readies the driver
+// for the run.
 std::unique_ptr<HeadlessPlay> ShownPlay(Backend& device, const PlaySettings& s,
                                         const GameState& room, PlayTrace* trace,
-                                        const std::function<void(FrameDriver&)>& setUp = {},
-                                        bool fast = false);
+                                        const std::function<void(FrameDriver&)>& setUp = {});
 
 // The play-test of the room in the window, once or, with --watch, again
-// and again; the exit status of the last.
-int PlayInWindow(Machine& console, const PlaySettings& s, const GameState& room);
+// and again; the outcome of the last.
+PlayOutcome PlayInWindow(Machine& console, const PlaySettings& s, const GameState& room);
 
 }  // namespace qrk

@@ -1,8 +1,12 @@
-#include "tools/qroomtool/tool_room_file.h"
+#include "session/room_file_check.h"
+
+#include <algorithm>
+#include <memory>
 
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "room/game_state.h"
+#include "room/room_file_name.h"
 #include "room/room_file_reader.h"
 
 namespace qrk {
@@ -38,6 +42,19 @@ int CheckRoomFile(Machine& machine, const std::string& file, GameState& g, bool 
   }
   for (const RoomDiagnostic& d : report.diagnostics) machine.WriteLine(DiagnosticLine(file, d));
   return ok ? 0 : report.unreadable ? 2 : 1;
+}
+
+int CheckRoomFiles(Machine& machine, std::span<const std::string_view> names) {
+  if (names.empty()) {
+    machine.WriteErrorLine("Usage: qroomtool check ROOMFILE...");
+    return 2;
+  }
+  int status = 0;
+  for (std::string_view name : names) {
+    auto g = std::make_unique<GameState>();
+    status = std::max(status, CheckRoomFile(machine, WithRoomFileExtension(name), *g));
+  }
+  return status;
 }
 
 int ReadToolRoomFile(Machine& machine, std::string_view command, const std::string& name,

@@ -1,4 +1,4 @@
-#include "app/room_file_name.h"
+#include "room/room_file_name.h"
 
 #include <gtest/gtest.h>
 

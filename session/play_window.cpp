@@ -1,12 +1,13 @@
 // qroomtool play --window: the play-test in its window at real speed, and
 // with --watch a session that plays the room again whenever its file is
 // saved, on F5, and on a key after an end. The editor's test-play is this
-// play-test too, on the editor's window (cmd_edit.cpp).
+// play-test too, on the editor's window (session/test_play.h).
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/file_in_place.h"
 #include "platform/file_watch.h"
 #include "platform/load_sdl_backend.h"
 #include "platform/machine.h"
@@ -15,9 +16,8 @@
 #include "playtest/headless_play.h"
 #include "playtest/play_trace.h"
 #include "room/game_state.h"
-#include "tools/qroomtool/play_run.h"
-#include "tools/qroomtool/tool_file.h"
-#include "tools/qroomtool/tool_room_file.h"
+#include "session/play_run.h"
+#include "session/room_file_check.h"
 
 namespace qrk {
 
@@ -34,7 +34,7 @@ constexpr const char* kAgain = "a key, F5 or a save plays again";
 std::unique_ptr<GameState> Reread(Machine& console, const PlaySettings& s, bool sayOk) {
   auto g = std::make_unique<GameState>();
   if (CheckRoomFile(console, s.room, *g, !sayOk) != 0) return nullptr;
-  SetPlaySwitches(*g, s);
+  SetPlaySwitches(*g, s.run);
   return g;
 }
 
@@ -79,12 +79,12 @@ void ShowEnd(FrameDriver& driver, const PlayOutcome& outcome) {
 
 std::unique_ptr<HeadlessPlay> ShownPlay(Backend& device, const PlaySettings& s,
                                         const GameState& room, PlayTrace* trace,
-                                        const std::function<void(FrameDriver&)>& setUp, bool fast) {
-  const DriveMode mode = fast               ? DriveMode::kFast
+                                        const std::function<void(FrameDriver&)>& setUp) {
+  const DriveMode mode = s.fast             ? DriveMode::kFast
                          : s.script.empty() ? DriveMode::kLive
                                             : DriveMode::kScript;
   auto play =
-      std::make_unique<HeadlessPlay>(room, s.headless, trace, [&](HeadlessBackend& headless) {
+      std::make_unique<HeadlessPlay>(room, HeadlessOf(s), trace, [&](HeadlessBackend& headless) {
         auto driver = std::make_unique<FrameDriver>(headless, device, mode);
         if (setUp) setUp(*driver);
         return driver;
@@ -93,13 +93,14 @@ std::unique_ptr<HeadlessPlay> ShownPlay(Backend& device, const PlaySettings& s,
   return play;
 }
 
-int PlayInWindow(Machine& console, const PlaySettings& s, const GameState& first) {
+PlayOutcome PlayInWindow(Machine& console, const PlaySettings& s, const GameState& first) {
+  const PlayOutcome trouble{kPlayTrouble, {}, {}, {}};
   // Bad input is refused before the window opens.
   for (const std::string* path : {&s.record, &s.png, &s.state, &s.tones, &s.trace}) {
     if (path->empty()) continue;
     if (const std::string why = CheckWritable(*path); !why.empty()) {
       console.WriteErrorLine("qroomtool play: " + *path + ": " + why);
-      return kPlayTrouble;
+      return trouble;
     }
   }
   std::unique_ptr<FileWatch> watch;
@@ -107,17 +108,17 @@ int PlayInWindow(Machine& console, const PlaySettings& s, const GameState& first
     watch = std::make_unique<FileWatch>(s.room);
     if (!watch->Watching()) {
       console.WriteErrorLine("qroomtool play: " + watch->Error());
-      return kPlayTrouble;
+      return trouble;
     }
   }
   std::unique_ptr<Backend> device = LoadSdlBackend();
   if (!device->SetGraphics(true)) {
     console.WriteErrorLine("qroomtool play: the play-test's window cannot be opened");
-    return kPlayTrouble;
+    return trouble;
   }
   auto room = std::make_unique<GameState>(first);  // the room as last read
   std::unique_ptr<GameState> saved;                // as saved during a play-test
-  int status = 0;
+  PlayOutcome last = trouble;
   for (int n = 1;; ++n) {
     FrameDriver* driver = nullptr;
     PlayTrace trace;
@@ -130,21 +131,20 @@ int PlayInWindow(Machine& console, const PlaySettings& s, const GameState& first
           // A save that does not read leaves the play-test going.
           d.stopWanted = [&] { return watch->Saved() && (saved = Reread(console, s, true)); };
         });
-    const PlayOutcome outcome = PlayOnce(console, *play, trace, s, n, true);
-    status = outcome.status;
-    if (!s.watch || driver->CloseRequested() || outcome.line.empty()) break;
+    last = PlayOnce(console, *play, trace, s, n, true);
+    if (!s.watch || driver->CloseRequested() || last.line.empty()) break;
     if (driver->StopRequested()) {
       if (!saved) saved = Reread(console, s, false);  // F5: the file as it reads now
       if (saved) room = std::move(saved);
       continue;
     }
-    device->SetCaption("qroomtool play: " + outcome.line +
+    device->SetCaption("qroomtool play: " + last.line +
                        " - a key, F5 or a save of the room file plays again");
-    ShowEnd(*driver, outcome);
+    ShowEnd(*driver, last);
     if (!WaitForAnotherGo(console, *device, *watch, s, room)) break;
   }
   device->SetGraphics(false);
-  return status;
+  return last;
 }
 
 }  // namespace qrk

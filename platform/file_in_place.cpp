@@ -1,4 +1,4 @@
-#include "tools/qroomtool/tool_file.h"
+#include "platform/file_in_place.h"
 
 #include "platform/dos_file.h"
 

@@ -2,6 +2,7 @@
 // Reading the room file a subcommand is given, with its complaints as
 // qroomtool says them: the file missing or not a regular file, or invalid
 // with every problem at its line and column.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ std::string DiagnosticLine(const std::string& file, const RoomDiagnostic& d);
 // read, 1 invalid, 2 unreadable.
 int CheckRoomFile(Machine& machine, const std::string& file, GameState& g,
                   bool quietIfRead = false);
+
+// qroomtool check of the room files named (each completed with its
+// extension): every one checked as CheckRoomFile does; the highest status,
+// or 2 after the usage when none is named.
+int CheckRoomFiles(Machine& machine, std::span<const std::string_view> names);
 
 // 0 when the room was read; else, having said why on standard error, the
 // exit status: 2 for a file that is not a regular file, 1 otherwise.

@@ -1,4 +1,4 @@
-#include "tools/qroomtool/play_settings.h"
+#include "session/play_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,13 @@ ScriptEvent At(int64_t frame, InputEvent input) {
 // A recording says the room and every option that shapes its run, then
 // what the run consumed, one line each.
 TEST(PlayRecording, SaysTheRoomTheOptionsAndWhatTheRunConsumed) {
-  PlaySettings o;
+  RunOptions o;
   o.multiplePushes = true;
   o.silent = true;
-  o.headless.mouseInstalled = false;
-  o.headless.seed = 12345678901234ull;
-  o.headless.frameTime = 3;
-  o.headless.startTimeOfDay = 23 * 360000 + 59 * 6000 + 58 * 100 + 7;
-  o.png = "ignored.png";  // what a run writes is not part of it
+  o.noMouse = true;
+  o.seed = 12345678901234ull;
+  o.frameTime = 3;
+  o.startTimeOfDay = 23 * 360000 + 59 * 6000 + 58 * 100 + 7;
   ScriptEvent time;
   time.frame = 2;
   time.kind = ScriptEventKind::kFrameTime;
@@ -55,16 +54,15 @@ TEST(PlayRecording, SaysTheRoomTheOptionsAndWhatTheRunConsumed) {
   const PlayScript s = ParsePlayScript(text);
   ASSERT_TRUE(s.ok()) << s.error;
   EXPECT_EQ(s.room, "The room");
-  PlaySettings read;
+  RunOptions read;
   int line = 0;
   EXPECT_EQ(ApplyScriptOptions(s.options, read, line), "");
   EXPECT_TRUE(read.multiplePushes);
   EXPECT_TRUE(read.silent);
-  EXPECT_FALSE(read.headless.mouseInstalled);
-  EXPECT_EQ(read.headless.seed, o.headless.seed);
-  EXPECT_EQ(read.headless.frameTime, 3);
-  EXPECT_EQ(read.headless.startTimeOfDay, o.headless.startTimeOfDay);
-  EXPECT_EQ(read.png, "");
+  EXPECT_TRUE(read.noMouse);
+  EXPECT_EQ(read.seed, o.seed);
+  EXPECT_EQ(read.frameTime, 3);
+  EXPECT_EQ(read.startTimeOfDay, o.startTimeOfDay);
   ASSERT_EQ(s.events.size(), consumed.size());
   for (size_t i = 0; i < consumed.size(); ++i) {
     ScriptEvent e = s.events[i];
@@ -74,7 +72,7 @@ TEST(PlayRecording, SaysTheRoomTheOptionsAndWhatTheRunConsumed) {
 }
 
 TEST(PlayRecording, AnUnnamedRoomAndTheDefaultsAreSaidPlainly) {
-  const std::string text = RecordingText(PlaySettings{}, "", {});
+  const std::string text = RecordingText(RunOptions{}, "", {});
   EXPECT_EQ(text.find("room "), std::string::npos);
   EXPECT_NE(text.find("\n--seed 1\n--clock 12:00:00.00\n--frame-time 2\n"), std::string::npos);
   EXPECT_TRUE(text.ends_with("--frame-time 2\n")) << text;

@@ -1,0 +1,31 @@
+#include "session/installed_data.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/install_folders.h"
+#include "platform/machine.h"
+
+namespace qrk {
+
+std::string SpriteArchiveFor(Machine& machine, std::string_view command, bool verbose) {
+  constexpr std::string_view kName = "sprites.csp";
+  const std::string prefix = "qroomtool " + std::string(command) + ": ";
+  std::error_code error;
+  if (std::filesystem::exists(kName, error)) {
+    if (verbose) machine.WriteErrorLine(prefix + "sprites.csp of the current directory");
+    return std::string(kName);
+  }
+  const std::filesystem::path data = InstalledDataFolder();
+  if (!data.empty() && std::filesystem::exists(data / kName, error)) {
+    const std::string installed = (data / kName).string();
+    if (verbose) {
+      machine.WriteErrorLine(prefix + installed + ", none being in the current directory");
+    }
+    return installed;
+  }
+  if (verbose) machine.WriteErrorLine(prefix + "no sprites.csp here, and none installed");
+  return std::string(kName);
+}
+
+}  // namespace qrk
