@@ -5,8 +5,11 @@
 # then a short run of every fuzz target.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# make install: where, and (for a package's staging) under which root.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: play test build configure deps web clean
+.PHONY: play test build configure deps web install deb clean
 
 deps:
 	@scripts/deps.sh
@@ -26,6 +29,15 @@ play: configure
 web: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target qroomtool sprites rooms
 	@WEB_BUILD=$(BUILD)-web NATIVE_BUILD=$(BUILD) JOBS=$(JOBS) scripts/web.sh
+
+# The programs, the data, the web page, the man pages and the completions
+# under $(PREFIX) (cmake/QrkInstall.cmake).
+install: build web
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package $(BUILD)/qroomkit_VERSION_ARCH.deb (cmake/QrkPackage.cmake).
+deb: build web
+	cd $(BUILD) && cpack -G DEB
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -1,5 +1,5 @@
 # What make install and cmake --install put under the prefix: the programs
-# in bin/, the window's module in lib/qroomkit/, the game's data in
+# in bin/, the window's module in libexec/qroomkit/, the game's data in
 # share/qroomkit/ (sprites.csp, the built-in rooms.dat, rooms/ with the
 # built-in rooms and their solutions, and web/, the web page, when the
 # web build beside this one has been made: make web), the man pages and
@@ -7,8 +7,9 @@
 # their own folder (platform/install_folders.h).
 install(TARGETS qroomkit qroomtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET qrk_sdl_module)
-  # A module that is loaded, not a library that is linked: not executable.
-  install(FILES $<TARGET_FILE:qrk_sdl_module> DESTINATION ${QRK_INSTALL_MODULEDIR})
+  # A module that is loaded, not a program: not executable.
+  install(TARGETS qrk_sdl_module LIBRARY DESTINATION ${QRK_INSTALL_MODULEDIR}
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()
 install(FILES ${QRK_PLAY_DIR}/sprites.csp ${CMAKE_BINARY_DIR}/rooms/rooms.dat
         DESTINATION ${QRK_INSTALL_DATADIR})
@@ -30,7 +31,7 @@ install(CODE "
     message(STATUS \"No web page to install: make web builds it (${QRK_WEB_PAGE})\")
   endif()")
 
-install(FILES ${QRK_MANUAL_DIR}/qroomtool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${QRK_MANUAL_DIR}/qroomkit.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${QRK_MANUAL_DIR}/qroomtool.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QRK_MANUAL_DIR}/qroomkit.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${QRK_MANUAL_DIR}/qroomtool ${QRK_MANUAL_DIR}/qroomkit
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

@@ -77,20 +77,19 @@ void DrawDottedLine(DisplayUnit& unit, ScreenPoint a, ScreenPoint b, uint8_t col
   }
 }
 
-// The cursor's colour on the block of its cell: the yellow, or on a block
-// whose colour is near it, the colour of the two that stands out more.
+// The cursor's colour on the block of its cell: the yellow, or the blue on
+// a block whose colour is near the yellow (groups 13 and 19 to 22), where
+// the yellow would be lost.
 uint8_t CursorColourOn(const GameState& g, CellCoord c) {
+  constexpr int kNear = 50;  // levels apart, the three channels summed
   const int i = CellIndex(c.x, c.y, c.z);
   if (!IsBlock(g.cellCodes[i])) return kCursorColour;
   const int shade = (g.cellGroups[i] / 8) * 8 + 7;
-  auto distance = [&](int colour) {
-    int d = 0;
-    for (int k = 0; k < 3; ++k)
-      d += std::abs(GamePalette[colour * 3 + k] - GamePalette[shade * 3 + k]);
-    return d;
-  };
-  return distance(kCursorColour) >= distance(kCursorOtherColour) ? kCursorColour
-                                                                 : kCursorOtherColour;
+  int apart = 0;
+  for (int k = 0; k < 3; ++k) {
+    apart += std::abs(GamePalette[kCursorColour * 3 + k] - GamePalette[shade * 3 + k]);
+  }
+  return apart < kNear ? kCursorOtherColour : kCursorColour;
 }
 
 ScreenPoint CornerOf(const GameState& g, CellCoord c, uint16_t offset) {

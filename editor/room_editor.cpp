@@ -131,7 +131,9 @@ std::span<const EditorKey> RoomEditor::Keys() {
       {"Ctrl+Z Ctrl+Y", "Ctrl+Z  undo\nCtrl+Y  redo", "undo, redo, without limit",
        &RoomEditor::UndoKey},
       {"Ctrl+S", "Ctrl+S  save", "save", &RoomEditor::SaveKey},
-      {"T", "T  test-play", "test-play; `Esc` comes back", &RoomEditor::TestPlayKey},
+      {"T", "T  test-play",
+       "test-play; `Esc` comes back, and so does a key after a play that ended by itself",
+       &RoomEditor::TestPlayKey},
       {"Ctrl+T", "Ctrl+T  test-play from the cursor",
        "test-play with the ball starting in the cursor cell, for that play only (`R` does not "
        "keep it)",

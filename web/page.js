@@ -7,6 +7,12 @@
 // state it writes and its last frame, and offers a live run's recording.
 // The game itself is the program (qroomweb.js); this only moves files and
 // words to and from it.
+//
+// A room pack (qroomtool page) is this page with everything it would fetch
+// inside it, in the element #pack: the program, sprites.csp and its rooms,
+// each with its solution. It lists those rooms, plays each live or its
+// solution, and takes ?room=N (the N-th of the pack), solution=1 and
+// fast=1; it fetches nothing, and so plays from a file: address.
 'use strict';
 
 (function () {
@@ -18,6 +24,9 @@
   let lines = [];
   let playing = null; // the room file played: {name, bytes}
   let stopped = false; // the program ended by a run-time error
+  const packElement = document.getElementById('pack');
+  const pack = packElement ? JSON.parse(packElement.textContent) : null;
+  let solution = null; // the pack's solution to play instead of a live run: {name, bytes}
 
   function showProblems(text) {
     $('problems').textContent = text;
@@ -80,6 +89,10 @@
     return Uint8Array.from(binary, (c) => c.charCodeAt(0));
   }
 
+  function base64ToBytes(text) {
+    return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  }
+
   function bytesToBase64(bytes) {
     let binary = '';
     for (let i = 0; i < bytes.length; i += 0x8000) {
@@ -128,7 +141,7 @@
   const kOut = {state: '/out/state.json', frame: '/out/last.png', recording: '/out/recording.script'};
   // The address's own parameters; the program takes the others that it
   // knows, as NAME=VALUE (seed=N, fast=1), the switches as their boxes say.
-  const kPageParameters = new Set(['room', 'script', 'me', 'ns']);
+  const kPageParameters = new Set(['room', 'script', 'solution', 'me', 'ns']);
 
   // The room played, live or by the script of the address, and then what
   // the run left.
@@ -138,15 +151,16 @@
       if (program.FS.analyzePath(file).exists) program.FS.unlink(file);
     }
     const words = [];
-    const live = !query.has('script');
+    const given = solution || (query.has('script') && !pack
+      ? {name: query.get('script'), bytes: await fetchBeside(query.get('script'))} : null);
+    const live = !given;
     const fast = !live && query.get('fast') === '1';
     $('debugger').hidden = fast;  // as fast as it runs, there is no debugger
     if (live) {
       words.push('live', room);
     } else {
-      const scriptPath = query.get('script');
-      const script = safeName(scriptPath, 'script.txt');
-      program.FS.writeFile(script, await fetchBeside(scriptPath));
+      const script = safeName(given.name, 'script.txt');
+      program.FS.writeFile(script, given.bytes);
       words.push('play', room, script);
     }
     // A seed is a number, said plainly before the run.
@@ -197,6 +211,52 @@
     await openRoom(file.name, new Uint8Array(await file.arrayBuffer()));
   }
 
+  // The pack's rooms, each with a button that plays it and, where it has
+  // one, a button that plays its solution.
+  function listPackRooms() {
+    const list = $('rooms');
+    list.textContent = '';
+    pack.rooms.forEach((room, i) => {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.textContent = room.name || room.file;
+      button.addEventListener('click', () => playPackRoom(i + 1, false));
+      item.appendChild(button);
+      if (room.solution) {
+        const show = document.createElement('button');
+        show.textContent = 'Solution';
+        show.title = 'plays ' + room.file.replace(/\.[^.]*$/, '') + '.solution';
+        show.addEventListener('click', () => playPackRoom(i + 1, true));
+        item.appendChild(show);
+      }
+      list.appendChild(item);
+    });
+  }
+
+  // The n-th room of the pack (from 1), {name, bytes}; with its solution to
+  // play when withSolution.
+  function packRoom(n, withSolution) {
+    const room = pack.rooms[n - 1];
+    if (!room) throw new Error('the pack has no room ' + n + ' (it holds ' + pack.rooms.length + ')');
+    if (withSolution && !room.solution) throw new Error(room.file + ' has no solution in the pack');
+    solution = withSolution
+      ? {name: room.file.replace(/\.[^.]*$/, '') + '.solution', bytes: base64ToBytes(room.solution)}
+      : null;
+    return {name: room.file, bytes: base64ToBytes(room.text)};
+  }
+
+  async function playPackRoom(n, withSolution) {
+    if (busy) return;
+    try {
+      const room = packRoom(n, withSolution);
+      await openRoom(room.name, room.bytes);
+    } catch (e) {
+      showProblems(e.message);
+    } finally {
+      solution = null;
+    }
+  }
+
   async function listRooms() {
     const result = await run(['rooms']);
     const list = $('rooms');
@@ -220,6 +280,10 @@
   async function addressedRoom() {
     const fragment = new URLSearchParams(location.hash.slice(1));
     if (fragment.has('room')) return {name: 'link.txt', bytes: base64urlToBytes(fragment.get('room'))};
+    if (pack && query.has('room')) {
+      if (!/^[0-9]+$/.test(query.get('room'))) throw new Error('room must be a room number of the pack');
+      return packRoom(Number(query.get('room')), query.get('solution') === '1');
+    }
     if (query.has('room')) return {name: query.get('room'), bytes: await fetchBeside(query.get('room'))};
     return null;
   }
@@ -231,7 +295,11 @@
     } catch (e) {
       showProblems(e.message);
     }
-    if (room) await openRoom(room.name, room.bytes);
+    try {
+      if (room) await openRoom(room.name, room.bytes);
+    } finally {
+      solution = null;
+    }
   }
 
   function wire() {
@@ -269,7 +337,9 @@
     });
     $('make-link').addEventListener('click', () => {
       if (!playing) return;
-      const link = location.origin + location.pathname + '#room=' + bytesToBase64url(playing.bytes);
+      // The page's address without its query, from a server or a file alike.
+      const page = new URL(location.pathname, location.href).href;
+      const link = page + '#room=' + bytesToBase64url(playing.bytes);
       $('link').value = link;
       $('link').hidden = false;
       $('link').select();
@@ -280,6 +350,7 @@
   async function start() {
     wire();
     program = await createQroomweb({
+      wasmBinary: pack ? base64ToBytes(pack.program) : undefined,
       canvas: $('screen'),
       fullScreenElement: $('stage'),
       onConsoleLine: (text, error) => lines.push({text, error}),
@@ -306,10 +377,16 @@
     program.FS.mkdir('/play');
     program.FS.mkdir('/out');
     program.FS.chdir('/play');
-    for (const data of ['sprites.csp', 'rooms.dat']) {
-      program.FS.writeFile(data, await fetchBeside(data));
+    if (pack) {
+      program.FS.writeFile('sprites.csp', base64ToBytes(pack.sprites));
+      $('rooms-heading').textContent = 'The rooms of this pack';
+      listPackRooms();
+    } else {
+      for (const data of ['sprites.csp', 'rooms.dat']) {
+        program.FS.writeFile(data, await fetchBeside(data));
+      }
+      await listRooms();
     }
-    await listRooms();
     $('status').textContent = 'Choose a room, or play one of your own.';
     await openAddressedRoom();
   }

@@ -3,6 +3,7 @@
 // pictures the script takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -341,6 +342,36 @@ TEST_F(EditTool, PromptsReplaceTheValueShownAndSayWhyAValueIsRefused) {
     for (int x = 0; x < shot.width; ++x) warned += shot.pixels[y * shot.width + x] == kWarning;
   }
   EXPECT_GT(warned, 100);
+}
+
+// The cursor stays in sight on a block of its own yellow (it turns blue
+// there), and a tough block is told from a plain one of the same colour.
+TEST_F(EditTool, TheCursorShowsOnEveryBlockAndToughBlocksShowTheirKind) {
+  const ProgramResult r = Edit("new",
+                               "1 key K\n2 key 1\n3 shot plain12.png\n4 key G\n5 key 2\n"
+                               "6 key 1\n7 key Enter\n8 shot plain21.png\n9 key 5\n"
+                               "10 shot tough21.png\n");
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  auto count = [&](const std::string& shot, uint8_t colour) {
+    IndexedImage image;
+    std::string error;
+    EXPECT_TRUE(ReadIndexedPng((dir_ / shot).string(), image, error)) << error;
+    return std::count(image.pixels.begin(), image.pixels.end(), colour);
+  };
+  constexpr uint8_t kYellow = 21 * 8 + 7, kBlue = 5 * 8 + 7;
+  EXPECT_GT(count("plain21.png", kBlue), count("plain12.png", kBlue) + 20);
+  EXPECT_GT(count("plain12.png", kYellow), count("plain21.png", kYellow) + 20);
+  // In the room's middle, away from the status text.
+  IndexedImage plain, tough;
+  std::string error;
+  ASSERT_TRUE(ReadIndexedPng((dir_ / "plain21.png").string(), plain, error)) << error;
+  ASSERT_TRUE(ReadIndexedPng((dir_ / "tough21.png").string(), tough, error)) << error;
+  int differ = 0;
+  for (int y = 40; y < 160; ++y) {
+    for (int x = 100; x < 320; ++x)
+      differ += plain.pixels[y * 320 + x] != tough.pixels[y * 320 + x];
+  }
+  EXPECT_GT(differ, 10) << "the kind on the tough block";
 }
 
 TEST_F(EditTool, AFileThatDoesNotReadIsNotOpened) {

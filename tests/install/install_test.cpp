@@ -60,10 +60,11 @@ TEST_F(InstalledTree, HoldsEverythingUnderThePrefixAndNothingElsewhere) {
   }
   const std::set<std::string> tree = Tree(Prefix());
   for (const char* name :
-       {"bin/qroomkit", "bin/qroomtool", "lib/qroomkit/qrk_sdl.so", "share/qroomkit/sprites.csp",
-        "share/qroomkit/rooms.dat", "share/qroomkit/rooms/01-first-drop.txt",
-        "share/qroomkit/rooms/01-first-drop.solution", "share/man/man1/qroomtool.1",
-        "share/man/man6/qroomkit.6", "share/bash-completion/completions/qroomtool",
+       {"bin/qroomkit", "bin/qroomtool", "libexec/qroomkit/qrk_sdl.so",
+        "share/qroomkit/sprites.csp", "share/qroomkit/rooms.dat",
+        "share/qroomkit/rooms/01-first-drop.txt", "share/qroomkit/rooms/01-first-drop.solution",
+        "share/man/man1/qroomtool.1.gz", "share/man/man6/qroomkit.6.gz",
+        "share/bash-completion/completions/qroomtool",
         "share/bash-completion/completions/qroomkit"}) {
     EXPECT_EQ(tree.count(name), 1u) << name;
   }

@@ -549,5 +549,45 @@ TEST_F(WebPage, AChosenFilePlaysAndLinksToItself) {
   EXPECT_TRUE(page.WaitFor(kAtTheList, 10));
 }
 
+// A room pack of three rooms, made by qroomtool page from the page of the
+// web build and opened from a file: address with no server: it lists its
+// rooms, and each room's solution plays to what qroomtool play gives.
+TEST_F(WebPage, ARoomPackPlaysFromAFileAsQroomtoolPlay) {
+  const test::TempDir dir;
+  fs::copy_file(test::PlayProgram("sprites.csp"), dir / "sprites.csp");
+  // A designer's room with a solution of its own, beside two built-in ones.
+  fs::copy_file(kRooms / "13-wanderers.txt", dir / "mine.txt");
+  fs::copy_file(kRooms / "13-wanderers.solution", dir / "mine.solution");
+  const std::vector<fs::path> rooms = {kRooms / "01-first-drop.txt", dir / "mine.txt",
+                                       kRooms / "33-grand-finale.txt"};
+  const test::ProgramResult made = test::RunProgram(
+      test::PlayProgram("qroomtool"),
+      {"page", "pack.html", rooms[0].string(), "mine", rooms[2].string(), "--web", kPage.string()},
+      dir.path());
+  ASSERT_EQ(made.exitStatus, 0) << made.err;
+  EXPECT_EQ(made.out, "pack.html: 3 rooms, 3 with a solution\n");
+
+  const std::string file = "file://" + (dir / "pack.html").string();
+  const auto dom = [&](const std::string& query) {
+    const test::ProgramResult r =
+        Chromium(browser_, {"--dump-dom", "--virtual-time-budget=120000"}, file + query);
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    return r.out;
+  };
+  const std::string list = dom("");
+  EXPECT_NE(list.find("<button>First Drop</button>"), std::string::npos) << list;
+  EXPECT_NE(list.find("<button>Grand Finale</button>"), std::string::npos);
+  EXPECT_EQ(ElementText(list, "problems"), "");
+  for (size_t n = 1; n <= rooms.size(); ++n) {
+    SCOPED_TRACE(rooms[n - 1]);
+    fs::path solution = rooms[n - 1];
+    solution.replace_extension(".solution");
+    ExpectSame(FromPage(dom("?room=" + std::to_string(n) + "&solution=1&fast=1")),
+               Native(rooms[n - 1], solution, {}));
+  }
+  EXPECT_NE(ElementText(dom("?room=4&solution=1&fast=1"), "problems").find("no room 4"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace qrk

@@ -14,7 +14,7 @@ std::span<const ToolCommand> ToolCommands() {
       {kCheckHelp, ToolCheck},   {kListHelp, ToolList},       {kExtractHelp, ToolExtract},
       {kInitHelp, ToolInit},     {kReplaceHelp, ToolReplace}, {kSpritesHelp, ToolSprites},
       {kRenderHelp, ToolRender}, {kPlayHelp, ToolPlay},       {kEditHelp, ToolEdit},
-      {kSolveHelp, ToolSolve},   {kSetupHelp, ToolSetup},
+      {kSolveHelp, ToolSolve},   {kSetupHelp, ToolSetup},     {kPageHelp, ToolPage},
   };
   return kCommands;
 }

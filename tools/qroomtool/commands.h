@@ -13,7 +13,7 @@ using ToolArgs = std::span<const std::string_view>;
 
 // Each command's help (tools/qroomtool/command_help.h), beside its code.
 extern const CommandHelp kCheckHelp, kListHelp, kExtractHelp, kInitHelp, kReplaceHelp, kSpritesHelp,
-    kRenderHelp, kEditHelp, kSolveHelp, kSetupHelp;
+    kRenderHelp, kEditHelp, kSolveHelp, kSetupHelp, kPageHelp;
 
 int ToolCheck(Machine& machine, ToolArgs args);
 int ToolList(Machine& machine, ToolArgs args);
@@ -26,5 +26,6 @@ int ToolPlay(Machine& machine, ToolArgs args);
 int ToolEdit(Machine& machine, ToolArgs args);
 int ToolSolve(Machine& machine, ToolArgs args);
 int ToolSetup(Machine& machine, ToolArgs args);
+int ToolPage(Machine& machine, ToolArgs args);
 
 }  // namespace qrk
