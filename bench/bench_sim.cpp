@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/still_backend.h"
+#include "fixtures/fixture_room.h"
 #include "mouse/mouse.h"
 #include "platform/machine.h"
 #include "playtest/play_setup.h"
@@ -15,7 +16,6 @@
 #include "sim/step_ball.h"
 #include "sim/tick_cells.h"
 #include "sim/tick_effects.h"
-#include "tests/playtest/fixture_room.h"
 
 namespace qrk {
 namespace {

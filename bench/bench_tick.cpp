@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/fixture_room.h"
 #include "mouse/mouse.h"
 #include "pack/aligned_block.h"
 #include "pack/sprite_archive.h"
@@ -16,7 +17,6 @@
 #include "playtest/tick_handler.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
-#include "tests/playtest/fixture_room.h"
 
 namespace qrk {
 namespace {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/room_archive.h"
+#include "fixtures/fixture_room.h"
 #include "pack/pack_smallest.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
@@ -22,7 +23,6 @@
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
 #include "room/room_record.h"
-#include "tests/playtest/fixture_room.h"
 
 namespace {
 

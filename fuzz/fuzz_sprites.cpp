@@ -12,6 +12,7 @@
 
 #include "display/sprites.h"
 #include "display/text.h"
+#include "fixtures/fixture_room.h"
 #include "fuzz/memory_file.h"
 #include "pack/sprite_archive.h"
 #include "platform/headless/headless_backend.h"
@@ -20,7 +21,6 @@
 #include "render/labels.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
-#include "tests/playtest/fixture_room.h"
 
 namespace {
 

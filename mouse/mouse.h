@@ -20,12 +20,19 @@ extern const CursorRecord RightCursor;
 extern const CursorRecord UpCursor;
 extern const CursorRecord DownCursor;
 
-struct MouseUnit {
-  Machine* machine;
+// What the unit holds from one call to the next, which a snapshot of a
+// play-test keeps.
+struct MouseUnitState {
   uint8_t mouseButtons;
   int16_t mouseX;  // screen pixels
   int16_t mouseY;
   CursorRecord current;
+};
+
+// The unit and the machine whose driver it asks, which stays its own when
+// a state is put in.
+struct MouseUnit : MouseUnitState {
+  Machine* machine;
 };
 
 void StartMouseUnit(MouseUnit& unit, Machine& machine);

@@ -43,7 +43,7 @@ bool IsDeviceOrPipeOrFile(mode_t mode) { return IsDeviceOrPipe(mode) || S_ISREG(
 // byte-range locks, which need a file opened for writing) goes on
 // unlocked, as everything did before the locks.
 bool LockingUnsupported(int err) {
-  return err == EBADF || err == ENOLCK || err == EOPNOTSUPP || err == EINVAL || err == ENOSYS;
+  return err == EBADF || err == ENOLCK || err == EOPNOTSUPP || err == EINVAL;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {

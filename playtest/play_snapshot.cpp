@@ -6,7 +6,7 @@ void SaveSnapshot(const PlayTest& play, const HeadlessBackend& backend, PlaySnap
   out.g = play.g;
   out.machine = play.machine.SaveState();
   out.backend = backend.SaveRunState();
-  out.mouse = play.mouse;
+  out.mouse = static_cast<const MouseUnitState&>(play.mouse);
   out.mouseControl = play.mouseControl;
   out.events = play.events;
   out.loop = play.loop;
@@ -17,9 +17,7 @@ void RestoreSnapshot(PlayTest& play, HeadlessBackend& backend, const PlaySnapsho
   play.g = snapshot.g;
   play.machine.RestoreState(snapshot.machine);
   backend.RestoreRunState(snapshot.backend);
-  Machine* const machine = play.mouse.machine;  // the run's own
-  play.mouse = snapshot.mouse;
-  play.mouse.machine = machine;
+  static_cast<MouseUnitState&>(play.mouse) = snapshot.mouse;  // on the run's own machine
   play.mouseControl = snapshot.mouseControl;
   play.events.ResumeFrom(snapshot.events);
   play.events.Rewound(snapshot.pages.shown);

@@ -19,7 +19,7 @@ struct PlaySnapshot {
   GameState g;
   Machine::State machine;
   HeadlessBackend::RunState backend;
-  MouseUnit mouse;
+  MouseUnitState mouse;
   MouseControl mouseControl;
   PlayEvents events;
   PlayLoopState loop;

@@ -1,4 +1,5 @@
-// Includes point down the layers and only the SDL backend sees SDL: every
+// Includes point down the layers, the top folders include none of each
+// other, and only the SDL backend sees SDL: every
 // file of the tree is read, and each include that breaks the rule is named
 // with its file and line.
 #include <gtest/gtest.h>
@@ -30,9 +31,15 @@ const std::vector<std::vector<std::string_view>> kLayers = {
     {"session"},                  // a play session: its settings, recording, --watch
     {"app", "editor", "solver"},  // qroomkit's commands, the room editor, the solver
 };
-// On top of every layer: they include what they need, and nothing below
+// On top of every layer: they include what they need of the layers, none
+// of each other (but the tests include what they test), and nothing below
 // includes them.
 const std::set<std::string, std::less<>> kTop = {"tools", "web", "tests", "bench", "fuzz"};
+const std::set<std::string, std::less<>> kTested = {"tools", "web"};
+// What the tests, the benchmarks and the fuzzers share: it includes only
+// the layers, and only they include it.
+constexpr std::string_view kSupport = "fixtures";
+const std::set<std::string, std::less<>> kSupported = {"tests", "bench", "fuzz"};
 // Where SDL may be included.
 const std::string_view kSdlFolders[] = {"platform/sdl/", "tests/platform/sdl/"};
 
@@ -108,7 +115,7 @@ std::vector<std::string> LayeringFaults(const fs::path& root, const fs::path& sk
     const std::string folder = FirstFolder(file);
     const int layer = LayerOf(folder);
     const bool top = kTop.contains(folder);
-    if (layer < 0 && !top) {
+    if (layer < 0 && !top && folder != kSupport) {
       faults.push_back(file + ": " + folder + "/ is in no layer");
       continue;
     }
@@ -121,13 +128,22 @@ std::vector<std::string> LayeringFaults(const fs::path& root, const fs::path& sk
       }
       if (!inc.quoted) continue;
       const std::string included = FirstFolder(inc.path);
-      if (included == folder || top) continue;
+      if (included == folder) continue;
+      if (top) {
+        if (kTop.contains(included) && !(folder == "tests" && kTested.contains(included))) {
+          faults.push_back(where + "includes " + included + "/, another top folder");
+        } else if (included == kSupport && !kSupported.contains(folder)) {
+          faults.push_back(where + "includes " + included +
+                           "/, which only tests, benchmarks and fuzzers include");
+        }
+        continue;
+      }
       const int other = LayerOf(included);
       if (other < 0) {
         faults.push_back(where + "includes " + included + "/, which is in no layer below it");
-      } else if (other > layer) {
+      } else if (layer >= 0 && other > layer) {
         faults.push_back(where + "includes " + included + "/, a layer above it");
-      } else if (other == layer) {
+      } else if (layer >= 0 && other == layer) {
         faults.push_back(where + "includes " + included + "/, beside it in its layer");
       }
     }
@@ -156,17 +172,28 @@ TEST(Layering, NamesEveryKindOfFault) {
   write("tools/t.cpp", "#include \"app/a.h\"\n#include \"tests/x.h\"\n#include <SDL.h>\n");
   write("platform/sdl/window.cpp", "#include <SDL.h>\n#include \"platform/machine.h\"\n");
   write("tests/platform/sdl/window_test.cpp", "#include <SDL.h>\n#include \"app/a.h\"\n");
+  write("tests/tools/t_test.cpp", "#include \"tools/t.h\"\n#include \"fixtures/f.h\"\n");
+  write("bench/b.cpp", "#include \"fixtures/f.h\"\n#include \"tests/x.h\"\n");
+  write("web/w.cpp", "#include \"tools/t.h\"\n#include \"fixtures/f.h\"\n");
+  write("fixtures/f.cpp", "#include \"room/r.h\"\n#include \"tests/x.h\"\n");
+  write("app/a.cpp", "#include \"fixtures/f.h\"\n");
   write("build/CMakeCache.txt", "");
   write("build/app/generated.cpp", "#include <SDL.h>\n");
   write("room/notes.txt", "#include \"app/a.h\"\n");
   EXPECT_EQ(LayeringFaults(dir.path()),
             (std::vector<std::string>{
+                "app/a.cpp:1: includes fixtures/, which is in no layer below it",
+                "bench/b.cpp:2: includes tests/, another top folder",
+                "fixtures/f.cpp:2: includes tests/, which is in no layer below it",
                 "gadget/g.cpp: gadget/ is in no layer",
                 "pack/archive.cpp:2: includes display/, a layer above it",
                 "render/draw.cpp:1: includes SDL outside the SDL backend",
                 "room/reader.cpp:1: includes widgets/, which is in no layer below it",
                 "sim/step.cpp:2: includes mouse/, beside it in its layer",
+                "tools/t.cpp:2: includes tests/, another top folder",
                 "tools/t.cpp:3: includes SDL outside the SDL backend",
+                "web/w.cpp:1: includes tools/, another top folder",
+                "web/w.cpp:2: includes fixtures/, which only tests, benchmarks and fuzzers include",
             }));
 }
 

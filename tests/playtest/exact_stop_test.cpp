@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/fixture_room.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 #include "playtest/run_play_test.h"
 #include "playtest/state_json.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
-#include "tests/playtest/fixture_room.h"
 #include "tests/support/play_directory.h"
 
 namespace qrk {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "fixtures/fixture_room.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 #include "playtest/frame_driver.h"
@@ -23,7 +24,6 @@
 #include "playtest/state_json.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
-#include "tests/playtest/fixture_room.h"
 
 namespace qrk::test {
 

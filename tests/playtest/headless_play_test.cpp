@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/fixture_room.h"
 #include "playtest/state_json.h"
-#include "tests/playtest/fixture_room.h"
 #include "tests/playtest/played_rooms.h"
 
 namespace qrk::test {

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/playtest/fixture_room.h"
+#include "fixtures/fixture_room.h"
 
 namespace qrk::test {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/fixture_room.h"
 #include "playtest/headless_play.h"
 #include "room/room_file_reader.h"
-#include "tests/playtest/fixture_room.h"
 #include "tests/playtest/played_rooms.h"
 #include "tests/solver/designer_rooms.h"
 

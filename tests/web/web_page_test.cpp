@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/fixture_room.h"
 #include "platform/png/page_png.h"
-#include "tests/playtest/fixture_room.h"
 #include "tests/support/random_script.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"

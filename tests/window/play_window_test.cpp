@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/fixture_room.h"
 #include "platform/sdl/sdl_input.h"
-#include "tests/playtest/fixture_room.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/x_session.h"

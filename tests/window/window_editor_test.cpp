@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/fixture_room.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
-#include "tests/playtest/fixture_room.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/x_session.h"

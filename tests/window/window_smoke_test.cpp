@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/playtest/fixture_room.h"
+#include "fixtures/fixture_room.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/x_session.h"
