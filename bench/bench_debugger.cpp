@@ -15,7 +15,7 @@
 #include "playtest/play_debugger.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
-#include "tests/playtest/fixture_room.h"
+#include "fixtures/fixture_room.h"
 
 namespace {
 
