@@ -9,13 +9,13 @@
 #include <random>
 #include <string>
 
+#include "fixtures/fixture_room.h"
 #include "platform/backend.h"
 #include "playtest/frame_driver.h"
 #include "playtest/headless_play.h"
 #include "playtest/play_debugger.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
-#include "fixtures/fixture_room.h"
 
 namespace {
 
