@@ -1,6 +1,7 @@
 #include "editor/edit_session.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "playtest/play_scene.h"
 #include "playtest/play_setup.h"
 #include "room/game_state.h"
+#include "room/room_file_rewriter.h"
 #include "session/test_play.h"
 
 namespace qrk {
@@ -71,32 +73,82 @@ PointerLook LookOf(const GameState& g, MouseUnit& mouse) {
 
 std::string Caption(const RoomDocument& doc) { return "qroomtool edit - " + doc.name; }
 
-class Session {
+// The room's text with the ball starting in another cell.
+bool TextStartingAt(const GameState& g, const std::string& text, CellCoord cell, std::string& moved,
+                    std::string& why) {
+  if (!InRoom(cell.x, cell.y, cell.z) || IsBlock(g.cellCodes[CellIndex(cell.x, cell.y, cell.z)])) {
+    why = "the ball cannot start in a block";
+    return false;
+  }
+  auto scratch = std::make_unique<GameState>(g);
+  FieldValue start;
+  start.cell = cell;
+  SetValue(*scratch, RoomField::kStartCell, 0, start);
+  if (RewriteRoomText(text, *scratch, moved, why)) return true;
+  why = "cannot be written: " + why;
+  return false;
+}
+
+// The picture set up as a play-test sets it up, and given back at the end.
+struct EditScreen {
+  EditScreen(Machine& machine, const RoomDocument& doc, GameState& g, PlayScene& scene)
+      : scene(scene) {
+    StartDisplayUnit(scene.unit, machine);
+    machine.GetBackend().SetCaption(Caption(doc));
+    if (!EnterVgaMode(scene.unit)) {
+      FreeSpriteBanks(scene.memory.banks);
+      return;
+    }
+    shown = true;
+    SetPalette(scene.unit, GamePalette);
+    ReadyDrawPage(machine, scene);
+    ResetMouse(scene.mouse, g);
+    machine.Randomize();
+    ReadyBackdrop(scene, g);
+    SetUpPlay(machine, g, scene.mouse);
+  }
+  ~EditScreen() {
+    if (!shown) return;
+    LeaveVgaMode(scene.unit);
+    ReleasePlayMemory(scene.memory);
+  }
+  EditScreen(const EditScreen&) = delete;
+  EditScreen& operator=(const EditScreen&) = delete;
+
+  PlayScene& scene;
+  bool shown = false;
+};
+
+}  // namespace
+
+class EditSession::Frames {
  public:
-  Session(Machine& machine, RoomDocument& doc, GameState& g, PlayScene& scene,
-          const std::string& text, const TestPlayer& player)
-      : machine_(machine),
+  Frames(EditSession& session, Machine& machine, RoomDocument& doc, GameState& g, PlayScene& scene,
+         const std::string& text, const TestPlayer& player)
+      : session_(session),
+        machine_(machine),
         doc_(doc),
         scene_(scene),
         player_(player),
+        screen_(machine, doc, g, scene),
         room_(g, text, doc.onDisk),
         editor_(room_, doc.name),
-        tick_{g, scene.mouse, {}, {}, {}} {}
-
-  // Frames until the editor is left; true when changes were left unsaved.
-  bool Run() {
+        tick_{g, scene.mouse, {}, {}, {}} {
+    if (!screen_.shown) return;
     tick_.previous = machine_.GetTickVector();
     machine_.SetTickVector(TickVector{&EditorTickHandler, &tick_});
     machine_.GetBackend().PlayStarted();
-    while (Frame()) {
-    }
-    machine_.SetTickVector(tick_.previous);
-    return editor_.Unsaved();
+  }
+  ~Frames() {
+    if (screen_.shown) machine_.SetTickVector(tick_.previous);
   }
 
+  bool Shown() const { return screen_.shown; }
   bool LastSaveFailed() const { return lastSaveFailed_; }
+  RoomEditor& Editor() { return editor_; }
+  EditedRoom& Room() { return room_; }
+  const Played* LastPlay() const { return played_ ? &*played_ : nullptr; }
 
- private:
   // One frame; false once the editor is left.
   bool Frame() {
     GameState& g = editor_.State();
@@ -112,7 +164,11 @@ class Session {
       if (key.ascii == 0) key.scan = static_cast<ScanCode>(machine_.ReadKey());
       if (!Do(editor_.Key(key))) return false;
     }
-    for (const Click& c : std::exchange(tick_.clicks, {})) editor_.Click(c.x, c.y, c.right);
+    for (const Click& c : std::exchange(tick_.clicks, {})) {
+      if (!session_.onClick || !session_.onClick(c.x, c.y, c.right)) {
+        editor_.Click(c.x, c.y, c.right);
+      }
+    }
     editor_.UpdateView();
     const PointerLook look = LookOf(g, scene_.mouse);
     if (editor_.TakeChanged() || look != shown_) {
@@ -146,8 +202,10 @@ class Session {
       case EditorRequest::kSaveAnyway:
         return Save(request == EditorRequest::kSaveAnyway);
       case EditorRequest::kTestPlay:
+        PlayRoom();
+        return true;
       case EditorRequest::kTestPlayHere:
-        PlayRoom(request == EditorRequest::kTestPlayHere);
+        PlayRoom(editor_.Cursor());
         return true;
       case EditorRequest::kKeepPlay:
       case EditorRequest::kKeepPlayAnyway:
@@ -175,20 +233,18 @@ class Session {
     return true;
   }
 
-  // here: from the cursor cell, which only this play starts in.
-  void PlayRoom(bool here) {
-    Played played{editor_.Text(), {}, std::nullopt};
+  void PlayRoom(std::optional<CellCoord> from = std::nullopt) {
+    Played played{editor_.Text(), {}, !from};
     std::string why;
-    if (here) {
-      played.from = editor_.Cursor();
-      played.text = room_.TextStartingIn(*played.from, why);
-      if (played.text.empty()) return editor_.Say("no test-play from here: " + why);
+    if (from && !TextStartingAt(editor_.State(), editor_.Text(), *from, played.text, why)) {
+      editor_.Say("no test-play: " + why);
+      return;
     }
     if (TestPlay(player_.console, machine_.GetBackend(), player_.settings, played.text,
                  played.result, why)) {
       if (played.result.how != PlayEnd::kEsc && played.result.picture) ShowPlayEnd(played.result);
       played_ = std::move(played);
-      editor_.Say(played_->result.end + (played_->from ? " from here" : " (R keeps)"));
+      editor_.Say(played_->result.end + (from ? " from here" : " (R keeps)"));
     } else {
       editor_.Say("no test-play: " + why);
     }
@@ -223,9 +279,7 @@ class Session {
   // a file that is there unless the user says so.
   void KeepPlay(bool replace) {
     if (!played_) return editor_.Say("no test-play to keep (T plays)");
-    // Its recording plays a room the file does not hold: the ball started
-    // elsewhere.
-    if (played_->from) return editor_.Say("not kept: not played from the start cell");
+    if (!played_->fromStart) return editor_.Say("a play from the cursor solves another room");
     RoomDocument solution{player_.solutionFile, false, {}};
     std::string error;
     switch (SaveRoomDocument(solution, played_->result.recording, replace, error)) {
@@ -246,50 +300,42 @@ class Session {
     return kept + (played_->text == editor_.Text() ? "; room unsaved" : "; room changed since");
   }
 
-  struct Played {
-    std::string text;  // the room as test-played
-    TestPlayResult result;
-    std::optional<CellCoord> from;  // the cell it started in, when not the start cell
-  };
-
+  EditSession& session_;
   Machine& machine_;
   RoomDocument& doc_;
   PlayScene& scene_;
   const TestPlayer& player_;
   std::optional<Played> played_;
   bool lastSaveFailed_ = false;
+  EditScreen screen_;
   EditedRoom room_;
   RoomEditor editor_;
   EditorTick tick_;
   PointerLook shown_;
 };
 
-}  // namespace
+EditSession::EditSession(Machine& machine, RoomDocument& doc, const std::string& text, GameState& g,
+                         PlayScene& scene, const TestPlayer& player)
+    : frames_(std::make_unique<Frames>(*this, machine, doc, g, scene, text, player)) {}
+
+EditSession::~EditSession() = default;
+
+bool EditSession::Shown() const { return frames_->Shown(); }
+bool EditSession::Frame() { return frames_->Frame(); }
+bool EditSession::Do(EditorRequest request) { return frames_->Do(request); }
+void EditSession::PlayFrom(CellCoord cell) { frames_->PlayRoom(cell); }
+RoomEditor& EditSession::Editor() { return frames_->Editor(); }
+EditedRoom& EditSession::Room() { return frames_->Room(); }
+const EditSession::Played* EditSession::LastPlay() const { return frames_->LastPlay(); }
+bool EditSession::LastSaveFailed() const { return frames_->LastSaveFailed(); }
 
 EditResult RunEditSession(Machine& machine, RoomDocument& doc, const std::string& text,
                           GameState& g, PlayScene& scene, const TestPlayer& player) {
-  EditResult result;
-  StartDisplayUnit(scene.unit, machine);
-  machine.GetBackend().SetCaption(Caption(doc));
-  if (!EnterVgaMode(scene.unit)) {
-    FreeSpriteBanks(scene.memory.banks);
-    return result;
+  EditSession session(machine, doc, text, g, scene, player);
+  if (!session.Shown()) return {};
+  while (session.Frame()) {
   }
-  result.graphics = true;
-  SetPalette(scene.unit, GamePalette);
-  ReadyDrawPage(machine, scene);
-  ResetMouse(scene.mouse, g);
-  machine.Randomize();
-  ReadyBackdrop(scene, g);
-  SetUpPlay(machine, g, scene.mouse);
-  {
-    Session session(machine, doc, g, scene, text, player);
-    result.unsaved = session.Run();
-    result.saveFailed = session.LastSaveFailed();
-  }
-  LeaveVgaMode(scene.unit);
-  ReleasePlayMemory(scene.memory);
-  return result;
+  return {true, session.Editor().Unsaved(), session.LastSaveFailed()};
 }
 
 }  // namespace qrk

@@ -13,8 +13,6 @@ namespace qrk {
 
 namespace {
 
-constexpr size_t kNumberLength = 12;
-
 // The warnings of qroomtool check for the room as the text reads.
 std::vector<std::string> RoomWarnings(const std::string& text) {
   auto scratch = std::make_unique<GameState>();
@@ -37,19 +35,11 @@ bool IsKind(int kind) { return kind >= kPlainKind && kind <= kLastKind; }
 
 }  // namespace
 
-HeaderFieldSpec SpecOf(RoomField header) {
-  switch (header) {
-    case RoomField::kName:
-      return {"Name", kRoomNameLength};
-    case RoomField::kNameColour:
-      return {"Name colour (0 to 255)", kNumberLength};
-    case RoomField::kBallRadius:
-      return {"Ball radius (0 to 255)", kNumberLength};
-    case RoomField::kBounceFactor:
-      return {"Bounce factor", kNumberLength};
-    default:
-      return {"Push strength", kNumberLength};
+const HeaderFieldSpec* SpecOf(RoomField header) {
+  for (const HeaderFieldSpec& spec : kHeaderFields) {
+    if (spec.field == header) return &spec;
   }
+  return nullptr;
 }
 
 EditedRoom::EditedRoom(GameState& g, std::string text, std::string onDisk)
@@ -141,24 +131,6 @@ bool EditedRoom::SetStart(CellCoord c) {
   return Edit(RoomField::kStartCell, 0, v);
 }
 
-std::string EditedRoom::TextStartingIn(CellCoord c, std::string& why) const {
-  if (!InRoom(c.x, c.y, c.z)) {
-    why = "the cursor is not in the room";
-    return {};
-  }
-  if (IsBlock(g_.cellCodes[CellIndex(c.x, c.y, c.z)])) {
-    why = "a block is in the cursor cell";
-    return {};
-  }
-  auto room = std::make_unique<GameState>(g_);
-  FieldValue v;
-  v.cell = c;
-  SetValue(*room, RoomField::kStartCell, 0, v);
-  std::string text;
-  if (!RewriteRoomText(base_, *room, text, why)) return {};
-  return text;
-}
-
 bool EditedRoom::SetWallTile(int tile, bool open) {
   if (tile < 0 || tile >= static_cast<int>(g_.wallMarks.size())) return false;
   FieldValue v;
@@ -167,41 +139,39 @@ bool EditedRoom::SetWallTile(int tile, bool open) {
 }
 
 std::string EditedRoom::HeaderText(RoomField header) const {
-  switch (header) {
-    case RoomField::kName:
-      return std::string(g_.roomName.View());
-    case RoomField::kNameColour:
-      return std::to_string(g_.nameColour);
-    case RoomField::kBallRadius:
-      return std::to_string(g_.ballRadius);
-    case RoomField::kBounceFactor:
-      return Real(g_.bounceFactor);
-    case RoomField::kPushStrength:
-      return Real(g_.pushStrength);
-    default:
-      return {};
+  const HeaderFieldSpec* spec = SpecOf(header);
+  if (!spec) return {};
+  const FieldValue v = ValueOf(g_, header, 0);
+  switch (spec->holds) {
+    case HeaderFieldSpec::Holds::kText:
+      return v.text;
+    case HeaderFieldSpec::Holds::kByte:
+      return std::to_string(v.whole);
+    case HeaderFieldSpec::Holds::kReal:
+      return Real(v.real);
   }
+  return {};
 }
 
 std::string EditedRoom::CheckHeader(RoomField header, std::string_view text, FieldValue& value) {
+  const HeaderFieldSpec* spec = SpecOf(header);
+  if (!spec) return "not a header value";
   int32_t whole = 0;
   float real = 0;
-  switch (header) {
-    case RoomField::kName:
-      if (text.size() > kRoomNameLength) {
-        return "a name of at most " + std::to_string(kRoomNameLength) + " characters, please";
+  switch (spec->holds) {
+    case HeaderFieldSpec::Holds::kText:
+      if (text.size() > spec->length) {
+        return "a name of at most " + std::to_string(spec->length) + " characters, please";
       }
       value.text = std::string(text);
       return {};
-    case RoomField::kNameColour:
-    case RoomField::kBallRadius:
+    case HeaderFieldSpec::Holds::kByte:
       if (ParseNumberText(text, whole) != NumberText::kOk || whole < 0 || whole > 255) {
         return "a whole number from 0 to 255, please";
       }
       value.whole = whole;
       return {};
-    case RoomField::kBounceFactor:
-    case RoomField::kPushStrength:
+    case HeaderFieldSpec::Holds::kReal:
       switch (ParseRealText(text, real)) {
         case NumberText::kOk:
           value.real = real;
@@ -212,9 +182,8 @@ std::string EditedRoom::CheckHeader(RoomField header, std::string_view text, Fie
           break;
       }
       return "a number such as 0.6 or 16, please";
-    default:
-      return "not a header value";
   }
+  return {};
 }
 
 bool EditedRoom::SetHeader(RoomField header, std::string_view text, std::string& why) {

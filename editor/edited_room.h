@@ -18,21 +18,36 @@
 #include "editor/room_edit.h"
 #include "room/cell_bytes.h"
 #include "room/game_state.h"
+#include "room/room_file_fields.h"
 
 namespace qrk {
 
-// The header values in the order of the file.
-inline constexpr RoomField kHeaderFields[] = {RoomField::kName, RoomField::kNameColour,
-                                              RoomField::kBallRadius, RoomField::kBounceFactor,
-                                              RoomField::kPushStrength};
+// The longest number typed in a field, ample for any the file holds.
+inline constexpr size_t kNumberFieldLength = 12;
 
 // A header value as a field to type it in: its label, with the range of
-// the values it takes where that is short to say, and its longest text.
+// the values it takes where that is short to say, its longest text, and
+// what it holds.
 struct HeaderFieldSpec {
+  enum class Holds : uint8_t { kText, kByte, kReal };
+  RoomField field;
   std::string_view label;
   size_t length;
+  Holds holds;
 };
-HeaderFieldSpec SpecOf(RoomField header);
+
+// The header values in the order of the file.
+inline constexpr HeaderFieldSpec kHeaderFields[] = {
+    {RoomField::kName, "Name", kRoomNameLength, HeaderFieldSpec::Holds::kText},
+    {RoomField::kNameColour, "Name colour (0 to 255)", kNumberFieldLength,
+     HeaderFieldSpec::Holds::kByte},
+    {RoomField::kBallRadius, "Ball radius (0 to 255)", kNumberFieldLength,
+     HeaderFieldSpec::Holds::kByte},
+    {RoomField::kBounceFactor, "Bounce factor", kNumberFieldLength, HeaderFieldSpec::Holds::kReal},
+    {RoomField::kPushStrength, "Push strength", kNumberFieldLength, HeaderFieldSpec::Holds::kReal},
+};
+// The spec of a header value's field; null for a field that is none.
+const HeaderFieldSpec* SpecOf(RoomField header);
 
 class EditedRoom {
  public:
@@ -57,11 +72,6 @@ class EditedRoom {
   // Why the last change could not be rewritten into the text (which then
   // stays as it was); empty when it could.
   const std::string& WriteProblem() const { return writeProblem_; }
-
-  // The room file as Text(), but with the ball starting in cell c: for a
-  // test-play from there, the room itself unchanged. Empty, with why, when
-  // the ball cannot start there.
-  std::string TextStartingIn(CellCoord c, std::string& why) const;
 
   // The cell holds exactly this block (kind 1 to 15), with or without an item.
   bool PlaceBlock(int cell, int kind, int group, bool item);

@@ -11,11 +11,13 @@
 #include "editor/picking.h"
 #include "editor/text_lines.h"
 #include "platform/video_adapter.h"
+#include "playtest/frame_overlay.h"
 #include "render/labels.h"
 #include "render/panel.h"
 #include "render/room_view.h"
 #include "render/scene.h"
 #include "render/walls.h"
+#include "room/room_file_fields.h"
 #include "room/room_geometry.h"
 #include "sim/cell_codes.h"
 
@@ -84,7 +86,7 @@ uint8_t CursorColourOn(const GameState& g, CellCoord c) {
   constexpr int kNear = 50;  // levels apart, the three channels summed
   const int i = CellIndex(c.x, c.y, c.z);
   if (!IsBlock(g.cellCodes[i])) return kCursorColour;
-  const int shade = (g.cellGroups[i] / 8) * 8 + 7;
+  const int shade = g.cellGroups[i] + 7;  // the brightest of its group's eight
   int apart = 0;
   for (int k = 0; k < 3; ++k) {
     apart += std::abs(GamePalette[kCursorColour * 3 + k] - GamePalette[shade * 3 + k]);
@@ -205,7 +207,8 @@ void DrawEditorText(RoomEditor& editor, DisplayUnit& unit, const SpriteBanks& ba
 void DrawKindLabels(DisplayUnit& unit, const GameState& g) {
   for (int i = 0; i < kCells; ++i) {
     const uint8_t code = g.cellCodes[i];
-    if (!IsBlock(code) || Kind(code) == 1) continue;
+    char label = 0, marker = 0;
+    if (!IsBlock(code) || Kind(code) == kPlainKind || !CellText(code, label, marker)) continue;
     const CellCoord c = CellAt(i);
     int x = 0, y = 0;
     for (int corner = 0; corner < 8; ++corner) {
@@ -218,8 +221,6 @@ void DrawKindLabels(DisplayUnit& unit, const GameState& g) {
     y /= 8;
     const Pick seen = PickAt(g, x, y);
     if (seen.kind != Pick::Kind::kBlockFace || seen.cell != c) continue;
-    const char label =
-        static_cast<char>(Kind(code) < 10 ? '0' + Kind(code) : 'A' + Kind(code) - 10);
     DrawShadowedText(unit, static_cast<int16_t>(x - kGlyphWidth / 2), static_cast<int16_t>(y - 7),
                      std::string_view(&label, 1), kWhite);
   }
@@ -256,12 +257,13 @@ void ComposeEditorFrame(RoomEditor& editor, const FrameResources& frame) {
 }
 
 void ComposeTestPlayEnd(const uint8_t* picture, std::string_view end, const FrameResources& frame) {
-  DisplayUnit& unit = frame.unit;
-  SetDrawTarget(unit, frame.drawPage.data());
-  std::copy_n(picture, kPageBytes, frame.drawPage.data());
-  FillRows(unit, kStatusTop, 2 * kLineHeight + 4, kShadow);
-  DrawText8x11(unit, 0, kStatusTop + 2, ShortenText(end, kLineCharacters), kWhite);
-  DrawText8x11(unit, 0, kStatusTop + 2 + kLineHeight, "a key: back to the editor", kLight);
+  // Over the top of the page, as the play window shows what it draws for
+  // the designer.
+  VideoAdapter page;
+  std::copy_n(picture, kPageBytes, page.memory.data());
+  DrawTopLines(page, {std::string(end), "a key: back to the editor"});
+  SetDrawTarget(frame.unit, frame.drawPage.data());
+  std::copy_n(page.memory.data(), kPageBytes, frame.drawPage.data());
 }
 
 }  // namespace qrk

@@ -22,8 +22,6 @@ namespace qrk {
 
 namespace {
 
-constexpr size_t kNumberLength = 12;
-
 constexpr std::string_view kWallNames[kFaceCount] = {"left wall (-x)", "right wall (+x)",
                                                      "ceiling (-y)",   "floor (+y)",
                                                      "near wall (-z)", "far wall (+z)"};
@@ -85,6 +83,25 @@ constexpr size_t kHelpColumn = 20;  // the F1 help's second column
 
 }  // namespace
 
+std::string KindWords(int kind) {
+  switch (kind) {
+    case 1:
+      return "plain block";
+    case 11:
+      return "hidden block";
+    case 12:
+      return "blinking block";
+    case 13:
+      return "roaming block";
+    case 14:
+      return "regrowing block";
+    case 15:
+      return "breeding block";
+    default:
+      return "tough block, " + std::to_string(kind) + " hits";
+  }
+}
+
 std::vector<std::string> KeyNames(std::string_view keys) {
   std::vector<std::string> names;
   size_t i = 0;
@@ -93,18 +110,21 @@ std::vector<std::string> KeyNames(std::string_view keys) {
     std::string_view word = keys.substr(i, end - i);
     i = end + 1;
     if (word.size() > 1 && word.back() == ',') word.remove_suffix(1);
-    if (const size_t dots = word.find(".."); dots != std::string_view::npos && word.size() > 2) {
-      // A range of characters (1..9) or of function keys (F2..F6).
-      const std::string_view from = word.substr(0, dots), to = word.substr(dots + 2);
-      const size_t digits = from.size() == 1 ? 0 : 1;
-      const int first = digits ? std::stoi(std::string(from.substr(1))) : from[0];
-      const int last = digits ? std::stoi(std::string(to.substr(1))) : to[0];
-      for (int k = first; k <= last; ++k) {
-        names.push_back(digits ? std::string(from.substr(0, 1)) + std::to_string(k)
-                               : std::string(1, static_cast<char>(k)));
-      }
-    } else if (!word.empty()) {
-      names.emplace_back(word);
+    const size_t dots = word.find("..");
+    // A range, of characters (1..9) or of function keys (F2..F6); ".." alone is a key.
+    if (dots == std::string_view::npos || word.size() == 2) {
+      if (!word.empty()) names.emplace_back(word);
+      continue;
+    }
+    const std::string_view from = word.substr(0, dots), to = word.substr(dots + 2);
+    if (from.size() == 1) {
+      for (char c = from[0]; c <= to[0]; ++c) names.emplace_back(1, c);
+      continue;
+    }
+    const int first = std::stoi(std::string(from.substr(1))),
+              last = std::stoi(std::string(to.substr(1)));
+    for (int k = first; k <= last; ++k) {
+      names.push_back("F" + std::to_string(k));
     }
   }
   return names;
@@ -280,7 +300,7 @@ EditorRequest RoomEditor::TileKey(BiosKey key) {
 }
 
 EditorRequest RoomEditor::HeaderKey(BiosKey key) {
-  OpenPrompt(kHeaderFields[static_cast<int>(key.scan) - static_cast<int>(ScanCode::kF2)]);
+  OpenPrompt(kHeaderFields[static_cast<int>(key.scan) - static_cast<int>(ScanCode::kF2)].field);
   return EditorRequest::kNone;
 }
 
@@ -344,8 +364,8 @@ EditorRequest RoomEditor::QuestionKey(BiosKey key) {
 // --- prompts ---
 
 void RoomEditor::OpenPrompt(std::optional<RoomField> header) {
-  std::string shown = header ? room_.HeaderText(*header) : std::to_string(GemGroup() / 8);
-  const size_t length = header ? SpecOf(*header).length : kNumberLength;
+  std::string shown = header ? room_.HeaderText(*header) : std::to_string(GroupOf(GemGroup()));
+  const size_t length = header ? SpecOf(*header)->length : kNumberFieldLength;
   prompt_ = Prompt{header, OpenTextField(std::move(shown), length), {}};
 }
 
@@ -424,7 +444,7 @@ void RoomEditor::ToggleItem() {
 
 void RoomEditor::StepGroup(int step) {
   const int groups = kLastGroup - kFirstGroup + 1;
-  const int now = std::clamp(GemGroup() / 8, kFirstGroup, kLastGroup);
+  const int now = std::clamp(GroupOf(GemGroup()), kFirstGroup, kLastGroup);
   SetGroup((now - kFirstGroup + step + groups) % groups + kFirstGroup);
 }
 
@@ -451,6 +471,17 @@ void RoomEditor::ToggleTile() {
 void RoomEditor::SelectCell(CellCoord c) {
   cursor_ = c;
   tile_.reset();
+  changed_ = true;
+}
+
+void RoomEditor::Select(CellCoord c) {
+  if (InRoom(c.x, c.y, c.z)) SelectCell(c);
+}
+
+void RoomEditor::Select(TileSelection t) {
+  if (t.wall >= kFaceCount || !InRoom(t.row) || !InRoom(t.column)) return;
+  cursor_ = CellInFrontOfTile(t.wall, t.row, t.column);
+  tile_ = t;
   changed_ = true;
 }
 
@@ -528,7 +559,7 @@ void RoomEditor::UpdateView() {
 
 uint8_t RoomEditor::GemGroup() const {
   if (!tile_ && room_.IsBlockAt(CursorIndex())) return g_.cellGroups[CursorIndex()];
-  return static_cast<uint8_t>(brushGroup_ * 8);
+  return GroupByte(brushGroup_);
 }
 
 std::array<std::string, 3> RoomEditor::StatusLines() const {
@@ -547,7 +578,7 @@ std::array<std::string, 3> RoomEditor::StatusLines() const {
       lines[1] = GroupWords(group);
     } else {
       lines[0] += cursor_ == g_.ballCell ? "empty, the start" : "empty";
-      lines[1] = "new " + GroupWords(static_cast<uint8_t>(brushGroup_ * 8));
+      lines[1] = "new " + GroupWords(GroupByte(brushGroup_));
     }
   }
   const int blocks = room_.Blocks();
@@ -573,7 +604,7 @@ std::vector<std::string> RoomEditor::HeaderLines() const {
 
 std::string RoomEditor::PromptLabel() const {
   if (!prompt_) return {};
-  if (prompt_->header) return std::string(SpecOf(*prompt_->header).label) + ": ";
+  if (prompt_->header) return std::string(SpecOf(*prompt_->header)->label) + ": ";
   return "Group (" + std::to_string(kFirstGroup) + " to " + std::to_string(kLastGroup) + "): ";
 }
 

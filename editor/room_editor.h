@@ -34,6 +34,10 @@ enum class EditorRequest : uint8_t {
   kLeave,           // end the editor
 };
 
+// A block kind (1 to 15) in a few words: "plain block", "tough block, 3
+// hits".
+std::string KindWords(int kind);
+
 struct TileSelection {
   Face wall;
   int row, column;
@@ -70,6 +74,10 @@ class RoomEditor {
   // A click in the view: the left button selects what is seen under the
   // pointer, the right one the cell in front of it.
   void Click(int x, int y, bool right);
+  // The cell, or the wall tile (and the cell in front of it), selected as
+  // a click would select it.
+  void Select(CellCoord c);
+  void Select(TileSelection t);
   // Turns the view by the pending rotation, as a frame of the play loop.
   void UpdateView();
 

@@ -5,7 +5,7 @@
 set -e
 packages="cmake make g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libx11-dev libpng-dev clang clang-format libclang-rt-14-dev xvfb xdotool x11-apps strace
-  emscripten chromium man-db bash-completion lintian dpkg-dev"
+  emscripten chromium man-db bash-completion lintian dpkg-dev file"
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

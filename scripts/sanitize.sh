@@ -19,7 +19,7 @@ export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN
 # programs traced by strace (the leak checker cannot run under a tracer),
 # and the window, whose GL driver keeps memory at exit and is unloaded
 # before the checker could name it.
-untraced='^Archive\.AFailureHalfWayLeavesTheArchiveAsItWas$|^Window\.|^PlayWindow\.'
+untraced='^Archive\.AFailureHalfWayLeavesTheArchiveAsItWas$|^Window\.|^PlayWindow\.|^InstalledTree\.QroomkitFindsItsWindowModule$'
 # Cannot run at all: an address-space limit small enough for the memory
 # check leaves no room for the sanitizer's shadow memory.
 impossible='^Qroomkit\.NotEnoughMemoryUnderALimit$'

@@ -18,7 +18,6 @@
 (function () {
   const $ = (id) => document.getElementById(id);
   const query = new URLSearchParams(location.search);
-  const kMaxRoomBytes = 1 << 20; // far more than any room file
   let program = null;
   let busy = false;
   let lines = [];
@@ -53,57 +52,8 @@
             err: lines.filter((l) => l.error).map((l) => l.text)};
   }
 
-  // A name the file can have among the page's own: letters, digits and
-  // . _ - only, never one of the data files.
-  function safeName(name, fallback) {
-    let base = String(name).split(/[\\/]/).pop().replace(/[^A-Za-z0-9._-]/g, '_');
-    base = base.replace(/^\.+/, '').slice(0, 60);
-    if (!base || /^(sprites\.csp|rooms\.dat|rooms\.tmp)$/i.test(base)) base = fallback;
-    return base.includes('.') ? base : base + '.txt';
-  }
-
-  // A path served beside the page; nothing is fetched from elsewhere, not
-  // even through a redirect (a same-origin fetch fails at one that leaves
-  // the page's origin, before anything is asked of the other).
-  async function fetchBeside(path) {
-    const url = new URL(path, location.href);
-    if (url.origin !== location.origin) throw new Error(path + ' is not beside the page');
-    let response;
-    try {
-      response = await fetch(url, {mode: 'same-origin'});
-    } catch (e) {
-      throw new Error(path + ' cannot be fetched from beside the page');
-    }
-    if (!response.ok) throw new Error(path + ': ' + response.status + ' ' + response.statusText);
-    return new Uint8Array(await response.arrayBuffer());
-  }
-
-  function base64urlToBytes(text) {
-    let b64 = text.replace(/-/g, '+').replace(/_/g, '/');
-    if (!/^[A-Za-z0-9+/]*={0,2}$/.test(b64) || b64.length % 4 === 1) {
-      throw new Error('the link does not hold a room file in base64url');
-    }
-    b64 = b64.replace(/=+$/, '');
-    b64 += '='.repeat((4 - (b64.length % 4)) % 4);
-    const binary = atob(b64);
-    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
-  }
-
-  function base64ToBytes(text) {
-    return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-  }
-
-  function bytesToBase64(bytes) {
-    let binary = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) {
-      binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    }
-    return btoa(binary);
-  }
-
-  function bytesToBase64url(bytes) {
-    return bytesToBase64(bytes).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-  }
+  const {kMaxRoomBytes, safeName, fetchBeside, base64ToBytes, bytesToBase64, linkedRoom,
+         roomLink} = window.qrkFiles;
 
   // Checks a room file and plays it: live, or by a script from the query.
   async function openRoom(name, bytes) {
@@ -224,7 +174,8 @@
       item.appendChild(button);
       if (room.solution) {
         const show = document.createElement('button');
-        show.textContent = 'Solution';
+        show.textContent = 'its solution';
+        show.className = 'solution';
         show.title = 'plays ' + room.file.replace(/\.[^.]*$/, '') + '.solution';
         show.addEventListener('click', () => playPackRoom(i + 1, true));
         item.appendChild(show);
@@ -278,8 +229,8 @@
 
   // The room the address names, if any.
   async function addressedRoom() {
-    const fragment = new URLSearchParams(location.hash.slice(1));
-    if (fragment.has('room')) return {name: 'link.txt', bytes: base64urlToBytes(fragment.get('room'))};
+    const linked = linkedRoom();
+    if (linked) return {name: 'link.txt', bytes: linked};
     if (pack && query.has('room')) {
       if (!/^[0-9]+$/.test(query.get('room'))) throw new Error('room must be a room number of the pack');
       return packRoom(Number(query.get('room')), query.get('solution') === '1');
@@ -338,8 +289,7 @@
     $('make-link').addEventListener('click', () => {
       if (!playing) return;
       // The page's address without its query, from a server or a file alike.
-      const page = new URL(location.pathname, location.href).href;
-      const link = page + '#room=' + bytesToBase64url(playing.bytes);
+      const link = roomLink(location.pathname, playing.bytes);
       $('link').value = link;
       $('link').hidden = false;
       $('link').select();

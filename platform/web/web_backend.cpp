@@ -36,6 +36,15 @@ void WebBackend::PageShown(const VideoAdapter& video) {
   lastShownMicros_ = Microseconds();
 }
 
+void WebBackend::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
+  if (!deliversInput_) return;
+  // The page has a pointer, as the window has.
+  mouse.SetInstalled(true);
+  std::vector<InputEvent> events;
+  TakeInput(events);
+  for (const InputEvent& e : events) DeliverInput(e, keyboard, mouse);
+}
+
 void WebBackend::TakeInput(std::vector<InputEvent>& events) {
   if (!graphics_) return;
   size_t kept = events.size();

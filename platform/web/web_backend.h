@@ -17,6 +17,11 @@ namespace qrk {
 
 class WebBackend : public SystemBackend {
  public:
+  // deliversInput: the page's input goes into the machine's keyboard and
+  // mouse as it is pumped, for a program that reads them itself (the
+  // editor); otherwise only a frame driver takes it.
+  explicit WebBackend(bool deliversInput = false) : deliversInput_(deliversInput) {}
+
   void ConsoleLine(std::string_view line) override;
   void ErrorLine(std::string_view line) override;
   void SetCaption(std::string_view caption) override;
@@ -24,8 +29,7 @@ class WebBackend : public SystemBackend {
   // Now and then, for a run that goes faster than anybody watches.
   bool PictureWanted() override;
   void PageShown(const VideoAdapter& video) override;
-  // The driver takes the input at the frames' boundaries (TakeInput).
-  void PumpEvents(KeyboardBuffer&, MouseDriver&) override {}
+  void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;
   void TakeInput(std::vector<InputEvent>& events) override;
   void PointerMoved(int driverX, int driverY) override;
   bool CloseRequested() const override { return closeRequested_; }
@@ -39,6 +43,7 @@ class WebBackend : public SystemBackend {
   void SleepUntil(int64_t microseconds) override;
 
  private:
+  bool deliversInput_;
   bool graphics_ = false;
   bool closeRequested_ = false;
   int64_t lastShownMicros_ = 0;

@@ -4,15 +4,19 @@
 // Module.onConsoleLine(text, isError), Module.onCaption(text),
 // Module.onGraphics(on) and Module.fullScreenElement; it asks for the end
 // of a play-test with Module.requestClose(), and takes its keys and pointer
-// back with Module.releaseInput(). The play-test's debugger: Module.pressKey
-// (name) gives it a key as the keyboard would (the page's buttons),
-// Module.wantFrame(n) takes the play to frame n, and
+// back with Module.releaseInput(). A page with controls of its own beside
+// the picture (the editor) sets Module.inputElement: keys are the game's
+// only while that element has the focus, pointer moves only over it or
+// while a button pressed on the canvas is held. The play-test's debugger:
+// Module.pressKey(name) gives it a key as the keyboard would (the page's
+// buttons), Module.wantFrame(n) takes the play to frame n, and
 // Module.onPlayPosition(frame, frames, frozen) hears where it stands.
 mergeInto(LibraryManager.library, {
   $qrkPage__postset: 'qrkPage.start();',
   $qrkPage: {
     events: [],
     capturing: false,
+    held: 0,
     image: null,
     audio: null,
     speaker: null,
@@ -46,8 +50,13 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keydown', startAudio, true);
       window.addEventListener('pointerdown', startAudio, true);
 
+      var inputElement = function () {
+        return Module['inputElement'] || null;
+      };
       window.addEventListener('keydown', function (e) {
         if (!qrkPage.capturing) return;
+        var only = inputElement();
+        if (only && !only.contains(document.activeElement)) return;
         if (e.altKey && e.key === 'Enter') {
           qrkPage.toggleFullScreen();
         } else if (e.ctrlKey || e.metaKey || e.key === 'F11' || e.key === 'F12') {
@@ -66,16 +75,24 @@ mergeInto(LibraryManager.library, {
         qrkPage.events.push([2, Math.min(319, Math.max(0, x)), Math.min(199, Math.max(0, y))]);
       };
       window.addEventListener('mousemove', function (e) {
-        if (qrkPage.capturing) pointer(e);
+        if (!qrkPage.capturing) return;
+        var only = inputElement();
+        if (only && !qrkPage.held && !only.contains(e.target)) return;
+        pointer(e);
       });
       window.addEventListener('mousedown', function (e) {
         if (!qrkPage.capturing || e.target !== Module['canvas']) return;
         pointer(e);
         qrkPage.events.push([3, e.button]);
+        qrkPage.held |= 1 << e.button;
+        if (inputElement()) e.target.focus();
         e.preventDefault();
       });
       window.addEventListener('mouseup', function (e) {
         if (!qrkPage.capturing) return;
+        var only = inputElement();
+        if (only && !(qrkPage.held & (1 << e.button))) return;
+        qrkPage.held &= ~(1 << e.button);
         pointer(e);
         qrkPage.events.push([4, e.button]);
       });
@@ -83,6 +100,7 @@ mergeInto(LibraryManager.library, {
         if (qrkPage.capturing && e.target === Module['canvas']) e.preventDefault();
       });
       window.addEventListener('blur', function () {
+        qrkPage.held = 0;
         if (qrkPage.capturing) qrkPage.events.push([6]);
       });
     },

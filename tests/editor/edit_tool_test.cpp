@@ -249,7 +249,7 @@ TEST_F(EditTool, ATestPlayThatClearsIsKeptAndClearsTheSavedRoom) {
   std::string error;
   ASSERT_TRUE(ReadIndexedPng((dir_ / "end.png").string(), end, error)) << error;
   ASSERT_TRUE(ReadIndexedPng((dir_ / "last.png").string(), last, error)) << error;
-  constexpr int kBandTop = 12, kBandEnd = 38, kWidth = 320;
+  constexpr int kBandTop = 0, kBandEnd = 24, kWidth = 320;
   int outside = 0, inside = 0;
   for (int i = 0; i < kWidth * 200; ++i) {
     const bool band = i / kWidth >= kBandTop && i / kWidth < kBandEnd;

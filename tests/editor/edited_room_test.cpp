@@ -11,13 +11,7 @@ namespace qrk {
 namespace {
 
 using test::EditorFixture;
-
-std::string NewRoomText() {
-  auto g = std::make_unique<GameState>();
-  std::string text, error;
-  EXPECT_TRUE(StartNewRoom(*g, text, error)) << error;
-  return text;
-}
+using test::NewRoomText;
 
 // The room through its own API, as a second set of controls (the web
 // page's panels) edits it, under the editor's keys.

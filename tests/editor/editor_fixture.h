@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/room_document.h"
 #include "editor/room_editor.h"
 #include "mouse/mouse.h"
 #include "platform/headless/headless_backend.h"
@@ -46,6 +47,14 @@ inline std::unique_ptr<GameState> ReadRoom(const std::string& text) {
   auto g = std::make_unique<GameState>();
   ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   return g;
+}
+
+// The text of a room that is not there yet, as the editor starts it.
+inline std::string NewRoomText() {
+  auto g = std::make_unique<GameState>();
+  std::string text, error;
+  StartNewRoom(*g, text, error);
+  return text;
 }
 
 struct EditorFixture {

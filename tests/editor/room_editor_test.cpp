@@ -19,13 +19,7 @@ namespace qrk {
 namespace {
 
 using test::EditorFixture;
-
-std::string NewRoomText() {
-  auto g = std::make_unique<GameState>();
-  std::string text, error;
-  EXPECT_TRUE(StartNewRoom(*g, text, error)) << error;
-  return text;
-}
+using test::NewRoomText;
 
 std::string Backspaces(int n) { return std::string(n, static_cast<char>(kBackspaceChar)); }
 

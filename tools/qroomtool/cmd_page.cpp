@@ -31,13 +31,13 @@ namespace {
 
 constexpr OptionHelp kPageOptions[] = {
     {"--web", "DIR",
-     "the web page to pack: a folder with index.html, page.js, page.css, qroomweb.js and "
-     "qroomweb.wasm, as make web builds it (default: the one installed with qroomtool)"},
+     "the web page to pack: a folder with index.html, page.js, files.js, page.css, qroomweb.js "
+     "and qroomweb.wasm, as make web builds it (default: the one installed with qroomtool)"},
     kVerboseOption,
 };
 
-constexpr std::string_view kPageFiles[] = {"index.html", "page.css", "page.js", "qroomweb.js",
-                                           "qroomweb.wasm"};
+constexpr std::string_view kPageFiles[] = {"index.html",  "page.css",      "page.js",
+                                           "qroomweb.js", "qroomweb.wasm", "files.js"};
 
 std::string Base64(const std::vector<uint8_t>& bytes) {
   constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -106,6 +106,7 @@ std::string PackPage(const std::vector<std::string>& files, const std::string& d
   inline_("<script src=\"page.js\"></script>", "<script type=\"application/json\" id=\"pack\">" +
                                                    data + "</script>\n<script>\n" + files[2] +
                                                    "</script>");
+  inline_("<script src=\"files.js\"></script>", "<script>\n" + files[4] + "</script>");
   inline_("<script src=\"qroomweb.js\"></script>", "<script>\n" + files[3] + "</script>");
   return why.empty() ? page : "";
 }

@@ -1,0 +1,375 @@
+// The page's room editor (edit.html) in headless Chromium against
+// qroomtool edit: the same key scripts give the same room file byte for
+// byte, the same warnings, the same test-play and the same picture; the
+// panels and the mouse make the edits the native editor's keys make;
+// header fields refuse what the room file refuses; undo goes back to the
+// file's bytes; a reload offers the draft back; the download is the room
+// as it stands.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/png/page_png.h"
+#include "tests/playtest/fixture_room.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+#include "tests/web/chromium.h"
+#include "tests/web/static_server.h"
+
+namespace qrk {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPage = QRK_WEB_BUILD "/play";
+const fs::path kRooms = QRK_SOURCE_DIR "/rooms";
+
+std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// What qroomtool edit ROOM --script SCRIPT leaves: the file saved, what it
+// printed, and the shots it took.
+struct NativeEdit {
+  std::string saved;
+  std::string out;
+  test::TempDir dir;
+};
+
+void RunNativeEdit(NativeEdit& e, const std::string& room, const std::optional<std::string>& bytes,
+                   const std::string& script, const std::vector<std::string>& options = {}) {
+  fs::copy_file(test::PlayProgram("sprites.csp"), e.dir / "sprites.csp");
+  if (bytes) e.dir.Write(room, *bytes);
+  e.dir.Write("edit.script", script);
+  std::vector<std::string> args = {"edit", room, "--script", "edit.script"};
+  args.insert(args.end(), options.begin(), options.end());
+  const test::ProgramResult r =
+      test::RunProgram(test::PlayProgram("qroomtool"), args, e.dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  e.out = r.out;
+  e.saved = Text(e.dir.Read(room));
+}
+
+// qroomtool check's warning lines for a room file.
+std::string NativeWarnings(const std::string& name, const std::string& bytes) {
+  test::TempDir dir;
+  dir.Write(name, bytes);
+  const test::ProgramResult r =
+      test::RunProgram(test::PlayProgram("qroomtool"), {"check", name}, dir.path());
+  std::string warnings;
+  size_t start = 0;
+  while (start < r.out.size()) {
+    const size_t end = r.out.find('\n', start);
+    const std::string line = r.out.substr(start, end - start);
+    if (line.find(": warning: ") != std::string::npos) {
+      warnings += (warnings.empty() ? "" : "\n") + line;
+    }
+    start = end == std::string::npos ? r.out.size() : end + 1;
+  }
+  return warnings;
+}
+
+const char kReady[] = "document.body.classList.contains('ready')";
+// The bytes of a text of the page (DOS text: a character a byte).
+const char kRoomText[] = "btoa(document.getElementById('room-text').textContent)";
+
+class WebEdit : public ::testing::Test {
+ protected:
+  WebEdit() : server_(kPage, {{"test", served_.path()}}) {}
+
+  std::unique_ptr<test::DevTools> Open(const std::string& address) {
+    auto page = std::make_unique<test::DevTools>(browser_.path(), server_.Url(address), 1400, 1000);
+    EXPECT_TRUE(page->WaitFor(kReady, 60))
+        << page->Evaluate("document.getElementById('problems').textContent");
+    return page;
+  }
+
+  static std::string RoomText(test::DevTools& page) {
+    return Text(test::FromBase64(page.Evaluate(kRoomText)));
+  }
+
+  static std::string Problems(test::DevTools& page) {
+    return page.Evaluate("document.getElementById('problems').textContent");
+  }
+
+  test::TempDir served_;  // served at /test/
+  test::TempDir browser_;
+  test::StaticServer server_;
+};
+
+// A room built from nothing: every kind in rows from a corner, items,
+// groups typed and stepped, wall tiles, the start cell and every header
+// value, saved.
+std::string BuildingScript() {
+  std::string s;
+  int frame = 1;
+  auto key = [&](const std::string& k) { s += std::to_string(frame++) + " key " + k + "\n"; };
+  auto type = [&](const std::string& text) {
+    for (char c : text) key(c == ' ' ? "Space" : std::string(1, c));
+  };
+  for (int i = 0; i < 5; ++i) {
+    key("J");
+    key("I");
+  }
+  for (const char* k : {"Tab", "Space", "Tab", "Space", "Tab"}) key(k);
+  const char* kinds = "123456789ABCDEF";
+  for (int i = 0; i < 15; ++i) {
+    key(std::string(1, kinds[i]));
+    if (i % 3 == 0) key("'");
+    if (i % 4 == 1) key("+");
+    if (i % 5 == 2) key("-");
+    if (i % 6 == 5) {
+      key("K");
+      for (int j = 0; j < 5; ++j) key("J");
+    } else {
+      key("L");
+    }
+  }
+  for (const char* k : {"G", "Backspace", "Backspace", "2", "7", "Enter", "Enter", "U", "S"}) {
+    key(k);
+  }
+  key("F2");
+  for (int i = 0; i < 10; ++i) key("Backspace");
+  type("Built in the page");
+  key("Enter");
+  const std::pair<const char*, const char*> kHeader[] = {
+      {"F3", "44"}, {"F4", "12"}, {"F5", "0.55"}, {"F6", "20.5"}};
+  for (const auto& [f, value] : kHeader) {
+    key(f);
+    for (int i = 0; i < 6; ++i) key("Backspace");
+    type(value);
+    key("Enter");
+  }
+  key("Ctrl+S");
+  return s;
+}
+
+// A shipped room edited: blocks emptied and changed, one undone, a tile
+// opened, saved.
+const char kEditingScript[] =
+    "1 key Right\n2 key K\n3 key Del\n4 key L\n5 key 7\n6 key '\n7 key +\n8 key +\n"
+    "9 key N\n10 key B\n11 key Ctrl+Z\n12 key Ctrl+Z\n13 key Ctrl+Y\n14 key Tab\n15 key #\n"
+    "16 key F3\n17 key Backspace\n18 key Backspace\n19 key 0\n20 key Enter\n21 key Ctrl+S\n";
+
+TEST_F(WebEdit, KeyScriptsGiveTheNativeEditorsBytesAndWarnings) {
+  const std::string gemCutter = Text(test::ReadFileBytes(kRooms / "08-gem-cutter.txt"));
+  const struct {
+    std::string room;
+    std::optional<std::string> bytes;
+    std::string script;
+  } cases[] = {
+      {"new-room.txt", std::nullopt, BuildingScript()},
+      {"08-gem-cutter.txt", gemCutter, kEditingScript},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    NativeEdit native;
+    RunNativeEdit(native, c.room, c.bytes, c.script);
+    ASSERT_FALSE(native.saved.empty());
+    if (c.bytes) {
+      EXPECT_NE(native.saved, *c.bytes);
+      served_.Write(c.room, *c.bytes);
+    }
+    served_.Write("edit.script", c.script);
+    const std::string address = "edit.html?script=test/edit.script&fast=1" +
+                                (c.bytes ? "&room=test/" + c.room : std::string());
+    auto page = Open(address);
+    EXPECT_EQ(Problems(*page), "");
+    EXPECT_TRUE(RoomText(*page) == native.saved) << RoomText(*page) << "\n---\n" << native.saved;
+    EXPECT_EQ(page->Evaluate("document.getElementById('warnings').textContent"),
+              NativeWarnings(c.room, native.saved));
+  }
+}
+
+// A live page: the panels act between the editor's frames, so each act is
+// waited for until the page shows its effect.
+class LiveEdit : public WebEdit {
+ protected:
+  void Load(const std::string& name, const std::string& bytes) {
+    served_.Write(name, bytes);
+    page_ = Open("edit.html?room=test/" + name);
+    ASSERT_EQ(RoomText(*page_), bytes);
+  }
+  // A control of the page clicked, and the frames let run.
+  void Click(const std::string& selector) {
+    page_->Evaluate("document.querySelector(" + test::JsonString(selector) + ").click()");
+    Settle();
+  }
+  void SetField(const std::string& id, const std::string& value) {
+    page_->Evaluate("(() => { const f = document.getElementById(" + test::JsonString(id) +
+                    "); f.value = " + test::JsonString(value) +
+                    "; f.dispatchEvent(new Event('change')); })()");
+    Settle();
+  }
+  // Until the page has shown what its last act did.
+  void Settle() { page_->Evaluate("new Promise((done) => setTimeout(done, 150))"); }
+  std::string Field(const std::string& id) {
+    return page_->Evaluate("document.getElementById(" + test::JsonString(id) + ").textContent");
+  }
+  // The page loaded again, as after a closed tab (the old page is ready
+  // until the new one replaces it).
+  void Reload() {
+    page_->Evaluate("(() => { document.body.classList.remove('ready'); location.reload(); })()");
+    ASSERT_TRUE(page_->WaitFor(kReady, 60));
+  }
+  bool Unsaved() { return page_->Evaluate("document.getElementById('unsaved').hidden") == "false"; }
+
+  std::unique_ptr<test::DevTools> page_;
+};
+
+// Where the middle of screen pixel (x, y) of the view is on the page.
+std::pair<double, double> ViewPoint(test::DevTools& page, int x, int y) {
+  const std::string rect = page.Evaluate(
+      "(() => { const r = document.getElementById('screen').getBoundingClientRect(); "
+      "return [r.left, r.top, r.width, r.height].join(' '); })()");
+  double left = 0, top = 0, width = 0, height = 0;
+  std::sscanf(rect.c_str(), "%lf %lf %lf %lf", &left, &top, &width, &height);
+  return {left + (x + 0.5) * width / 320, top + (y + 0.5) * height / 200};
+}
+
+TEST_F(LiveEdit, PanelsAndTheMouseMakeTheEditsOfTheNativeKeys) {
+  test::FixtureRoom room;
+  room.blocks = {{2, 5, 2, '3', false, 9}, {0, 0, 0}};
+  Load("panels.txt", room.Text());
+  // In hand: a block of kind 5, group 20, with an item; put in cell
+  // (1, 2, 3) from the panel, then by a click in the middle of the view.
+  Click("#palette [data-kind='5']");
+  Click("#groups [data-group='20']");
+  Click("#item");
+  SetField("cursor-x", "1");
+  SetField("cursor-y", "2");
+  SetField("cursor-z", "3");
+  Click("#place");
+  const auto [px, py] = ViewPoint(*page_, 160, 100);
+  page_->MovePointer(px, py);
+  // Let go at once: a button held over three ticks of the timer is a
+  // drag, as a page kept busy may make it; then it is clicked again.
+  const std::string placed = RoomText(*page_);
+  for (int attempt = 0; attempt < 5 && RoomText(*page_) == placed; ++attempt) {
+    page_->Button(px, py, true);
+    page_->Button(px, py, false);
+    Settle();
+  }
+  // The same as the keys: the cursor to the cell, the group, the kind,
+  // the item; the right click selects the cell in front of what it hits.
+  NativeEdit native;
+  RunNativeEdit(native, "panels.txt", room.Text(),
+                "3 key J\n4 key U\n5 key G\n6 key Backspace\n"
+                "7 key Backspace\n8 key 2\n9 key 0\n10 key Enter\n11 key 5\n12 key '\n"
+                "13 mouse 160 100\n14 press right\n15 release right\n16 key G\n"
+                "17 key Backspace\n18 key Backspace\n19 key 2\n20 key 0\n21 key Enter\n"
+                "22 key 5\n23 key '\n24 key Ctrl+S\n");
+  EXPECT_EQ(RoomText(*page_), native.saved);
+  EXPECT_TRUE(Unsaved());
+}
+
+TEST_F(LiveEdit, HeaderFieldsRefuseWhatTheRoomFileCannotHold) {
+  test::FixtureRoom room;
+  room.blocks = {{1, 1, 1}};
+  Load("header.txt", room.Text());
+  // What is taken is written as the file writes it.
+  const struct {
+    int field;
+    std::string value;
+    std::string written;  // empty: refused
+  } cases[] = {
+      {1, "1x", ""},
+      {1, "300", ""},
+      {1, "7", "7"},
+      {2, "abc", ""},
+      {2, "-1", ""},
+      {2, "0", "0"},
+      {3, "0.5.1", ""},
+      {3, "1e39", ""},
+      {3, "-0.25", "-0.25"},
+      {4, "", ""},
+      {4, "2.5e1", "25"},
+      {0, std::string(41, 'n'), ""},
+      {0, "A fine name", "A fine name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " " + c.value);
+    const std::string before = RoomText(*page_);
+    SetField("h-" + std::to_string(c.field), c.value);
+    const std::string why = Field("why-" + std::to_string(c.field));
+    const std::string after = RoomText(*page_);
+    if (c.written.empty()) {
+      EXPECT_NE(why, "");
+      EXPECT_EQ(after, before);
+    } else {
+      EXPECT_EQ(why, "");
+      // The header's lines: name, colour, note, start, radius, bounce, note, push.
+      constexpr int kLineOf[] = {0, 1, 4, 5, 7};
+      size_t at = 0;
+      for (int i = 0; i < kLineOf[c.field]; ++i) at = after.find('\n', at) + 1;
+      EXPECT_EQ(after.substr(at, after.find_first_of("\r\n", at) - at), c.written);
+      // What the page writes, the room file reads.
+      test::TempDir dir;
+      dir.Write("header.txt", after);
+      EXPECT_EQ(
+          test::RunProgram(test::PlayProgram("qroomtool"), {"check", "header.txt"}, dir.path())
+              .exitStatus,
+          0);
+    }
+  }
+}
+
+// The room opened keeps its bytes (line ends, spacing); the download is
+// the room as it stands; undo back to the start gives the file back.
+TEST_F(LiveEdit, UndoToTheStartGivesTheFilesBytesAndTheDownloadIsTheRoom) {
+  test::FixtureRoom room;
+  room.blocks = {{3, 3, 3, '2'}, {0, 5, 0, 'C', true, 17}};
+  const std::string original = room.Text();
+  Load("exact.txt", original);
+  Click("#palette [data-kind='9']");
+  SetField("cursor-x", "4");
+  Click("#place");
+  SetField("h-0", "Renamed");
+  Click("#walls .tile:nth-of-type(3)");
+  Click("#set-start");
+  const std::string edited = RoomText(*page_);
+  EXPECT_NE(edited, original);
+  EXPECT_TRUE(Unsaved());
+  Click("#download");
+  EXPECT_EQ(page_->Evaluate("document.getElementById('download-link').download"), "exact.txt");
+  EXPECT_EQ(Text(test::FromBase64(page_->Evaluate(
+                "fetch(document.getElementById('download-link').href).then((r) => r.arrayBuffer())"
+                ".then((b) => btoa(String.fromCharCode(...new Uint8Array(b))))"))),
+            edited);
+  for (int i = 0; i < 10 && RoomText(*page_) != original; ++i) Click("#undo");
+  EXPECT_EQ(RoomText(*page_), original);
+  EXPECT_FALSE(Unsaved());
+  Click("#redo");
+  EXPECT_NE(RoomText(*page_), original);
+}
+
+TEST_F(LiveEdit, AReloadOffersTheDraftBack) {
+  const std::string original = Text(test::ReadFileBytes(kRooms / "05-hard-knocks.txt"));
+  Load("05-hard-knocks.txt", original);
+  Click("#palette [data-kind='4']");
+  Click("#place");
+  SetField("h-4", "18");
+  const std::string edited = RoomText(*page_);
+  ASSERT_NE(edited, original);
+  Reload();
+  EXPECT_EQ(Problems(*page_), "");
+  EXPECT_EQ(page_->Evaluate("document.getElementById('draft').hidden"), "false");
+  EXPECT_EQ(RoomText(*page_), original);  // the address's room, until the draft is taken
+  Click("#draft-restore");
+  EXPECT_EQ(RoomText(*page_), edited);
+  EXPECT_TRUE(Unsaved());
+  // Saved, the draft is the file: nothing more is offered.
+  Click("#save");
+  EXPECT_FALSE(Unsaved());
+  Reload();
+  EXPECT_EQ(page_->Evaluate("document.getElementById('draft').hidden"), "true");
+}
+
+}  // namespace
+}  // namespace qrk
