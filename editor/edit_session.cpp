@@ -19,6 +19,7 @@
 #include "room/game_state.h"
 #include "room/room_file_rewriter.h"
 #include "session/test_play.h"
+#include "sim/cell_codes.h"
 
 namespace qrk {
 
