@@ -53,7 +53,14 @@ class Machine {
   void Randomize() { random_.Seed(backend_.RandomSeed()); }
   void SeedRandom(uint64_t seed) { random_.Seed(seed); }
   // Random(n): 0 to n - 1; 0 when n is 0.
-  uint32_t Random(uint32_t n) { return random_.Below(n); }
+  uint32_t Random(uint32_t n) {
+    ++randomDraws_;
+    return random_.Below(n);
+  }
+  // The same, for what is only shown (the figure's pose): not counted.
+  uint32_t RandomForShow(uint32_t n) { return random_.Below(n); }
+  // The draws of Random since the machine was made: what can shape a play.
+  int64_t RandomDraws() const { return randomDraws_; }
 
   // --- DOS clock: time of day in hundredths ---
   int32_t GetTime();
@@ -130,6 +137,7 @@ class Machine {
   KeyboardBuffer keyboard_;
   MouseDriver mouse_;
   Random32 random_;
+  int64_t randomDraws_ = 0;
   TickVector tickVector_;
   int64_t ticksRun_ = 0;
   int64_t biosTickCalls_ = 0;

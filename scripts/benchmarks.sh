@@ -125,6 +125,16 @@ delete=$(median_ns BM_DeleteRoomFrom254)
 play_frames=$(median_rate BM_PlayBuiltInSolutions 4)
 own_turning=$(awk -v v="$(median_ns BM_UpdateView)" -v c="$(median_ns BM_ComposeFrameSparse)" \
   'BEGIN { printf "%.3f", 60 * (v + c) / 1e9 }')
+# The search on one thread and on every core (BM_SearchThreads/THREADS/...):
+# the threads, time and states a second of each, one a line.
+awk -F'\t' 'index($1, "BM_SearchThreads/") == 1 {
+  split($1, part, "/"); printf "%s\t%s\t%.0f\n", part[2], $2, $5 }' "$work/medians" |
+  sort -n >"$work/threads"
+search_one=$(awk -F'\t' '$1 == 1 { print $2 }' "$work/threads")
+search_one_states=$(awk -F'\t' '$1 == 1 { print $3 }' "$work/threads")
+search_threads=$(awk -F'\t' 'END { print $1 }' "$work/threads")
+search_all=$(awk -F'\t' 'END { print $2 }' "$work/threads")
+search_all_states=$(awk -F'\t' 'END { print $3 }' "$work/threads")
 trig=$(median_ns BM_BallStepTrigonometry)
 trig_floor=$(median_ns BM_BallStepTrigonometryCLibrary)
 
@@ -172,6 +182,9 @@ fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
   echo "| \`qroomkit -a\`, whole run | $(readable "$add_ns") | \`dd conv=fsync\` of the archive, $(readable "$copy_ns") | $(ratio "$add_ns" "$copy_ns") |"
   echo "| \`qroomkit -d 100\`, whole run | $(readable "$delete_ns") | \`dd conv=fsync\` of the archive, $(readable "$copy_ns") | $(ratio "$delete_ns" "$copy_ns") |"
   echo "| \`qroomkit\` alone (the banner and the usage) | $(readable "$start_ns") | \`true\`, $(readable "$true_ns") | $(ratio "$start_ns" "$true_ns") |"
+  if [ -n "$search_all" ]; then
+    echo "| the search on $search_threads threads (BM_SearchThreads, room 4) | $(readable "$search_all") | one thread's time over $search_threads, $(readable "$(awk -v t="$search_one" -v n="$search_threads" 'BEGIN { print t / n }')") | $(awk -v a="$search_all" -v t="$search_one" -v n="$search_threads" 'BEGIN { printf "%.1f", a * n / t }') |"
+  fi
   if [ -n "$first_frame" ]; then
     echo "| \`qroomkit -t\` to the first frame shown (Xvfb) | $(readable "$first_frame") | a C program that opens an SDL window and renderer and presents once, $(readable "$first_present") | $(ratio "$first_frame" "$first_present") |"
     echo "| play-test while the room turns (Xvfb), processor seconds a second | $(window cpu_surface_turning) | the program's own work, 60 view updates and frames, $own_turning | $(ratio "$(window cpu_surface_turning)" "$own_turning") |"
@@ -187,6 +200,13 @@ fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
   echo "times as fast as the play-test runs (50 frames a second; the goal is 20000 times). The"
   echo "search of \`qroomtool solve\` on one thread (BM_SearchRoom, room 13): $(median_rate BM_SearchRoom 5)"
   echo "states and $(median_rate BM_SearchRoom 4) frames simulated a second."
+  if [ -n "$search_all" ]; then
+    echo
+    echo "The search on room 4 (BM_SearchThreads, which takes seconds on one thread), the median of 5"
+    echo "runs each: on one thread $(readable "$search_one"), $search_one_states states a second; on $search_threads threads"
+    echo "$(readable "$search_all"), $search_all_states states a second, $(awk -v a="$search_all_states" -v n="$search_threads" 'BEGIN { printf "%.0f", a / n }') a thread:"
+    echo "$(awk -v a="$search_all" -v t="$search_one" 'BEGIN { printf "%.1f", t / a }') times as fast as on one (the floor: $search_threads times, $(awk -v s="$search_one_states" -v n="$search_threads" 'BEGIN { printf "%.0f", s * n }') states a second)."
+  fi
   if [ -n "$first_frame" ]; then
     echo
     echo "### The play-test's window"

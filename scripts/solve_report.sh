@@ -20,13 +20,28 @@ echo "solve report: the built-in rooms, one core" >&2
 
 {
   echo "<!-- solve report: begin (written by scripts/solve_report.sh) -->"
-  echo "| Room | Cleared after | Keys | States searched | Time | Its solution |"
-  echo "|---|---:|---:|---:|---:|---:|"
+  echo "| Room | Cleared after | Keys | States searched | Time | Tightest window | Its solution | Its tightest window |"
+  echo "|---|---:|---:|---:|---:|---:|---:|---:|"
   # rooms/01-first-drop.txt: cleared after 217 frames with 3 keys (23226
-  # states searched in 0.3 s); its solution: cleared after 351 frames
-  sed -E -n 's|^rooms/([0-9]+)-[^:]*\.txt: cleared after ([0-9]+) frames with ([0-9]+) keys \(([0-9]+) states searched in ([0-9.]+) s\)(; its solution: cleared after ([0-9]+) frames)?$|\1 \2 \3 \4 \5 \7|p' \
-    "$work/report" | awk '{ printf "| %d | %d frames | %d | %d | %s s | %s |\n", $1, $2, $3, $4, $5, ($6 == "" ? "" : $6 " frames") }'
-  sed -E -n 's|^rooms/([0-9]+)-[^:]*\.txt: no clearing script found in ([0-9.]+) s.*$|\| \1 \| not found \| \| \| \2 s \| \||p' "$work/report"
+  # states searched in 0.3 s), tightest window 2 frames (40 ms); its
+  # solution: cleared after 351 frames, tightest window 101 frames or more
+  # (2020 ms or more): the numbers after the room's, in that order.
+  awk '
+    function window(frames, ms, more) {
+      return frames == "" ? "" : sprintf("%s ms%s (%s %s)", ms, more, frames, frames == 1 ? "frame" : "frames") }
+    /^rooms\/[0-9]+-[^:]*\.txt: cleared after / {
+      room = $0; sub(/^rooms\//, "", room); sub(/-.*/, "", room)
+      rest = $0; sub(/^[^:]*: /, "", rest)
+      n = 0
+      while (match(rest, /[0-9]+(\.[0-9]+)?/)) {
+        v[++n] = substr(rest, RSTART, RLENGTH); rest = substr(rest, RSTART + RLENGTH) }
+      for (i = n + 1; i <= 9; ++i) v[i] = ""
+      split($0, part, "; its solution: ")
+      more = part[1] ~ / or more/ ? " or more" : ""
+      solutionMore = part[2] ~ / or more/ ? " or more" : ""
+      printf "| %d | %s frames | %s | %s | %s s | %s | %s | %s |\n", room, v[1], v[2], v[3], v[4],
+        window(v[5], v[6], more), (v[7] == "" ? "" : v[7] " frames"), window(v[8], v[9], solutionMore) }' "$work/report"
+  sed -E -n 's|^rooms/([0-9]+)-[^:]*\.txt: no clearing script found in ([0-9.]+) s.*$|\| \1 \| not found \| \| \| \2 s \| \| \| \||p' "$work/report"
   echo
   echo "Measured $(date -u '+%Y-%m-%d'), $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null)."
   echo "<!-- solve report: end -->"

@@ -128,20 +128,23 @@ PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trac
           line, said, recording, end};
 }
 
-PlayOutcome Play(Machine& console, const PlaySettings& given, Backend* device) {
-  const PlayOutcome trouble{kPlayTrouble, {}, {}, {}};
-  PlaySettings s = given;
+bool ReadyPlay(Machine& console, PlaySettings& s, GameState& g) {
   PlayScript script;
-  if (!s.script.empty() && !ReadScript(console, s, script)) return trouble;
-
-  auto g = std::make_unique<GameState>();
-  if (ReadToolRoomFile(console, "play", s.room, *g) != 0) return trouble;
-  SetPlaySwitches(*g, s.run);
-  const std::string name(WithoutTrailingSpaces(g->roomName.View()));
+  if (!s.script.empty() && !ReadScript(console, s, script)) return false;
+  if (ReadToolRoomFile(console, "play", s.room, g) != 0) return false;
+  SetPlaySwitches(g, s.run);
+  const std::string name(WithoutTrailingSpaces(g.roomName.View()));
   if (!script.room.empty() && script.room != name) {
     console.WriteErrorLine("qroomtool play: warning: the script was recorded in the room '" +
                            script.room + "', not '" + name + "'");
   }
+  return true;
+}
+
+PlayOutcome Play(Machine& console, const PlaySettings& given, Backend* device) {
+  PlaySettings s = given;
+  auto g = std::make_unique<GameState>();
+  if (!ReadyPlay(console, s, *g)) return {kPlayTrouble, {}, {}, {}};
 
   if (s.window || s.watch) return PlayInWindow(console, s, *g);
   PlayTrace trace;

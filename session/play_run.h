@@ -37,6 +37,11 @@ struct PlayOutcome {
   PlayEnd how = PlayEnd::kNoGraphics;
 };
 
+// The room of s read into g, with the play-test's switches, and the script
+// of s (its options under those of s) into s; false after saying what is
+// wrong on the console's standard error.
+bool ReadyPlay(Machine& console, PlaySettings& s, GameState& g);
+
 // The play-test of s.room as qroomtool play plays it: the script of s read
 // (its options under those of s), then played without a window, on device
 // (as the window plays it, s.fast as fast as it runs) or, with s.window or

@@ -3,6 +3,7 @@
 #include "room/room_file_name.h"
 #include "room/short_string.h"
 #include "session/installed_data.h"
+#include "session/seed_range.h"
 
 namespace qrk {
 
@@ -30,6 +31,10 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
       s.watch = true;
       continue;
     }
+    if (a == "--windows") {
+      s.windows = true;
+      continue;
+    }
     if (a == "--verbose") {
       s.verbose = true;
       continue;
@@ -52,6 +57,12 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
       s.trace = std::string(v);
     } else if (a == "--record") {
       s.record = std::string(v);
+    } else if (a == "--seeds") {
+      s.seeds = ParseSeedRange(v);
+      if (s.seeds.empty()) {
+        return "--seeds takes a range of seeds A-B, A up to B, at most " +
+               std::to_string(kMostSeeds) + " of them, not " + std::string(v);
+      }
     } else {
       return "unknown option " + std::string(a);
     }
@@ -81,6 +92,12 @@ constexpr OptionHelp kPlayOptions[] = {
     {"--watch", "",
      "in the window, play again when the room file is saved, on F5, and on any key after an "
      "end"},
+    {"--seeds", "A-B",
+     "the script with every seed from A to B, side by side: how many clear, and how each of the "
+     "others ended"},
+    {"--windows", "",
+     "for a script that clears: the frames each key could be pressed at instead, the other keys "
+     "as they are, and the room still clear"},
     kVerboseOption,
 };
 
@@ -108,7 +125,14 @@ std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySetti
   if (std::string complaint = ParseOptionList(words, s); !complaint.empty()) {
     return complaint;
   }
-  return s.room.empty() ? "a room file is needed" : "";
+  if (s.room.empty()) return "a room file is needed";
+  if (s.seeds.empty() && !s.windows) return {};
+  if (s.script.empty()) return "--seeds and --windows play a script: --script FILE";
+  if (s.window || s.watch || !s.png.empty() || !s.state.empty() || !s.tones.empty() ||
+      !s.trace.empty() || !s.record.empty()) {
+    return "--seeds and --windows play many runs, without a window or the files of one";
+  }
+  return {};
 }
 
 std::string ApplyScriptOptions(const std::vector<ScriptOption>& options, RunOptions& run,

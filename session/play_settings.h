@@ -29,6 +29,11 @@ struct PlaySettings {
   bool fast = false;     // on a device of the caller's with a script: as fast as it runs
   bool verbose = false;  // say which sprites.csp is used
   std::string spriteArchive = HeadlessOptions{}.spriteArchive;
+  // Many runs instead of one, side by side: the script with each of these
+  // seeds (--seeds A-B), and the timing window of each of its keys
+  // (--windows).
+  std::vector<uint64_t> seeds;
+  bool windows = false;
 };
 
 // The headless machine's options for a run of s: those of its run, its

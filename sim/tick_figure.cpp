@@ -23,7 +23,7 @@ void TickFigure(GameState& g, Machine& machine) {
   ++g.figureTick;
   const int t = g.figureTick;
   if (t < kIdleTicks) {
-    if (t % 20 == 0) g.figurePose = static_cast<uint8_t>(machine.Random(7));
+    if (t % 20 == 0) g.figurePose = static_cast<uint8_t>(machine.RandomForShow(7));
     g.figureFrame = IdleFrame(g.figurePose, t % 20);
     if (!g.ballInRoom) g.figureTick = 211;
   } else if (t <= 206) {

@@ -15,6 +15,11 @@
 // while the room still clears as soon. Turns and pauses are never tried:
 // turns change nothing but the view, and a pause only costs frames.
 //
+// With several seeds, every line is played with each of them, the same
+// keys at the same frames, and is only as good as its worst seed: the
+// most hits left, the fewest made, the most blocks left; it clears when
+// it has cleared with every seed, at the last of their frames.
+//
 // It ends by itself, bounded by the states it plays, and every choice goes
 // by a fixed order (fewest frames, then fewest keys, then the earlier and
 // lower keys), so the result depends only on the room, the options and the
@@ -43,6 +48,9 @@ struct SearchOptions {
   int firstBeam = 400;
   int widestBeam = 3200;
   double timeLimit = 0;  // seconds, 0 for none
+  // The seeds a script must clear with, each line played with all of
+  // them; none: the play's own seed alone.
+  std::vector<uint64_t> seeds;
 };
 
 // A block of the room as read.
@@ -57,7 +65,12 @@ struct SearchResult {
   // The best script; when nothing cleared, the one that left the fewest
   // blocks, and soonest.
   std::vector<KeyPress> keys;
-  int leastBlocksLeft = 0;
+  // With several seeds, when nothing cleared with all: the script that
+  // cleared with the most (the first found), and how many; 0 and no keys
+  // when none cleared with any.
+  std::vector<KeyPress> mostSeedsKeys;
+  int mostSeedsCleared = 0;
+  int leastBlocksLeft = 0;    // with the worst seed
   int64_t leastBlocksAt = 0;  // the frame the fewest were first left
   // The room's blocks that no line played dented or broke.
   std::vector<RoomBlock> neverHit;

@@ -133,7 +133,7 @@ TEST(BashCompletion, OffersCommandsOptionsRoomFilesAndTurnKeys) {
       {"qroomtool pl", {"play"}},
       {"qroomtool s", {"setup", "solve", "sprites"}},
       {"qroomtool --v", {"--version"}},
-      {"qroomtool play --s", {"--script", "--seed", "--state"}},
+      {"qroomtool play --s", {"--script", "--seed", "--seeds", "--state"}},
       {"qroomtool play ", {"more", "room.txt"}},
       {"qroomtool play room.txt --png ", {"more", "room.txt", "shot.png"}},
       {"qroomtool play room.txt --seed ", {}},

@@ -21,6 +21,8 @@
 #include "session/room_file_check.h"
 #include "session/run_options.h"
 #include "solver/search.h"
+#include "solver/seed_runs.h"
+#include "solver/timing_windows.h"
 #include "tools/qroomtool/command_help.h"
 
 namespace qrk {
@@ -33,20 +35,28 @@ constexpr OptionHelp kSolveOptions[] = {
     kMeOption,
     kNoMouseOption,
     kSeedOption,
+    {"--seeds", "A-B", "a script that clears with every seed from A to B"},
     kFrameTimeOption,
     {"--budget", "STATES", "the lines of play the search may try (default 2000000)"},
     {"--time", "SECONDS", "a safety cut: stop searching after this long (default none)"},
     {"--jobs", "N", "threads (default: one for each core); the result is the same"},
-    {"--out", "FILE", "the script, instead of on standard output"},
+    {"--out", "FILE",
+     "the script, instead of on standard output; when none clears, the best try, to the moment "
+     "it left the fewest blocks"},
     {"--report", "", "one line for each room file, with its solution's frames beside"},
     kVerboseOption,
 };
+
+// The seeds a script found with one seed is tried with, when its play
+// draws on the random generator.
+constexpr uint64_t kLuckSeeds = 100;
 
 struct SolveOptions {
   std::vector<std::string> rooms;
   bool report = false;
   bool verbose = false;
   std::string out;
+  std::vector<uint64_t> seeds;  // --seeds: all of them; else the play's own alone
   RunOptions run;
   HeadlessOptions play;  // the play-test's, as run gives it
   SearchOptions search;
@@ -90,12 +100,22 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
       o.search.jobs = *n;
     } else if (a == "--out") {
       o.out = std::string(v);
+    } else if (a == "--seeds") {
+      o.seeds = ParseSeedRange(v);
+      if (o.seeds.empty()) {
+        return "--seeds takes a range of seeds A-B, A up to B, at most " +
+               std::to_string(kMostSeeds) + " of them, not " + std::string(v);
+      }
     } else {
       return "unknown option " + std::string(a);
     }
   }
   o.play = HeadlessOf(o.run);
   if (o.rooms.empty()) return "a room file is needed";
+  if (!o.seeds.empty()) {
+    o.search.seeds = o.seeds;
+    o.play.seed = o.seeds.front();
+  }
   if (!o.report && o.rooms.size() > 1) return "one room file, or --report for several";
   if (o.report && !o.out.empty()) return "--out goes with one room file, not with --report";
   return {};
@@ -111,7 +131,11 @@ std::string Seconds(double s) {
 // found: those solve takes, as a recording writes them.
 std::string PlayOptionsText(const SolveOptions& o) {
   std::string text;
-  for (const std::string& option : RunOptionLines(WithDefaults(o.run), kSolveTakes)) {
+  for (std::string option : RunOptionLines(WithDefaults(o.run), kSolveTakes)) {
+    // A script found for a range of seeds replays with each of them.
+    if (!o.seeds.empty() && option.rfind("--seed ", 0) == 0) {
+      option = "--seeds " + SeedRangeText(o.seeds);
+    }
     text += (text.empty() ? "" : " ") + option;
   }
   return text;
@@ -128,15 +152,40 @@ std::string KeysText(const std::vector<KeyPress>& keys) {
   return text;
 }
 
+std::string ReplayLine(const SolveOptions& o, const std::string& room) {
+  return "# Replay: qroomtool play " + room + " " + PlayOptionsText(o) + " --script FILE\n";
+}
+
+std::string RoomName(const GameState& g) {
+  return std::string(WithoutTrailingSpaces(g.roomName.View()));
+}
+
 std::string KeyCount(size_t n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); }
 
 std::string ScriptText(const SolveOptions& o, const std::string& room, const GameState& g,
                        const SearchResult& r) {
-  const std::string_view name = WithoutTrailingSpaces(g.roomName.View());
-  return "# " + std::string(name) + " (" + room + "): cleared after " + std::to_string(r.frames) +
-         " frames with " + KeyCount(r.keys.size()) +
-         ", as found by qroomtool solve.\n# Replay: qroomtool play " + room + " " +
-         PlayOptionsText(o) + " --script FILE\n" + KeysText(r.keys);
+  const std::string seeds = o.seeds.empty() ? "" : " with every seed of " + SeedRangeText(o.seeds);
+  return "# " + RoomName(g) + " (" + room + "): cleared after " + std::to_string(r.frames) +
+         " frames with " + KeyCount(r.keys.size()) + seeds + ", as found by qroomtool solve.\n" +
+         ReplayLine(o, room) + KeysText(r.keys);
+}
+
+// A search that found no clearing script: the script that cleared with the
+// most of the seeds, when some did; else the best try, to the moment it
+// left the fewest blocks, where it stops. Empty when nothing came nearer
+// than the room's start.
+std::string NearestText(const SolveOptions& o, const std::string& room, const GameState& g,
+                        const SearchResult& r) {
+  if (r.mostSeedsCleared > 0) {
+    return "# " + RoomName(g) + " (" + room + "): does not clear with every seed: " +
+           SeedsClearedText(r.mostSeedsCleared, o.seeds.size()) + " of " + SeedRangeText(o.seeds) +
+           ", the most qroomtool solve found.\n" + ReplayLine(o, room) + KeysText(r.mostSeedsKeys);
+  }
+  if (r.keys.empty()) return {};
+  return "# " + RoomName(g) + " (" + room + "): does not clear. The best try of qroomtool solve: " +
+         std::to_string(r.leastBlocksLeft) + " blocks left at frame " +
+         std::to_string(r.leastBlocksAt) + ", where it stops.\n" + ReplayLine(o, room) +
+         KeysText(r.keys) + std::to_string(r.leastBlocksAt) + " stop\n";
 }
 
 struct Solved {
@@ -167,36 +216,85 @@ bool ReadRoom(Machine& machine, const SolveOptions& o, const std::string& room, 
   return true;
 }
 
-// How a script plays under qroomtool play with the same options: "cleared
-// after 351 frames".
-std::string Played(const SolveOptions& o, const GameState& g, std::string_view script) {
-  const PlayScript parsed = ParsePlayScript(script);
+// The play's options with the keys as its script.
+HeadlessOptions WithKeys(const SolveOptions& o, const std::vector<KeyPress>& keys) {
+  HeadlessOptions options = o.play;
+  options.events = ParsePlayScript(KeysText(keys)).events;
+  return options;
+}
+
+std::string EndText(PlayEnd end, int64_t frames) {
+  return std::string(PlayEndText(end)) + " after " + std::to_string(frames) + " frames";
+}
+
+// How the room's own solution script, beside it, plays, with its tightest
+// window when it clears; empty when there is none.
+std::string SolutionOutcome(const SolveOptions& o, const std::string& room, const GameState& g) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(SolutionFileName(room), bytes).ok()) return {};
+  const PlayScript parsed =
+      ParsePlayScript({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   if (!parsed.ok()) return "a script that does not read";
   HeadlessOptions options = o.play;
   options.events = parsed.events;
   auto play = std::make_unique<HeadlessPlay>(g, options);
   const PlayEnd end = play->Run();
-  return std::string(PlayEndText(end)) + " after " + std::to_string(play->Backend().PagesShown()) +
-         " frames";
+  const int64_t frames = play->Backend().PagesShown();
+  std::string text = EndText(end, frames);
+  if (end != PlayEnd::kCleared) return text;
+  const std::vector<KeyWindow> windows = TimingWindows(g, options, frames, o.search.jobs);
+  if (const KeyWindow* w = TightestWindow(windows)) {
+    text += ", tightest window " + WindowLengthText(*w, o.play.frameTime);
+  }
+  return text;
 }
 
-// How the room's own solution script, beside it, plays; empty when there
-// is none.
-std::string SolutionOutcome(const SolveOptions& o, const std::string& room, const GameState& g) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(SolutionFileName(room), bytes).ok()) return {};
-  return Played(o, g, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+// The script found played as qroomtool play will play it, with each of
+// its seeds: the search's own runs are the play-test's too, so this never
+// differs; if it ever did, the script would not be worth giving. Empty
+// when it plays as found.
+std::string ReplayTrouble(const SolveOptions& o, const GameState& g, const SearchResult& r) {
+  const std::vector<uint64_t> seeds = o.seeds.empty() ? std::vector{o.play.seed} : o.seeds;
+  int64_t last = 0;
+  for (const SeedOutcome& s : PlayWithSeeds(g, WithKeys(o, r.keys), seeds, o.search.jobs)) {
+    if (s.end != PlayEnd::kCleared || s.frames > r.frames) {
+      return "the script found plays to \"" + EndText(s.end, s.frames) + "\" with seed " +
+             std::to_string(s.seed) + ", not to \"cleared after " + std::to_string(r.frames) +
+             " frames\"";
+    }
+    last = std::max(last, s.frames);
+  }
+  if (last == r.frames) return {};
+  return "the script found clears after " + std::to_string(last) + " frames, not after " +
+         std::to_string(r.frames);
 }
 
-// The script found played as qroomtool play will play it: the search's own
-// runs are the play-test's too, so this never differs; if it ever did, the
-// script would not be worth giving. Empty when it plays as found.
-std::string ReplayTrouble(const SolveOptions& o, const GameState& g, const Solved& s,
-                          const std::string& script) {
-  const std::string found = "cleared after " + std::to_string(s.result.frames) + " frames";
-  const std::string played = Played(o, g, script);
-  if (played == found) return {};
-  return "the script found plays to \"" + played + "\", not to \"" + found + "\"";
+// How the script found fares with seeds 1 to 100, when its play draws on
+// the random generator: "seeds 1-100: cleared with 97 of 100 seeds"; empty
+// when it does not, or when the search was given its seeds.
+std::string Luck(const SolveOptions& o, const GameState& g, const SearchResult& r) {
+  if (!o.seeds.empty()) return {};
+  const std::vector<uint64_t> seeds = SeedRange(1, kLuckSeeds);
+  size_t cleared = 0;
+  bool drew = false;
+  for (const SeedOutcome& s : PlayWithSeeds(g, WithKeys(o, r.keys), seeds, o.search.jobs)) {
+    cleared += s.end == PlayEnd::kCleared;
+    drew |= s.drewOnGenerator;
+  }
+  if (!drew) return {};
+  return "seeds " + SeedRangeText(seeds) + ": " + SeedsClearedText(cleared, seeds.size());
+}
+
+// The tightest timing window of the script found, with the play's own
+// seed (the first of --seeds): its whole text, or only its length; empty
+// when the script has no keys.
+std::string TightestText(const SolveOptions& o, const GameState& g, const SearchResult& r,
+                         bool whole) {
+  const std::vector<KeyWindow> windows =
+      TimingWindows(g, WithKeys(o, r.keys), r.frames, o.search.jobs);
+  const KeyWindow* w = TightestWindow(windows);
+  if (!w) return {};
+  return whole ? WindowText(*w, o.play.frameTime) : WindowLengthText(*w, o.play.frameTime);
 }
 
 int Report(Machine& machine, const SolveOptions& o) {
@@ -208,15 +306,17 @@ int Report(Machine& machine, const SolveOptions& o) {
       continue;
     }
     const Solved s = Solve(o, *g);
+    std::string line = room + ": " + Outcome(s);
     if (s.result.cleared) {
-      const std::string trouble = ReplayTrouble(o, *g, s, ScriptText(o, room, *g, s.result));
-      if (!trouble.empty()) {
+      if (const std::string trouble = ReplayTrouble(o, *g, s.result); !trouble.empty()) {
         machine.WriteErrorLine("qroomtool solve: " + room + ": " + trouble);
         status = kTrouble;
         continue;
       }
+      if (const std::string w = TightestText(o, *g, s.result, false); !w.empty()) {
+        line += ", tightest window " + w;
+      }
     }
-    std::string line = room + ": " + Outcome(s);
     if (s.result.timedOut) line += ", " + std::string(kCutShort);
     if (const std::string solution = SolutionOutcome(o, room, *g); !solution.empty()) {
       line += "; its solution: " + solution;
@@ -227,8 +327,16 @@ int Report(Machine& machine, const SolveOptions& o) {
   return status;
 }
 
-// What a search that found nothing has learnt.
-void WriteLearnt(Machine& machine, const SearchResult& r) {
+// What a search that found nothing has learnt; where to, the file the
+// nearest script went to, if any.
+void WriteLearnt(Machine& machine, const SolveOptions& o, const SearchResult& r,
+                 const std::string& where) {
+  const std::string script = where.empty() ? "this script:" : "the script in " + where;
+  if (r.mostSeedsCleared > 0) {
+    machine.WriteLine("at most " + SeedsClearedText(r.mostSeedsCleared, o.seeds.size()) + " of " +
+                      SeedRangeText(o.seeds) + ", with " + script);
+    if (where.empty()) machine.WriteLines(KeysText(r.mostSeedsKeys));
+  }
   for (const RoomBlock& b : r.neverHit) {
     machine.WriteLine("never hit: " + BlockText(b.code) + " at " + CellText(b.cell));
   }
@@ -237,9 +345,27 @@ void WriteLearnt(Machine& machine, const SearchResult& r) {
                       ", as the room starts");
     return;
   }
+  const std::string tried = where.empty() || r.mostSeedsCleared > 0 ? "this script:" : script;
   machine.WriteLine("fewest blocks left: " + std::to_string(r.leastBlocksLeft) + ", at frame " +
-                    std::to_string(r.leastBlocksAt) + " of this script:");
-  machine.WriteLines(KeysText(r.keys));
+                    std::to_string(r.leastBlocksAt) + " of " + tried);
+  if (tried == "this script:") machine.WriteLines(KeysText(r.keys));
+}
+
+// The search found nothing: what it learnt, and the nearest script in
+// --out. Exit status 1, or trouble.
+int NotFound(Machine& machine, const SolveOptions& o, const std::string& room, const GameState& g,
+             const Solved& s) {
+  machine.WriteLine(Outcome(s));
+  if (s.result.timedOut) machine.WriteLine(kCutShort);
+  const std::string nearest = o.out.empty() ? "" : NearestText(o, room, g, s.result);
+  if (!nearest.empty()) {
+    if (const std::string why = WriteFileInPlace(o.out, nearest); !why.empty()) {
+      machine.WriteErrorLine("qroomtool solve: " + o.out + ": " + why);
+      return kTrouble;
+    }
+  }
+  WriteLearnt(machine, o, s.result, nearest.empty() ? "" : o.out);
+  return 1;
 }
 
 }  // namespace
@@ -249,8 +375,10 @@ constexpr CommandHelp kSolveHelp = {
     "ROOMFILE",
     "a script that clears the room, found by search",
     "Searches for a script of push keys that clears the room, as qroomtool play plays it with "
-    "the same options, and prints how soon it clears. When it finds none it says what the "
-    "search learnt.\n\n"
+    "the same options, and prints how soon it clears. When the room's play draws on the random "
+    "generator it says with how many of seeds 1-100 the script clears; then the key whose timing "
+    "is tightest, with its window: the frames it could be pressed at, the other keys as they are, "
+    "and the room still clear. When it finds none it says what the search learnt.\n\n"
     "Exits 0 when the room was cleared, 1 when not, 2 for trouble.",
     kSolveOptions,
     "--report [options] ROOMFILE..."};
@@ -275,18 +403,22 @@ int ToolSolve(Machine& machine, ToolArgs args) {
     }
   }
   const Solved s = Solve(o, *g);
-  if (!s.result.cleared) {
-    machine.WriteLine(Outcome(s));
-    if (s.result.timedOut) machine.WriteLine(kCutShort);
-    WriteLearnt(machine, s.result);
-    return 1;
-  }
-  const std::string script = ScriptText(o, room, *g, s.result);
-  if (const std::string trouble = ReplayTrouble(o, *g, s, script); !trouble.empty()) {
+  if (!s.result.cleared) return NotFound(machine, o, room, *g, s);
+  if (const std::string trouble = ReplayTrouble(o, *g, s.result); !trouble.empty()) {
     machine.WriteErrorLine("qroomtool solve: " + trouble);
     return kTrouble;
   }
   machine.WriteLine(Outcome(s));
+  if (!o.seeds.empty()) {
+    machine.WriteLine("seeds " + SeedRangeText(o.seeds) + ": " +
+                      SeedsClearedText(o.seeds.size(), o.seeds.size()));
+  } else if (const std::string luck = Luck(o, *g, s.result); !luck.empty()) {
+    machine.WriteLine(luck);
+  }
+  if (const std::string w = TightestText(o, *g, s.result, true); !w.empty()) {
+    machine.WriteLine("tightest window: " + w);
+  }
+  const std::string script = ScriptText(o, room, *g, s.result);
   if (o.out.empty()) {
     machine.WriteLines(script);
   } else if (const std::string why = WriteFileInPlace(o.out, script); !why.empty()) {
