@@ -143,6 +143,12 @@ bool ReadyPlay(Machine& console, PlaySettings& s, GameState& g) {
 
 PlayOutcome Play(Machine& console, const PlaySettings& given, Backend* device) {
   PlaySettings s = given;
+  if (s.from > 0 && (s.script.empty() || (!s.window && !s.watch && !device) || s.fast)) {
+    console.WriteErrorLine(
+        "qroomtool play: --from opens a script's play at a frame: it needs --script and "
+        "--window");
+    return {kPlayTrouble, {}, {}, {}};
+  }
   auto g = std::make_unique<GameState>();
   if (!ReadyPlay(console, s, *g)) return {kPlayTrouble, {}, {}, {}};
 

@@ -12,6 +12,7 @@
 #include "platform/load_sdl_backend.h"
 #include "platform/machine.h"
 #include "playtest/frame_driver.h"
+#include "playtest/frame_overlay.h"
 #include "playtest/headless_play.h"
 #include "playtest/play_trace.h"
 #include "room/game_state.h"
@@ -26,6 +27,7 @@ namespace {
 // play (its repeats) does not start the next at once.
 constexpr int64_t kKeysAfterEndMicros = 500000;
 constexpr int64_t kWaitStepMicros = 20000;
+constexpr const char* kAgain = "a key, F5 or a save plays again";
 
 // The room file as it reads now, with what check says of it (only its
 // complaints unless sayOk); null when it does not read.
@@ -63,6 +65,16 @@ bool WaitForAnotherGo(Machine& console, Backend& device, FileWatch& watch, const
   }
 }
 
+// How the play-test ended and what plays again, over its last frame: the
+// frame that the files keep is the game's own.
+void ShowEnd(FrameDriver& driver, const PlayOutcome& outcome) {
+  const std::string time =
+      outcome.line.substr(std::min(outcome.line.size(), outcome.end.size() + 2));
+  driver.drawOver = [lines = std::vector<std::string>{outcome.end, time, kAgain}](
+                        VideoAdapter& page) { DrawTopLines(page, lines); };
+  driver.ShowPage();
+}
+
 }  // namespace
 
 std::unique_ptr<HeadlessPlay> ShownPlay(Backend& device, const PlaySettings& s,
@@ -71,11 +83,14 @@ std::unique_ptr<HeadlessPlay> ShownPlay(Backend& device, const PlaySettings& s,
   const DriveMode mode = s.fast             ? DriveMode::kFast
                          : s.script.empty() ? DriveMode::kLive
                                             : DriveMode::kScript;
-  return std::make_unique<HeadlessPlay>(room, HeadlessOf(s), trace, [&](HeadlessBackend& headless) {
-    auto driver = std::make_unique<FrameDriver>(headless, device, mode);
-    if (setUp) setUp(*driver);
-    return driver;
-  });
+  auto play =
+      std::make_unique<HeadlessPlay>(room, HeadlessOf(s), trace, [&](HeadlessBackend& headless) {
+        auto driver = std::make_unique<FrameDriver>(headless, device, mode);
+        if (setUp) setUp(*driver);
+        return driver;
+      });
+  if (s.from > 0 && play->Debugger()) play->Debugger()->OpenAt(s.from);
+  return play;
 }
 
 PlayOutcome PlayInWindow(Machine& console, const PlaySettings& s, const GameState& first) {
@@ -125,6 +140,7 @@ PlayOutcome PlayInWindow(Machine& console, const PlaySettings& s, const GameStat
     }
     device->SetCaption("qroomtool play: " + last.line +
                        " - a key, F5 or a save of the room file plays again");
+    ShowEnd(*driver, last);
     if (!WaitForAnotherGo(console, *device, *watch, s, room)) break;
   }
   device->SetGraphics(false);
