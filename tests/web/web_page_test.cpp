@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "fixtures/fixture_room.h"
@@ -408,7 +409,18 @@ TEST_F(WebPage, AKeyPlaysTheRoomAndTheEndReturnsToTheList) {
   EXPECT_EQ(page.Evaluate("document.getElementById('caption').textContent"),
             "qroomtool - First Drop");
   page.Key("4");  // the push that clears the room
-  EXPECT_TRUE(page.WaitFor(kAtTheList, 30));
+  // The clear stays over the last frame until a key: the frames stand still.
+  const std::string position = "document.getElementById('position').textContent";
+  std::string before, now = page.Evaluate(position);
+  for (int i = 0; i < 60 && (now != before || page.Evaluate(kPlaying) != "true"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    before = std::exchange(now, page.Evaluate(position));
+  }
+  ASSERT_EQ(now, before) << "the play goes on";
+  EXPECT_EQ(page.Evaluate(kPlaying), "true");
+  EXPECT_EQ(page.Evaluate(kAtTheList), "false");
+  page.Key("x");
+  EXPECT_TRUE(page.WaitFor(kAtTheList, 10));
 }
 
 TEST_F(WebPage, EscEndsThePlayTest) {
