@@ -83,24 +83,7 @@ constexpr size_t kHelpColumn = 20;  // the F1 help's second column
 
 }  // namespace
 
-std::string KindWords(int kind) {
-  switch (kind) {
-    case 1:
-      return "plain block";
-    case 11:
-      return "hidden block";
-    case 12:
-      return "blinking block";
-    case 13:
-      return "roaming block";
-    case 14:
-      return "regrowing block";
-    case 15:
-      return "breeding block";
-    default:
-      return "tough block, " + std::to_string(kind) + " hits";
-  }
-}
+std::string KindWords(int kind) { return KindName(kind); }
 
 std::vector<std::string> KeyNames(std::string_view keys) {
   std::vector<std::string> names;
