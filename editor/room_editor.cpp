@@ -81,6 +81,9 @@ bool EntryTakes(const EditorKey& entry, BiosKey key) {
 
 constexpr size_t kHelpColumn = 20;  // the F1 help's second column
 
+// Why a key for the cursor cell does nothing while a tile is selected.
+constexpr char kTileSelectedWords[] = "a wall tile is selected (Tab to leave)";
+
 }  // namespace
 
 std::string KindWords(int kind) { return KindName(kind); }
@@ -239,8 +242,8 @@ EditorRequest RoomEditor::CursorKey(BiosKey key) {
 }
 
 EditorRequest RoomEditor::KindKey(BiosKey key) {
-  const uint8_t c = Upper(key.ascii);
-  SetKind(c <= '9' ? c - '0' : 10 + c - 'A');
+  // The key is the kind's character in a room file.
+  SetKind(Kind(CellCodeOf(static_cast<char>(Upper(key.ascii)), ' ')));
   return EditorRequest::kNone;
 }
 
@@ -378,8 +381,7 @@ void RoomEditor::AcceptPrompt() {
     Edited(room_.Revision() != before);
   } else {
     int32_t group = 0;
-    if (ParseNumberText(text, group) != NumberText::kOk || group < kFirstGroup ||
-        group > kLastGroup) {
+    if (ParseNumberText(text, group) != NumberText::kOk || !IsGroup(group)) {
       p.complaint = "a group from " + std::to_string(kFirstGroup) + " to " +
                     std::to_string(kLastGroup) + ", please";
       p.field.selected = true;
@@ -407,7 +409,7 @@ void RoomEditor::Undo(bool redo) {
 }
 
 void RoomEditor::SetKind(int kind) {
-  if (tile_) return Say("a wall tile is selected (Tab to leave)");
+  if (tile_) return Say(kTileSelectedWords);
   const int i = CursorIndex();
   Edited(room_.SetKind(i, kind, brushGroup_));
   brushKind_ = kind;
@@ -415,7 +417,7 @@ void RoomEditor::SetKind(int kind) {
 }
 
 void RoomEditor::ClearCell() {
-  if (tile_) return Say("a wall tile is selected (Tab to leave)");
+  if (tile_) return Say(kTileSelectedWords);
   Edited(room_.Empty(CursorIndex()));
 }
 
@@ -439,7 +441,7 @@ void RoomEditor::SetGroup(int group) {
 }
 
 void RoomEditor::PlaceBrush() {
-  if (tile_) return Say("a wall tile is selected (Tab to leave)");
+  if (tile_) return Say(kTileSelectedWords);
   Edited(room_.PlaceBlock(CursorIndex(), brushKind_, brushGroup_, false));
 }
 
