@@ -19,6 +19,7 @@
 #include "room/game_state.h"
 #include "room/room_file_rewriter.h"
 #include "session/test_play.h"
+#include "sim/cell_codes.h"
 
 namespace qrk {
 
@@ -76,6 +77,10 @@ std::string Caption(const RoomDocument& doc) { return "qroomtool edit - " + doc.
 // The room's text with the ball starting in another cell.
 bool TextStartingAt(const GameState& g, const std::string& text, CellCoord cell, std::string& moved,
                     std::string& why) {
+  if (!InRoom(cell.x, cell.y, cell.z) || IsBlock(g.cellCodes[CellIndex(cell.x, cell.y, cell.z)])) {
+    why = "the ball cannot start in a block";
+    return false;
+  }
   auto scratch = std::make_unique<GameState>(g);
   FieldValue start;
   start.cell = cell;
@@ -200,6 +205,9 @@ class EditSession::Frames {
       case EditorRequest::kTestPlay:
         PlayRoom();
         return true;
+      case EditorRequest::kTestPlayHere:
+        PlayRoom(editor_.Cursor());
+        return true;
       case EditorRequest::kKeepPlay:
       case EditorRequest::kKeepPlayAnyway:
         KeepPlay(request == EditorRequest::kKeepPlayAnyway);
@@ -237,7 +245,7 @@ class EditSession::Frames {
                  played.result, why)) {
       if (played.result.how != PlayEnd::kEsc && played.result.picture) ShowPlayEnd(played.result);
       played_ = std::move(played);
-      editor_.Say(played_->result.end + (from ? "" : " (R keeps)"));
+      editor_.Say(played_->result.end + (from ? " from here" : " (R keeps)"));
     } else {
       editor_.Say("no test-play: " + why);
     }

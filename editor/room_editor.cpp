@@ -154,6 +154,10 @@ std::span<const EditorKey> RoomEditor::Keys() {
       {"T", "T  test-play",
        "test-play; `Esc` comes back, and so does a key after a play that ended by itself",
        &RoomEditor::TestPlayKey},
+      {"Ctrl+T", "Ctrl+T  test-play from the cursor",
+       "test-play with the ball starting in the cursor cell, for that play only (`R` does not "
+       "keep it)",
+       &RoomEditor::TestPlayKey},
       {"R", "R  keep as solution",
        "keep the last test-play as the room's solution file (`room.txt`: `room.solution`)",
        &RoomEditor::KeepPlayKey},
@@ -312,7 +316,9 @@ EditorRequest RoomEditor::SaveKey(BiosKey) {
   return EditorRequest::kNone;
 }
 
-EditorRequest RoomEditor::TestPlayKey(BiosKey) { return EditorRequest::kTestPlay; }
+EditorRequest RoomEditor::TestPlayKey(BiosKey key) {
+  return key.ascii == CtrlKey('T').ascii ? EditorRequest::kTestPlayHere : EditorRequest::kTestPlay;
+}
 
 EditorRequest RoomEditor::KeepPlayKey(BiosKey) { return EditorRequest::kKeepPlay; }
 

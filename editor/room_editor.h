@@ -28,6 +28,7 @@ enum class EditorRequest : uint8_t {
   kSave,            // write Text() to the file, unless it changed on disk
   kSaveAnyway,      // write it even so
   kTestPlay,        // play the room as Text() reads
+  kTestPlayHere,    // the same with the ball starting in the cursor cell
   kKeepPlay,        // write the last test-play's recording as the solution, unless one is there
   kKeepPlayAnyway,  // write it even so
   kLeave,           // end the editor

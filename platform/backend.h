@@ -62,6 +62,16 @@ class Backend {
     (void)driverY;
   }
 
+  // A device with a timeline of the play-test (the page's): where the play
+  // stands, among the frames played so far, and whether it is frozen; and
+  // the frame the user has asked for on it since the last call (0: none).
+  virtual void ShowPlayPosition(int64_t frame, int64_t frames, bool frozen) {
+    (void)frame;
+    (void)frames;
+    (void)frozen;
+  }
+  virtual int64_t TakeFrameWanted() { return 0; }
+
   // Whether the user has closed the window (or a scripted run has been
   // stopped); the backend then delivers an Esc after every page shown.
   virtual bool CloseRequested() const { return false; }

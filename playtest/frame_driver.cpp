@@ -1,6 +1,7 @@
 #include "playtest/frame_driver.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/headless/play_script.h"
 
@@ -22,6 +23,12 @@ FrameDriver::FrameDriver(HeadlessBackend& core, Backend& device, DriveMode mode)
     : core_(core), device_(device), mode_(mode) {
   core_.SetOpenEnded(mode_ == DriveMode::kLive);
   core_.onBoundary = [this](int64_t frame) { AtBoundary(frame); };
+}
+
+void FrameDriver::SetCaption(std::string_view caption) {
+  constexpr std::string_view kGame = "qroomkit", kTool = "qroomtool";
+  if (!caption.starts_with(kGame)) return device_.SetCaption(caption);
+  device_.SetCaption(std::string(kTool) + std::string(caption.substr(kGame.size())));
 }
 
 bool FrameDriver::SetGraphics(bool on) {
@@ -138,10 +145,14 @@ void FrameDriver::TakeDeviceInput() {
   if (device_.CloseRequested() || spent) closeRequested_ = true;
 }
 
-void FrameDriver::AtBoundary(int64_t frame) {
-  if (Replaying()) return;
+void FrameDriver::TakeInputNow() {
   TakeDeviceInput();
   if (!stopRequested_ && stopWanted && stopWanted()) stopRequested_ = true;
+}
+
+void FrameDriver::AtBoundary(int64_t frame) {
+  if (Replaying()) return;
+  TakeInputNow();
   AddPending(frame);
   if (!closeRequested_ && !stopRequested_) return;
   // An end wanted while a button is held: it comes up, so that no wait for

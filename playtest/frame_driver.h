@@ -76,8 +76,9 @@ class FrameDriver : public Backend {
   std::function<void(VideoAdapter& page)> drawOver;
   // Shows the device the last page, with what is drawn over it now.
   void ShowPage();
-  // The device's input now, between two frames: kept for the next frame.
-  void TakeInputNow() { TakeDeviceInput(); }
+  // The device's input now, between two frames: kept for the next frame;
+  // and whether a stop is wanted (a save of a watched room while frozen).
+  void TakeInputNow();
   // The input kept, for the next frame: one played after standing still
   // (its boundary has gone by) takes what was given meanwhile.
   void DeliverKept() { AddPending(core_.PagesShown() + 1); }
@@ -98,6 +99,11 @@ class FrameDriver : public Backend {
   // The frame from which a key or click of the device began a new branch
   // (the script beyond dropped) since the last call; 0 for none.
   int64_t TakeBranch() { return std::exchange(branchedAt_, 0); }
+  // The device's timeline, if it has one (Backend::ShowPlayPosition).
+  void ShowPosition(int64_t frame, int64_t frames, bool frozen) {
+    device_.ShowPlayPosition(frame, frames, frozen);
+  }
+  int64_t TakeFrameWanted() { return device_.TakeFrameWanted(); }
   // Lets some of the device's real time pass, the run standing.
   void Rest(int64_t micros) { device_.SleepUntil(device_.Microseconds() + micros); }
   // Esc or a close has come: the run is to go on to its end.
@@ -111,7 +117,9 @@ class FrameDriver : public Backend {
   int64_t Microseconds() override { return core_.Microseconds(); }
   int32_t TimeOfDay() override { return core_.TimeOfDay(); }
   uint64_t RandomSeed() override { return core_.RandomSeed(); }
-  void SetCaption(std::string_view caption) override { device_.SetCaption(caption); }
+  // The play-test names its window as qroomkit's; shown by the driver, the
+  // window is qroomtool's.
+  void SetCaption(std::string_view caption) override;
   bool SetGraphics(bool on) override;
   bool PictureWanted() override;
   void PageShown(const VideoAdapter& video) override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <utility>
 
 #include "display/text.h"
 #include "display/vga.h"
@@ -19,7 +21,9 @@ constexpr uint8_t kBand = 0;
 constexpr uint8_t kWhite = 255;
 constexpr uint8_t kBehindColour = 252;        // light grey
 constexpr uint8_t kAheadColour = 21 * 8 + 7;  // the brightest yellow
-constexpr uint8_t kHitColour = 255;
+constexpr uint8_t kHitColour = 26 * 8 + 7;    // the brightest green
+// A dot is drawn where the way has gone so far from the last one drawn.
+constexpr int kDotSpacing = 4;
 
 DisplayUnit UnitOn(VideoAdapter& page) {
   DisplayUnit unit{};
@@ -75,8 +79,18 @@ void DrawTopLines(VideoAdapter& page, const std::vector<std::string>& lines) {
 void DrawBallPath(VideoAdapter& page, const GameState& g, const BallPath& path) {
   DisplayUnit unit = UnitOn(page);
   if (path.nextHit) MarkCell(unit, g, *path.nextHit, kHitColour);
-  for (const Vec3& p : path.behind) Dot(unit, OnScreen(g, p), kBehindColour);
-  for (const Vec3& p : path.ahead) Dot(unit, OnScreen(g, p), kAheadColour);
+  for (const auto& [way, colour] :
+       {std::pair{&path.behind, kBehindColour}, std::pair{&path.ahead, kAheadColour}}) {
+    std::optional<ScreenPoint> last;
+    for (const Vec3& p : *way) {
+      const ScreenPoint s = OnScreen(g, p);
+      if (last && std::abs(s.x - last->x) < kDotSpacing && std::abs(s.y - last->y) < kDotSpacing) {
+        continue;
+      }
+      Dot(unit, s, colour);
+      last = s;
+    }
+  }
 }
 
 }  // namespace qrk

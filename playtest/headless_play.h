@@ -54,6 +54,9 @@ class HeadlessPlay {
 
   void Save(PlaySnapshot& out) const { SaveSnapshot(run_.Play(), backend_, out); }
   void Restore(const PlaySnapshot& snapshot) { RestoreSnapshot(run_.Play(), backend_, snapshot); }
+  // The observer is told what changes from the state as it stands (after a
+  // snapshot of a run that nobody followed is restored).
+  void TellFromHere() { run_.Play().events.Start(g_); }
 
   // A run of the same room and options with no script, for snapshots of
   // this one to be restored into and played on; started.

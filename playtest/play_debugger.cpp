@@ -53,6 +53,7 @@ PlayEnd PlayDebugger::Run() {
     head_ = Frame();
     if (!end) {
       Freeze(true);
+      Show();
       WaitWhileFrozen();
     }
   }
@@ -81,10 +82,16 @@ void PlayDebugger::Freeze(bool on) {
   driver_.SetFrozen(on);
 }
 
-// While running: F6 and F8 freeze at the frame, F7 goes back one from it.
+// While running: F6 and F8 freeze at the frame, F7 goes back one from it;
+// a frame wanted on the device's timeline is gone to, frozen.
 bool PlayDebugger::HandleKeys() {
   bool changed = false;
   for (const ScanCode key : driver_.TakeDebugKeys()) keys_.push_back(key);
+  if (const int64_t wanted = driver_.TakeFrameWanted()) {
+    if (!frozen_) Freeze(true);
+    GoTo(wanted);
+    changed = true;
+  }
   while (!keys_.empty()) {
     const ScanCode key = keys_.front();
     keys_.pop_front();
@@ -184,6 +191,7 @@ void PlayDebugger::WorkPath() {
   if (!twin_) twin_ = play_.Twin(&firstHit_);
   play_.Save(*now_);
   twin_->Restore(*now_);
+  twin_->TellFromHere();
   firstHit_.cell.reset();
   const int64_t start = twin_->Backend().Microseconds();
   while (twin_->Backend().Microseconds() - start < kPathMicros) {
@@ -194,7 +202,10 @@ void PlayDebugger::WorkPath() {
   path_.nextHit = firstHit_.cell;
 }
 
-void PlayDebugger::Show() { driver_.ShowPage(); }
+void PlayDebugger::Show() {
+  driver_.ShowPage();
+  driver_.ShowPosition(Frame(), head_, frozen_);
+}
 
 std::vector<std::string> PlayDebugger::Lines() const {
   const GameState& g = play_.State();

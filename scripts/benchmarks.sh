@@ -33,25 +33,28 @@ echo "benchmarks: the benchmark program" >&2
   --benchmark_min_time=0.2 --benchmark_out="$work/bench.json" --benchmark_out_format=json \
   >/dev/null 2>"$work/bench.log" || { cat "$work/bench.log" >&2; exit 1; }
 # The medians, one a line: name, wall time in nanoseconds, bytes, frames
-# and states per second (empty where the benchmark has none). The JSON
+# and states per second, the debugger's snapshot memory in MB (empty where
+# the benchmark has none). The JSON
 # writer puts one field on a line.
 awk -F': ' '
   /"name":/ {
-    name = $2; gsub(/[",]/, "", name); t = ""; u = ""; bytes = ""; frames = ""; states = ""; agg = "" }
+    name = $2; gsub(/[",]/, "", name); t = ""; u = ""; bytes = ""; frames = ""; states = ""
+    mb = ""; agg = "" }
   /"aggregate_name":/ { agg = $2; gsub(/[",]/, "", agg) }
   /"real_time":/ { t = $2; sub(/,$/, "", t) }
   /"time_unit":/ { u = $2; gsub(/[",]/, "", u) }
   /"bytes_per_second":/ { bytes = $2; sub(/,$/, "", bytes) }
   /"frames\/s":/ { frames = $2; sub(/,$/, "", frames) }
   /"states\/s":/ { states = $2; sub(/,$/, "", states) }
+  /"snapshot MB":/ { mb = $2; sub(/,$/, "", mb) }
   /^ *}/ && agg == "median" {
     if (u == "us") t *= 1e3; else if (u == "ms") t *= 1e6; else if (u == "s") t *= 1e9
     sub(/_median$/, "", name)
-    printf "%s\t%.0f\t%s\t%s\t%s\n", name, t, bytes, frames, states
+    printf "%s\t%.0f\t%s\t%s\t%s\t%s\n", name, t, bytes, frames, states, mb
     agg = "" }' "$work/bench.json" >"$work/medians"
 
 median_ns() { awk -F'\t' -v name="$1" '$1 == name { print $2 }' "$work/medians"; }
-# A median rate: column 4 frames, column 5 states a second.
+# A median rate: column 4 frames, column 5 states a second; column 6 MB.
 median_rate() { awk -F'\t' -v name="$1" -v c="$2" '$1 == name { printf "%.0f", $c }' "$work/medians"; }
 
 # A time in nanoseconds, in the unit that reads best.
@@ -207,6 +210,12 @@ fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
     echo "$(readable "$search_all"), $search_all_states states a second, $(awk -v a="$search_all_states" -v n="$search_threads" 'BEGIN { printf "%.0f", a / n }') a thread:"
     echo "$(awk -v a="$search_all" -v t="$search_one" 'BEGIN { printf "%.1f", t / a }') times as fast as on one (the floor: $search_threads times, $(awk -v s="$search_one_states" -v n="$search_threads" 'BEGIN { printf "%.0f", s * n }') states a second)."
   fi
+  echo
+  echo "### The debugger's way back"
+  echo
+  echo "At the end of a ten-minute live play (BM_GoBackInATenMinutePlay, 30000 frames), taking"
+  echo "the play to a frame anywhere in it: $(readable "$(median_ns BM_GoBackInATenMinutePlay)") (the floor: one frame's time, 20 ms);"
+  echo "its snapshots take $(median_rate BM_GoBackInATenMinutePlay 6) MB (the goal: within 64 MB)."
   if [ -n "$first_frame" ]; then
     echo
     echo "### The play-test's window"

@@ -45,6 +45,10 @@ std::string ParseOptionList(std::span<const std::string_view> words, PlaySetting
       auto n = ParseWholeNumber<int64_t>(v, 1, INT64_MAX);
       if (!n) return "--max-frames takes a whole number from 1 on, not " + std::string(v);
       s.maxFrames = *n;
+    } else if (a == "--from") {
+      auto n = ParseWholeNumber<int64_t>(v, 1, INT64_MAX);
+      if (!n) return "--from takes a frame, a whole number from 1 on, not " + std::string(v);
+      s.from = *n;
     } else if (a == "--script") {
       s.script = std::string(v);
     } else if (a == "--png") {
@@ -87,11 +91,14 @@ constexpr OptionHelp kPlayOptions[] = {
     {"--trace", "FILE", "the game's events, one a line, with their frame and clock"},
     {"--record", "FILE", "what the play-test was given, as a script that plays it again"},
     {"--window", "",
-     "in the play-test's window at real speed: played by you, or by the script (whose keys "
-     "and Esc still work)"},
+     "in the play-test's window at real speed: played by you, or by the script (your first key "
+     "or click takes over from it)"},
     {"--watch", "",
      "in the window, play again when the room file is saved, on F5, and on any key after an "
      "end"},
+    {"--from", "F",
+     "with --script and --window: the script played to frame F at once, the window opened "
+     "frozen there (F6 runs, F7 and F8 step back and on, F9 shows the ball's way)"},
     {"--seeds", "A-B",
      "the script with every seed from A to B, side by side: how many clear, and how each of the "
      "others ended"},

@@ -27,6 +27,7 @@ struct PlaySettings {
   bool window = false;                           // in the play-test's window
   bool watch = false;                            // ... and again at every save of the room
   bool fast = false;     // on a device of the caller's with a script: as fast as it runs
+  int64_t from = 0;      // shown with a script: opened frozen at this frame, played to it at once
   bool verbose = false;  // say which sprites.csp is used
   std::string spriteArchive = HeadlessOptions{}.spriteArchive;
   // Many runs instead of one, side by side: the script with each of these

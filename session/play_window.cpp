@@ -12,6 +12,7 @@
 #include "platform/load_sdl_backend.h"
 #include "platform/machine.h"
 #include "playtest/frame_driver.h"
+#include "playtest/frame_overlay.h"
 #include "playtest/headless_play.h"
 #include "playtest/play_trace.h"
 #include "room/game_state.h"
@@ -26,6 +27,7 @@ namespace {
 // play (its repeats) does not start the next at once.
 constexpr int64_t kKeysAfterEndMicros = 500000;
 constexpr int64_t kWaitStepMicros = 20000;
+constexpr const char* kAgain = "a key, F5 or a save plays again";
 
 // The room file as it reads now, with what check says of it (only its
 // complaints unless sayOk); null when it does not read.
@@ -65,17 +67,44 @@ bool WaitForAnotherGo(Machine& console, Backend& device, FileWatch& watch, const
 
 }  // namespace
 
+void ShowPlayEnd(FrameDriver& driver, const PlayOutcome& outcome, const std::string& next) {
+  std::vector<std::string> lines = {outcome.end};
+  if (outcome.line.size() > outcome.end.size() + 2) {
+    lines.push_back(outcome.line.substr(outcome.end.size() + 2));  // the time it took
+  }
+  lines.push_back(next);
+  driver.drawOver = [lines](VideoAdapter& page) { DrawTopLines(page, lines); };
+  driver.ShowPage();
+}
+
+void WaitForAKeyOrClick(Backend& device) {
+  const int64_t from = device.Microseconds() + kKeysAfterEndMicros;
+  std::vector<InputEvent> input;
+  while (!device.CloseRequested()) {
+    input.clear();
+    device.TakeInput(input);
+    const bool taken = std::any_of(input.begin(), input.end(), [](const InputEvent& e) {
+      return e.kind == InputKind::kKey || e.kind == InputKind::kPress;
+    });
+    if (taken && device.Microseconds() >= from) return;
+    device.SleepUntil(device.Microseconds() + kWaitStepMicros);
+  }
+}
+
 std::unique_ptr<HeadlessPlay> ShownPlay(Backend& device, const PlaySettings& s,
                                         const GameState& room, PlayTrace* trace,
                                         const std::function<void(FrameDriver&)>& setUp) {
   const DriveMode mode = s.fast             ? DriveMode::kFast
                          : s.script.empty() ? DriveMode::kLive
                                             : DriveMode::kScript;
-  return std::make_unique<HeadlessPlay>(room, HeadlessOf(s), trace, [&](HeadlessBackend& headless) {
-    auto driver = std::make_unique<FrameDriver>(headless, device, mode);
-    if (setUp) setUp(*driver);
-    return driver;
-  });
+  auto play =
+      std::make_unique<HeadlessPlay>(room, HeadlessOf(s), trace, [&](HeadlessBackend& headless) {
+        auto driver = std::make_unique<FrameDriver>(headless, device, mode);
+        if (setUp) setUp(*driver);
+        return driver;
+      });
+  if (s.from > 0 && play->Debugger()) play->Debugger()->OpenAt(s.from);
+  return play;
 }
 
 PlayOutcome PlayInWindow(Machine& console, const PlaySettings& s, const GameState& first) {
@@ -125,6 +154,7 @@ PlayOutcome PlayInWindow(Machine& console, const PlaySettings& s, const GameStat
     }
     device->SetCaption("qroomtool play: " + last.line +
                        " - a key, F5 or a save of the room file plays again");
+    ShowPlayEnd(*driver, last, kAgain);
     if (!WaitForAnotherGo(console, *device, *watch, s, room)) break;
   }
   device->SetGraphics(false);

@@ -2,8 +2,8 @@
 // (#room= and the room file in base64url) or from a path beside the page
 // (?room=PATH), each checked as qroomtool check does and then played in the
 // canvas: live, as qroomtool play --window plays it, recorded as it goes;
-// or with ?script=PATH (and seed=N, fast=1) as qroomtool play plays the
-// script. After the run the page shows the line qroomtool play prints, the
+// or with ?script=PATH (and seed=N, fast=1, from=F) as qroomtool play plays
+// the script; the debugger's buttons and timeline under the picture. After the run the page shows the line qroomtool play prints, the
 // state it writes and its last frame, and offers a live run's recording.
 // The game itself is the program (qroomweb.js); this only moves files and
 // words to and from it.
@@ -104,6 +104,8 @@
     const given = solution || (query.has('script') && !pack
       ? {name: query.get('script'), bytes: await fetchBeside(query.get('script'))} : null);
     const live = !given;
+    const fast = !live && query.get('fast') === '1';
+    $('debugger').hidden = fast;  // as fast as it runs, there is no debugger
     if (live) {
       words.push('live', room);
     } else {
@@ -124,7 +126,7 @@
     $('outcome').textContent = result.out[result.out.length - 1];
     $('state').textContent = program.FS.readFile(kOut.state, {encoding: 'utf8'});
     $('last-frame').src = 'data:image/png;base64,' + bytesToBase64(program.FS.readFile(kOut.frame));
-    showRecording(live ? program.FS.readFile(kOut.recording) : null, room);
+    showRecording(fast ? null : program.FS.readFile(kOut.recording), room);
     $('results').hidden = false;
   }
 
@@ -270,6 +272,16 @@
       if (program && !busy) openAddressedRoom();
     });
     $('back').addEventListener('click', () => program.requestClose());
+    // The debugger's buttons are its keys; the timeline takes the play to
+    // the frame it is dragged to.
+    for (const [button, key] of [['freeze', 'F6'], ['one-back', 'F7'], ['one-on', 'F8'],
+                                 ['path', 'F9']]) {
+      $(button).addEventListener('click', () => {
+        program.pressKey(key);
+        if (key === 'F9') $('path').classList.toggle('on');
+      });
+    }
+    $('timeline').addEventListener('input', (e) => program.wantFrame(Number(e.target.value)));
     $('full-screen').addEventListener('click', () => {
       if (document.fullscreenElement) document.exitFullscreen();
       else $('stage').requestFullscreen();
@@ -296,7 +308,17 @@
         $('caption').textContent = text;
         document.title = text;
       },
+      onPlayPosition: (frame, frames, frozen) => {
+        const timeline = $('timeline');
+        timeline.max = String(Math.max(1, frames));
+        if (document.activeElement !== timeline || !frozen) timeline.value = String(frame);
+        $('freeze').classList.toggle('on', frozen);
+        $('position').textContent =
+            (frozen ? 'frozen at ' : '') + 'frame ' + frame + ' of ' + frames;
+      },
       onGraphics: (on) => {
+        $('path').classList.remove('on');
+        $('position').textContent = '';
         $('play').hidden = !on;
         $('home').hidden = on;
         $('link').hidden = true;

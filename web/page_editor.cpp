@@ -303,7 +303,7 @@ EMSCRIPTEN_KEEPALIVE const char* qrk_edit_header(int field, const char* text) {
   why.clear();
   if (qrk::EditSession* s = qrk::Live();
       s && field >= 0 && field < static_cast<int>(std::size(qrk::kHeaderFields))) {
-    why = qrk::SetHeaderField(qrk::PanelsOf(*s), qrk::kHeaderFields[field], text);
+    why = qrk::SetHeaderField(qrk::PanelsOf(*s), qrk::kHeaderFields[field].field, text);
   }
   return why.c_str();
 }

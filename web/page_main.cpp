@@ -9,9 +9,10 @@
 //                             page at real speed or, with fast=1, as fast
 //                             as it runs
 // where each P is a parameter of the page's address, NAME=VALUE: fast=1,
-// and the options of the run that the page takes (session/run_options.h:
-// seed=N, me=1, ns=1); the others are not the program's. Both write the
-// final state and the last frame, and live the recording, to /out/.
+// from=F (play, as --from F), and the options of the run that the page
+// takes (session/run_options.h: seed=N, me=1, ns=1); the others are not the
+// program's. Both write the final state and the last frame, and a run at
+// real speed its recording, to /out/.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -129,6 +130,17 @@ int ScriptedPlay(Machine& machine, Words args) {
   s.script = std::string(args[1]);
   const Words parameters = args.subspan(2);
   s.fast = std::find(parameters.begin(), parameters.end(), "fast=1") != parameters.end();
+  // At real speed it can be taken over or branched: it is recorded too.
+  if (!s.fast) s.record = kRecordingFile;
+  for (std::string_view p : parameters) {
+    if (!p.starts_with("from=")) continue;
+    int32_t frame = 0;
+    if (ParseNumberText(p.substr(5), frame) != NumberText::kOk || frame < 1) {
+      machine.WriteErrorLine("qroomtool play: from= takes a frame, a whole number from 1 on");
+      return kPlayTrouble;
+    }
+    s.from = frame;
+  }
   return PlayOnPage(machine, args[0], parameters, s, device);
 }
 

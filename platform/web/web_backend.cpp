@@ -48,7 +48,7 @@ void WebBackend::PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) {
 void WebBackend::TakeInput(std::vector<InputEvent>& events) {
   if (!graphics_) return;
   size_t kept = events.size();
-  if (web::TakeInput(events)) closeRequested_ = true;
+  if (web::TakeInput(events, frameWanted_)) closeRequested_ = true;
   for (size_t i = kept; i < events.size(); ++i) {
     const InputEvent& e = events[i];
     if (e.kind == InputKind::kMouse && !pointer_.Take(e.x, e.y)) continue;
@@ -58,6 +58,10 @@ void WebBackend::TakeInput(std::vector<InputEvent>& events) {
 }
 
 void WebBackend::PointerMoved(int, int) { pointer_.Forget(); }
+
+void WebBackend::ShowPlayPosition(int64_t frame, int64_t frames, bool frozen) {
+  web::ShowPlayPosition(frame, frames, frozen);
+}
 
 void WebBackend::Wait(uint32_t milliseconds) { web::Sound(hz_, milliseconds); }
 

@@ -8,6 +8,9 @@
 // (Asyncify) to give the browser its turn at each page shown, which waits
 // for the display's refresh, and while it waits for time to pass.
 
+#include <cstdint>
+#include <utility>
+
 #include "platform/system_backend.h"
 
 namespace qrk {
@@ -30,6 +33,9 @@ class WebBackend : public SystemBackend {
   void TakeInput(std::vector<InputEvent>& events) override;
   void PointerMoved(int driverX, int driverY) override;
   bool CloseRequested() const override { return closeRequested_; }
+  // The page's timeline of the play-test.
+  void ShowPlayPosition(int64_t frame, int64_t frames, bool frozen) override;
+  int64_t TakeFrameWanted() override { return std::exchange(frameWanted_, 0); }
   void Tone(uint32_t hz) override { hz_ = hz; }
   // The tone sounds for that long; the driver lets the time pass.
   void Wait(uint32_t milliseconds) override;
@@ -43,6 +49,7 @@ class WebBackend : public SystemBackend {
   int64_t lastShownMicros_ = 0;
   PointerMoves pointer_;
   uint32_t hz_ = 0;
+  int64_t frameWanted_ = 0;
 };
 
 }  // namespace qrk

@@ -16,6 +16,7 @@ void qrk_web_show(const uint8_t* rgba);
 int qrk_web_next_event(int32_t* fields, char* key, int keyCapacity);
 void qrk_web_sound(uint32_t hz, uint32_t milliseconds);
 void qrk_web_wait_refresh();
+void qrk_web_position(double frame, double frames, int frozen);
 }
 
 namespace qrk::web {
@@ -31,6 +32,7 @@ enum PageEvent {
   kButtonUp = 4,    // DOM button
   kCloseRequest = 5,
   kFocusLost = 6,
+  kFrameWanted = 7,  // the frame, as fields[0] * 2^31 + fields[1]
 };
 
 }  // namespace
@@ -59,7 +61,7 @@ void ShowPage(const VideoAdapter& video) {
   qrk_web_show(rgba.data());
 }
 
-bool TakeInput(std::vector<InputEvent>& events) {
+bool TakeInput(std::vector<InputEvent>& events, int64_t& frameWanted) {
   bool close = false;
   int32_t fields[2];
   char key[32];
@@ -92,8 +94,15 @@ bool TakeInput(std::vector<InputEvent>& events) {
       case kCloseRequest:
         close = true;
         break;
+      case kFrameWanted:
+        frameWanted = (int64_t{fields[0]} << 31) + fields[1];
+        break;
     }
   }
+}
+
+void ShowPlayPosition(int64_t frame, int64_t frames, bool frozen) {
+  qrk_web_position(static_cast<double>(frame), static_cast<double>(frames), frozen ? 1 : 0);
 }
 
 void Sound(uint32_t hz, uint32_t milliseconds) { qrk_web_sound(hz, milliseconds); }

@@ -22,9 +22,12 @@ void ShowGraphics(bool on);
 void ShowPage(const VideoAdapter& video);
 
 // The input that has arrived since the last call, added to events as the
-// devices take it; whether the page's own button asked to end the
-// play-test.
-bool TakeInput(std::vector<InputEvent>& events);
+// devices take it, and the frame last asked for on the page's timeline in
+// frameWanted (left as it is when none); whether the page's own button
+// asked to end the play-test.
+bool TakeInput(std::vector<InputEvent>& events, int64_t& frameWanted);
+// The play-test's place on the page's timeline.
+void ShowPlayPosition(int64_t frame, int64_t frames, bool frozen);
 
 // The speaker: hz hertz (0: silence) sounding for milliseconds, queued
 // after what already sounds, from the first key or click on the page on.

@@ -7,7 +7,10 @@
 // back with Module.releaseInput(). A page with controls of its own beside
 // the picture (the editor) sets Module.inputElement: keys are the game's
 // only while that element has the focus, pointer moves only over it or
-// while a button pressed on the canvas is held.
+// while a button pressed on the canvas is held. The play-test's debugger:
+// Module.pressKey(name) gives it a key as the keyboard would (the page's
+// buttons), Module.wantFrame(n) takes the play to frame n, and
+// Module.onPlayPosition(frame, frames, frozen) hears where it stands.
 mergeInto(LibraryManager.library, {
   $qrkPage__postset: 'qrkPage.start();',
   $qrkPage: {
@@ -22,6 +25,13 @@ mergeInto(LibraryManager.library, {
     start: function () {
       Module['requestClose'] = function () {
         qrkPage.events.push([5]);
+      };
+      Module['pressKey'] = function (name) {
+        if (qrkPage.capturing) qrkPage.events.push([1, 0, 0, name]);
+      };
+      Module['wantFrame'] = function (frame) {
+        var n = Math.max(1, Math.floor(frame));
+        if (qrkPage.capturing) qrkPage.events.push([7, Math.floor(n / 2147483648), n % 2147483648]);
       };
       // For a page whose program stopped with the picture on.
       Module['releaseInput'] = function () {
@@ -151,6 +161,11 @@ mergeInto(LibraryManager.library, {
     HEAP32[(fields >> 2) + 1] = e[2] || 0;
     stringToUTF8(e[0] === 1 ? e[3] : '', key, keyCapacity);
     return e[0];
+  },
+
+  qrk_web_position__deps: ['$qrkPage'],
+  qrk_web_position: function (frame, frames, frozen) {
+    if (Module['onPlayPosition']) Module['onPlayPosition'](frame, frames, !!frozen);
   },
 
   qrk_web_sound__deps: ['$qrkPage'],

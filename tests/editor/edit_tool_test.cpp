@@ -259,6 +259,30 @@ TEST_F(EditTool, ATestPlayThatClearsIsKeptAndClearsTheSavedRoom) {
   EXPECT_GT(inside, 200) << "the end's line";
 }
 
+// Ctrl+T plays the room with the ball starting in the cursor cell, as the
+// room whose start cell is there plays; the file's start cell stays, R will
+// not keep such a play, and a block in the cursor cell is no place to start.
+TEST_F(EditTool, CtrlTPlaysFromTheCursorAndIsNotKept) {
+  const std::string room = ReadText(ShippedRoom("05-hard-knocks.txt"));
+  dir_.Write("room.txt", room);
+  const ProgramResult here =
+      Edit("room.txt", "1 key L\n2 key Ctrl+T\n4 shot here.png\n9 key Esc\n15 key R\n");
+  ASSERT_EQ(here.exitStatus, 0) << here.err;
+  EXPECT_TRUE(here.out.starts_with("ended by Esc after 9 frames, ")) << here.out;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "room.solution"));
+  EXPECT_EQ(Text("room.txt"), room);
+
+  const ProgramResult moved =
+      Edit("room.txt", "1 key L\n2 key S\n3 key T\n5 shot moved.png\n10 key Esc\n");
+  ASSERT_EQ(moved.exitStatus, 0) << moved.err;
+  EXPECT_EQ(dir_.Read("here.png"), dir_.Read("moved.png"));
+  const ProgramResult fromStart = Edit("room.txt", "1 key T\n3 shot start.png\n8 key Esc\n");
+  EXPECT_NE(dir_.Read("here.png"), dir_.Read("start.png"));
+
+  const ProgramResult onABlock = Edit("room.txt", "1 key L\n2 key 1\n3 key Ctrl+T\n");
+  EXPECT_EQ(onABlock.out, "left after 3 frames, changes not saved\n");
+}
+
 // R before any test-play, and R answered with N or Esc, write nothing.
 TEST_F(EditTool, KeepingAskedInVainWritesNothing) {
   dir_.Write("room.txt", ReadText(ShippedRoom("05-hard-knocks.txt")));

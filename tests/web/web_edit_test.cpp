@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/fixture_room.h"
 #include "platform/png/page_png.h"
-#include "tests/playtest/fixture_room.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/web/chromium.h"

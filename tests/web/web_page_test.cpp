@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "fixtures/fixture_room.h"
@@ -342,11 +343,12 @@ bool ReadRgbPng(const fs::path& file, RgbImage& image) {
 TEST_F(WebPage, AScreenshotShowsTheRoomLetterboxedAsRenderDrawsIt) {
   const char* room = "05-hard-knocks";
   served_.Write("idle.script", "100000 key x\n");
-  // Below the page's bar of 32 pixels, 960 x 540: the picture 720 x 540, centred.
+  // Between the page's bar and the debugger's, 32 pixels each, 960 x 540: the picture
+  // 720 x 540, centred.
   const int kBar = 32, kLeft = 120, kWidth = 720, kHeight = 540;
   const test::ProgramResult shot =
       Chromium(browser_,
-               {"--window-size=960,572", "--virtual-time-budget=4000",
+               {"--window-size=960,604", "--virtual-time-budget=4000",
                 "--screenshot=" + (browser_ / "shot.png").string()},
                server_.Url("index.html?room=rooms/" + std::string(room) +
                            ".txt&script=test/idle.script&seed=1"));
@@ -354,7 +356,7 @@ TEST_F(WebPage, AScreenshotShowsTheRoomLetterboxedAsRenderDrawsIt) {
   RgbImage screen;
   ASSERT_TRUE(ReadRgbPng(browser_ / "shot.png", screen));
   ASSERT_EQ(screen.width, 960);
-  ASSERT_EQ(screen.height, 572);
+  ASSERT_EQ(screen.height, 604);
 
   test::TempDir dir;
   fs::copy_file(test::PlayProgram("sprites.csp"), dir / "sprites.csp");
@@ -393,7 +395,7 @@ TEST_F(WebPage, AScreenshotShowsTheRoomLetterboxedAsRenderDrawsIt) {
   }
 }
 
-// Where the middle of screen pixel (x, y) is on the page of 960 x 572.
+// Where the middle of screen pixel (x, y) is on the page of 960 x 604.
 double PageX(int x) { return 120 + (x + 0.5) * 720 / 320; }
 double PageY(int y) { return 32 + (y + 0.5) * 540 / 200; }
 
@@ -402,17 +404,28 @@ const char kAtTheList[] = "!document.getElementById('home').hidden";
 
 TEST_F(WebPage, AKeyPlaysTheRoomAndTheEndReturnsToTheList) {
   test::DevTools page(browser_.path(), server_.Url("index.html?room=rooms/01-first-drop.txt"), 960,
-                      572);
+                      604);
   ASSERT_TRUE(page.WaitFor(kPlaying, 30));
   EXPECT_EQ(page.Evaluate("document.getElementById('caption').textContent"),
-            "qroomkit - First Drop");
+            "qroomtool - First Drop");
   page.Key("4");  // the push that clears the room
-  EXPECT_TRUE(page.WaitFor(kAtTheList, 30));
+  // The clear stays over the last frame until a key: the frames stand still.
+  const std::string position = "document.getElementById('position').textContent";
+  std::string before, now = page.Evaluate(position);
+  for (int i = 0; i < 60 && (now != before || page.Evaluate(kPlaying) != "true"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    before = std::exchange(now, page.Evaluate(position));
+  }
+  ASSERT_EQ(now, before) << "the play goes on";
+  EXPECT_EQ(page.Evaluate(kPlaying), "true");
+  EXPECT_EQ(page.Evaluate(kAtTheList), "false");
+  page.Key("x");
+  EXPECT_TRUE(page.WaitFor(kAtTheList, 10));
 }
 
 TEST_F(WebPage, EscEndsThePlayTest) {
   test::DevTools page(browser_.path(), server_.Url("index.html?room=rooms/05-hard-knocks.txt"), 960,
-                      572);
+                      604);
   ASSERT_TRUE(page.WaitFor(kPlaying, 30));
   page.Key("Escape");
   EXPECT_TRUE(page.WaitFor(kAtTheList, 10));
@@ -421,7 +434,7 @@ TEST_F(WebPage, EscEndsThePlayTest) {
 TEST_F(WebPage, TheGamesPointerFollowsTheMouseThroughTheLetterbox) {
   const fs::path room = kRooms / "05-hard-knocks.txt";
   test::DevTools page(browser_.path(), server_.Url("index.html?room=rooms/05-hard-knocks.txt"), 960,
-                      572);
+                      604);
   ASSERT_TRUE(page.WaitFor(kPlaying, 30));
   // The pointer's own pixels: where a frame with it at (100, 60) differs
   // from one with it where the play-test puts it first.
@@ -460,7 +473,7 @@ TEST_F(WebPage, TheGamesPointerFollowsTheMouseThroughTheLetterbox) {
 // with the same last frame.
 TEST_F(WebPage, ALivePlayTestReplaysFromItsRecording) {
   test::DevTools page(browser_.path(), server_.Url("index.html?room=rooms/05-hard-knocks.txt"), 960,
-                      572);
+                      604);
   ASSERT_TRUE(page.WaitFor(kPlaying, 30));
   page.Key("2");
   page.Key("ArrowUp");
@@ -487,10 +500,52 @@ TEST_F(WebPage, ALivePlayTestReplaysFromItsRecording) {
   ExpectSame(FromPage(page.Evaluate("document.documentElement.outerHTML")), native);
 }
 
+// The debugger's buttons and timeline: a script opened frozen at frame
+// 200 (from=200), ten frames on, back to frame 205 on the timeline, a push
+// there: the recording keeps the script to there and the push, and replays
+// on Linux to what the page shows.
+TEST_F(WebPage, TheDebuggerSteppedBackOnTheTimelineAndBranchedReplaysFromItsRecording) {
+  served_.Write("given.script", "10 key 4\n709 key 2\n1179 key 3\n");
+  test::DevTools page(
+      browser_.path(),
+      server_.Url("index.html?room=rooms/05-hard-knocks.txt&script=test/given.script&from=200"),
+      960, 604);
+  ASSERT_TRUE(page.WaitFor(kPlaying, 30));
+  const auto at = [](int frame, int of) {
+    return "document.getElementById('position').textContent === 'frozen at frame " +
+           std::to_string(frame) + " of " + std::to_string(of) + "'";
+  };
+  const std::string position = "document.getElementById('position').textContent";
+  ASSERT_TRUE(page.WaitFor(at(200, 200), 10)) << page.Evaluate(position);
+  page.Evaluate("[...Array(10)].forEach(() => document.getElementById('one-on').click())");
+  ASSERT_TRUE(page.WaitFor(at(210, 210), 10)) << page.Evaluate(position);
+  page.Evaluate("document.getElementById('path').click()");
+  page.Evaluate(
+      "(() => { const t = document.getElementById('timeline'); t.value = '205';"
+      " t.dispatchEvent(new Event('input')); })()");
+  ASSERT_TRUE(page.WaitFor(at(205, 210), 10)) << page.Evaluate(position);
+  page.Key("1");
+  page.Evaluate("document.getElementById('one-on').click()");
+  ASSERT_TRUE(page.WaitFor(at(206, 206), 10)) << page.Evaluate(position);
+  page.Key("Escape");
+  ASSERT_TRUE(page.WaitFor("!document.getElementById('results').hidden", 10));
+
+  const std::string recording = page.Evaluate(
+      "fetch(document.getElementById('recording').href).then((response) => response.text())");
+  EXPECT_NE(recording.find("\n10 key 4\n206 key 1\n"), std::string::npos) << recording;
+  for (const char* gone : {"709 ", "1179 ", "F6", "F7", "F8", "F9"}) {
+    EXPECT_EQ(recording.find(gone), std::string::npos) << gone << " in\n" << recording;
+  }
+  served_.Write("branched.script", recording);
+  const Outcome native = Native(kRooms / "05-hard-knocks.txt", served_ / "branched.script", {});
+  EXPECT_EQ(native.line, "ended by Esc after 207 frames");
+  ExpectSame(FromPage(page.Evaluate("document.documentElement.outerHTML")), native);
+}
+
 TEST_F(WebPage, AChosenFilePlaysAndLinksToItself) {
   const std::vector<uint8_t> room = test::ReadFileBytes(kRooms / "05-hard-knocks.txt");
   browser_.Write("my room.txt", room);
-  test::DevTools page(browser_.path(), server_.Url("index.html"), 960, 572);
+  test::DevTools page(browser_.path(), server_.Url("index.html"), 960, 604);
   ASSERT_TRUE(page.WaitFor("document.querySelectorAll('#rooms li').length > 0", 30));
   EXPECT_EQ(page.Evaluate("document.querySelectorAll('#rooms li').length"), "33");
   EXPECT_EQ(page.Evaluate("document.querySelector('#rooms li').textContent"), "First Drop");
@@ -498,7 +553,7 @@ TEST_F(WebPage, AChosenFilePlaysAndLinksToItself) {
   ASSERT_TRUE(page.ChooseFile("file", browser_ / "my room.txt"));
   ASSERT_TRUE(page.WaitFor(kPlaying, 30));
   EXPECT_EQ(page.Evaluate("document.getElementById('caption').textContent"),
-            "qroomkit - Hard Knocks");
+            "qroomtool - Hard Knocks");
   page.Evaluate("document.getElementById('make-link').click()");
   EXPECT_EQ(page.Evaluate("document.getElementById('link').value"),
             server_.Url("index.html") + "#room=" + Base64Url(room, false));

@@ -221,6 +221,41 @@ TEST_F(PlayWindow, ClosingTheWindowMidSessionStillWritesARecordingThatReplays) {
   ExpectReplayedExactly(dir, 1);
 }
 
+// The debugger on a script: opened frozen at frame 200, ten frames on,
+// five back, a push there and Esc. The push is a branch from frame 206 on
+// (the script's later lines dropped), and the recording replays headless
+// to the window's end, state and picture; the ball's way (F9) shows in the
+// window and not in --png.
+TEST_F(PlayWindow, ASessionSteppedBackAndBranchedFromAScriptReplaysExactly) {
+  FixtureRoom room;
+  room.blocks = {{0, 0, 5, '9'}, {5, 5, 0, '9'}, {0, 5, 0, 'F'}};
+  dir_.Write("given.script", "10 key 4\n150 key 2\n400 key 6\n600 key Esc\n");
+  std::vector<std::string> options = {"--script", "given.script", "--from", "200"};
+  options.insert(options.end(), kRecorded.begin(), kRecorded.end());
+  WindowPlay& play = Play(room, options);
+  const TempDir& dir = dir_;
+  const Screenshot frozen = x_->TakeWhen(play.Window(), [](const Screenshot&) { return true; });
+  play.Keys("F9");
+  const Screenshot path =
+      x_->TakeWhen(play.Window(), [&](const Screenshot& s) { return s.rgb != frozen.rgb; });
+  EXPECT_NE(path.rgb, frozen.rgb) << "F9 shows the ball's way";
+  play.Keys("F8 F8 F8 F8 F8 F8 F8 F8 F8 F8");
+  play.Keys("F7 F7 F7 F7 F7");
+  play.Pause();
+  play.Keys("1");
+  play.Pause();
+  play.Keys("Escape");
+  ASSERT_EQ(play.Game().Wait(10s), 1) << Slurp(dir / "game.err");
+  EXPECT_EQ(Slurp(dir / "game.out").rfind("ended by Esc after 206 frames", 0), 0u)
+      << Slurp(dir / "game.out");
+  const std::string recording = Slurp(dir / "rec.script");
+  EXPECT_NE(recording.find("\n10 key 4\n150 key 2\n206 key 1\n"), std::string::npos) << recording;
+  for (const char* gone : {"key 6", "600 ", "F6", "F7", "F8", "F9"}) {
+    EXPECT_EQ(recording.find(gone), std::string::npos) << gone << " in\n" << recording;
+  }
+  ExpectReplayedExactly(dir, 1);
+}
+
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -262,11 +297,23 @@ TEST_F(PlayWindow, WatchPlaysTheRoomAgainWhenItsFileIsSaved) {
   EXPECT_GT(Agreement(play.Shows(secondPicture), secondPicture.rgb, secondPicture.pixels), 0.9);
   EXPECT_EQ(Count(Slurp(dir / "game.out"), "stopped after "), 1u);
 
-  // Mended in place, and played; an end stays in the window until a key.
+  // Mended in place, and played; an end stays in the window until a key,
+  // said over its last frame (white text at the top, left of the clock).
   dir.Write("room.txt", first.Text());
-  EXPECT_GT(Agreement(play.Shows(firstPicture), firstPicture.rgb, firstPicture.pixels), 0.9);
+  const Screenshot playing = play.Shows(firstPicture);
+  EXPECT_GT(Agreement(playing, firstPicture.rgb, firstPicture.pixels), 0.9);
+  const auto whiteAtTop = [](const Screenshot& s) {
+    int n = 0;
+    for (int y = 0; y < s.height * 34 / 200; ++y)
+      for (int x = 0; x < s.width * 55 / 100; ++x) n += s.At(x, y) == 0xFFFFFF;
+    return n;
+  };
+  EXPECT_LT(whiteAtTop(playing), 500);
   play.Keys("Escape");
   EXPECT_TRUE(Says(dir / "game.out", "ended by Esc after "));
+  const Screenshot ended =
+      x_->TakeWhen(play.Window(), [&](const Screenshot& s) { return whiteAtTop(s) > 2000; });
+  EXPECT_GT(whiteAtTop(ended), 2000) << "the end is said in the window";
   std::this_thread::sleep_for(700ms);
   EXPECT_EQ(play.Game().Wait(0ms), -1);
   play.Keys("x");

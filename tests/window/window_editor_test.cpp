@@ -106,7 +106,7 @@ TEST(Window, TheEditorEditsSavesTestPlaysAndAsksBeforeLeavingUnsaved) {
   // The test-play, in the window: Esc ends it, and R keeps it as a
   // solution that replays headless to the end the editor said.
   ASSERT_EQ(x.Run("xdotool key t"), 0);
-  ASSERT_TRUE(CaptionBecomes(x, dir, window, "qroomkit - Fixture room"));
+  ASSERT_TRUE(CaptionBecomes(x, dir, window, "qroomtool - Fixture room"));
   std::this_thread::sleep_for(300ms);
   ASSERT_EQ(x.Run("xdotool key Escape"), 0);
   ASSERT_TRUE(CaptionBecomes(x, dir, window, "qroomtool edit - room.txt"));
