@@ -57,11 +57,14 @@ std::unique_ptr<HeadlessPlay> HeadlessPlay::ReplayDrawn() const {
   draw.push_back(pages.shown);
   std::sort(draw.begin(), draw.end());
   draw.erase(std::unique(draw.begin(), draw.end()), draw.end());
-  auto replay = std::make_unique<HeadlessPlay>(room_, options);
   if (!latest_) {
+    auto replay = std::make_unique<HeadlessPlay>(room_, options);
     replay->Run();
     return replay;
   }
+  // The script as this run was given it, whose places the points hold.
+  options.events = script_;
+  auto replay = std::make_unique<HeadlessPlay>(room_, options);
   replay->Start();
   // The place of the last item drawn, when its page lies before the last
   // point: from the point before that page, to it. No later page shows an
@@ -82,8 +85,14 @@ std::unique_ptr<HeadlessPlay> HeadlessPlay::ReplayDrawn() const {
     replay->g_.itemScreenX = item.itemScreenX;
     replay->g_.itemScreenY = item.itemScreenY;
     replay->g_.itemScreenRadius = item.itemScreenRadius;
+    replay->run_.Play().pages.lastWithItemDrawn = true;  // by the first part
   }
   return replay;
+}
+
+void HeadlessPlay::KeepReplayPoints() {
+  keepPoints_ = !shown_;
+  if (keepPoints_) script_ = backend_.Script();
 }
 
 PlayEnd HeadlessPlay::Run() {

@@ -46,7 +46,7 @@ class HeadlessPlay {
   // starts from (one every kReplayPointFrames frames, the last two kept),
   // so that it plays only the last frames again, and those before the last
   // page with an item.
-  void KeepReplayPoints() { keepPoints_ = !shown_; }
+  void KeepReplayPoints();
 
   // A key for the next frame, as the script's key event of that frame
   // delivers it; between two pages.
@@ -97,6 +97,7 @@ class HeadlessPlay {
   };
   void KeepPoint();
   bool keepPoints_ = false;
+  std::vector<ScriptEvent> script_;          // as given: the replay's, so that the points fit it
   std::unique_ptr<ReplayPoint> latest_;      // the last point taken
   std::unique_ptr<ReplayPoint> beforeItem_;  // the last before the last page with an item
 };
