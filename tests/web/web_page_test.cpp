@@ -579,12 +579,17 @@ TEST_F(WebPage, ARoomPackPlaysFromAFileAsQroomtoolPlay) {
   ASSERT_EQ(made.exitStatus, 0) << made.err;
   EXPECT_EQ(made.out, "pack.html: 3 rooms, 3 with a solution\n");
 
+  // The page's DOM once it has listed its rooms, said what is wrong, or
+  // shown a run's outcome. Waited for in real time: the program is
+  // compiled from the page itself, which no virtual clock waits for.
   const std::string file = "file://" + (dir / "pack.html").string();
   const auto dom = [&](const std::string& query) {
-    const test::ProgramResult r =
-        Chromium(browser_, {"--dump-dom", "--virtual-time-budget=120000"}, file + query);
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
-    return r.out;
+    test::DevTools page(browser_.path(), file + query, 960, 720);
+    const std::string shown = query.empty() ? "document.querySelector('#rooms li') !== null"
+                                            : "document.getElementById('outcome').textContent !== "
+                                              "'' || !document.getElementById('problems').hidden";
+    EXPECT_TRUE(page.WaitFor(shown, 60)) << query;
+    return page.Evaluate("document.documentElement.outerHTML");
   };
   const std::string list = dom("");
   EXPECT_NE(list.find("<button>First Drop</button>"), std::string::npos) << list;
