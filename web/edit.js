@@ -17,8 +17,6 @@
   const query = new URLSearchParams(location.search);
   const files = window.qrkFiles;
   const kDraftKey = 'qroomtool-edit-draft';
-  const kRequest = {save: 1, testPlay: 3, keepPlay: 4};
-  const kScan = {f1: 59};
   const kWallNames = ['left (−x)', 'right (+x)', 'ceiling (−y)', 'floor (+y)', 'near (−z)',
                       'far (+z)'];
   let program = null;
@@ -323,7 +321,6 @@
   }
 
   const key = (ascii, scan) => act('qrk_edit_key', ['number', 'number'], [ascii, scan || 0]);
-  const request = (n) => act('qrk_edit_request', ['number'], [n]);
 
   // --- panels ---
 
@@ -542,9 +539,9 @@
     consoleLines = [];
     try {
       if (fromCursor) {
-        await call('qrk_edit_play_from_cursor', null);
+        await call('qrk_edit_key', 'number', ['number', 'number'], [20, 0]); // Ctrl+T
       } else {
-        await call('qrk_edit_request', 'number', ['number'], [kRequest.testPlay]);
+        await call('qrk_edit_test_play', 'number');
       }
       const lines = takeConsole().filter((l) => l.text);
       if (lines.length) $('play-outcome').textContent = lines.map((l) => l.text).join('\n');
@@ -605,14 +602,14 @@
       e.target.value = '';
     });
     $('new').addEventListener('click', () => openRoom('new-room.txt', null));
-    $('save').addEventListener('click', () => request(kRequest.save));
+    $('save').addEventListener('click', () => act('qrk_edit_save', [], []));
     $('download').addEventListener('click', async () => download(await readText(), doc.file));
     $('make-link').addEventListener('click', makeLinks);
     $('undo').addEventListener('click', () => key(26));
     $('redo').addEventListener('click', () => key(25));
     $('test-play').addEventListener('click', () => testPlay(false));
     $('play-from-cursor').addEventListener('click', () => testPlay(true));
-    $('keep-play').addEventListener('click', () => request(kRequest.keepPlay));
+    $('keep-play').addEventListener('click', () => act('qrk_edit_keep_play', [], []));
     $('place').addEventListener('click', () => act('qrk_edit_place', [], []));
     $('empty-cell').addEventListener('click', () => key('.'.charCodeAt(0)));
     $('set-start').addEventListener('click', () => act('qrk_edit_start', [], []));
