@@ -131,11 +131,10 @@
     $('keep-play').title = played && !played.fromStart
         ? 'a play from the cursor solves another room'
         : 'keep the last test-play as the room\'s solution (R)';
-    if (played) {
-      $('play-outcome').textContent = 'The last test-play: ' + played.end +
-          (played.fromStart ? '' : ' (from the cursor)') +
-          (played.asItStands ? '' : '; the room has changed since');
-    }
+    $('play-outcome').title = played
+        ? 'the last test-play: ' + played.end + (played.fromStart ? '' : ', from the cursor') +
+          (played.asItStands ? '' : '; the room has changed since')
+        : '';
   }
 
   // --- the draft in the browser's storage ---
@@ -200,6 +199,7 @@
     }
     const solution = file.replace(/\.[^.]*$/, '') + '.solution';
     if (program.FS.analyzePath(solution).exists) program.FS.unlink(solution);
+    keptStamp = 0;
     if (bytes) program.FS.writeFile(file, bytes);
     if (draftText) program.FS.writeFile('draft.txt', draftText);
     consoleLines = [];
@@ -224,13 +224,14 @@
       showProblems(lines.map((l) => l.text).join('\n') || 'The room cannot be edited.');
       return;
     }
+    // What a script's test-plays said, as qroomtool edit --script says it.
+    const said = lines.filter((l) => !l.error && l.text).map((l) => l.text).join('\n');
     doc = {file, original: bytes || new Uint8Array(0), opened: null, changed: false,
            handle: doc && doc.file === file ? doc.handle : null};
     doc.opened = await readText();
     savedStamp = fileStamp(file);
-    keptStamp = fileStamp(solution);
     $('solution').hidden = true;
-    $('play-outcome').textContent = '';
+    $('play-outcome').textContent = said;
     stateJson = '';
     shownText = null;
     if (!palette) await showPalette();
