@@ -266,6 +266,10 @@
     try {
       const linked = files.linkedRoom();
       if (linked) return await openRoom('link.txt', linked);
+      if (query.has('listed')) {
+        if (!/^[0-9]+$/.test(query.get('listed'))) throw new Error('listed must be a room number');
+        return await openListedRoom(query.get('listed'));
+      }
       if (query.has('room')) {
         return await openRoom(query.get('room'), await files.fetchBeside(query.get('room')));
       }
