@@ -51,8 +51,6 @@ class PlayDebugger {
   // --- the controls, as the keys work them (and the tests and the page) ---
   void Freeze(bool on);
   bool Frozen() const { return frozen_; }
-  void ShowPath(bool on) { pathShown_ = on; }
-  bool PathShown() const { return pathShown_; }
   // Plays the run again to frame (1 to the last played of this branch),
   // unseen, from the last snapshot before it.
   void GoTo(int64_t frame);
@@ -84,7 +82,8 @@ class PlayDebugger {
   void Record();
   void WorkPath();
   void Show();
-  // The debugger's keys taken; whether a frame is to be played.
+  // The debugger's keys (and a frame wanted on the timeline) taken and
+  // worked, a step left for the caller; whether anything changed.
   bool HandleKeys();
   void WaitWhileFrozen();
 

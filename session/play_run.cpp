@@ -157,14 +157,29 @@ PlayOutcome Play(Machine& console, const PlaySettings& given, Backend* device) {
   PlayTrace* const observer = s.trace.empty() ? nullptr : &trace;
   std::unique_ptr<HeadlessPlay> play;
   if (device) {
-    play = ShownPlay(*device, s, *g, observer);
-  } else {
-    // The script moves to the play, held once; s keeps every other setting.
-    std::vector<ScriptEvent> events = std::move(s.events);
-    HeadlessOptions options = HeadlessOf(s);
-    options.events = std::move(events);
-    play = std::make_unique<HeadlessPlay>(*g, std::move(options), observer);
+    // Played live, a play-test that ends by itself (cleared) stays on the
+    // device with how it ended until a key or a click, so that the moment
+    // is seen; one ended by Esc or a close goes at once.
+    const bool live = s.script.empty() && !s.fast;
+    FrameDriver* driver = nullptr;
+    play = ShownPlay(*device, s, *g, observer, [&](FrameDriver& d) {
+      driver = &d;
+      d.KeepWindowOpen(live);
+    });
+    PlayOutcome outcome = PlayOnce(console, *play, trace, s, 1, false);
+    if (!live) return outcome;
+    if (outcome.how == PlayEnd::kCleared && !driver->CloseRequested()) {
+      ShowPlayEnd(*driver, outcome, "a key or a click goes on");
+      WaitForAKeyOrClick(*device);
+    }
+    device->SetGraphics(false);
+    return outcome;
   }
+  // The script moves to the play, held once; s keeps every other setting.
+  std::vector<ScriptEvent> events = std::move(s.events);
+  HeadlessOptions options = HeadlessOf(s);
+  options.events = std::move(events);
+  play = std::make_unique<HeadlessPlay>(*g, std::move(options), observer);
   return PlayOnce(console, *play, trace, s, 1, false);
 }
 

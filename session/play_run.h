@@ -63,6 +63,14 @@ std::unique_ptr<HeadlessPlay> ShownPlay(Backend& device, const PlaySettings& s,
                                         const GameState& room, PlayTrace* trace,
                                         const std::function<void(FrameDriver&)>& setUp = {});
 
+// How the play-test ended (the time it took, when timed) and what comes
+// next, over its last frame on the driver's device; the frame the files
+// keep is the game's own.
+void ShowPlayEnd(FrameDriver& driver, const PlayOutcome& outcome, const std::string& next);
+// Until a key or a click on device (from half a second on: a key still held
+// from the play does not count), or its window closed.
+void WaitForAKeyOrClick(Backend& device);
+
 // The play-test of the room in the window, once or, with --watch, again
 // and again; the outcome of the last.
 PlayOutcome PlayInWindow(Machine& console, const PlaySettings& s, const GameState& room);

@@ -65,17 +65,31 @@ bool WaitForAnotherGo(Machine& console, Backend& device, FileWatch& watch, const
   }
 }
 
-// How the play-test ended and what plays again, over its last frame: the
-// frame that the files keep is the game's own.
-void ShowEnd(FrameDriver& driver, const PlayOutcome& outcome) {
-  const std::string time =
-      outcome.line.substr(std::min(outcome.line.size(), outcome.end.size() + 2));
-  driver.drawOver = [lines = std::vector<std::string>{outcome.end, time, kAgain}](
-                        VideoAdapter& page) { DrawTopLines(page, lines); };
+}  // namespace
+
+void ShowPlayEnd(FrameDriver& driver, const PlayOutcome& outcome, const std::string& next) {
+  std::vector<std::string> lines = {outcome.end};
+  if (outcome.line.size() > outcome.end.size() + 2) {
+    lines.push_back(outcome.line.substr(outcome.end.size() + 2));  // the time it took
+  }
+  lines.push_back(next);
+  driver.drawOver = [lines](VideoAdapter& page) { DrawTopLines(page, lines); };
   driver.ShowPage();
 }
 
-}  // namespace
+void WaitForAKeyOrClick(Backend& device) {
+  const int64_t from = device.Microseconds() + kKeysAfterEndMicros;
+  std::vector<InputEvent> input;
+  while (!device.CloseRequested()) {
+    input.clear();
+    device.TakeInput(input);
+    const bool taken = std::any_of(input.begin(), input.end(), [](const InputEvent& e) {
+      return e.kind == InputKind::kKey || e.kind == InputKind::kPress;
+    });
+    if (taken && device.Microseconds() >= from) return;
+    device.SleepUntil(device.Microseconds() + kWaitStepMicros);
+  }
+}
 
 std::unique_ptr<HeadlessPlay> ShownPlay(Backend& device, const PlaySettings& s,
                                         const GameState& room, PlayTrace* trace,
@@ -140,7 +154,7 @@ PlayOutcome PlayInWindow(Machine& console, const PlaySettings& s, const GameStat
     }
     device->SetCaption("qroomtool play: " + last.line +
                        " - a key, F5 or a save of the room file plays again");
-    ShowEnd(*driver, last);
+    ShowPlayEnd(*driver, last, kAgain);
     if (!WaitForAnotherGo(console, *device, *watch, s, room)) break;
   }
   device->SetGraphics(false);

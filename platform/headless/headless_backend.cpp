@@ -197,14 +197,6 @@ uint8_t HeadlessBackend::ButtonsHeldBefore(int64_t frame) const {
   return held;
 }
 
-bool HeadlessBackend::ScriptAhead() const {
-  const auto later = [this](const ScriptEvent& e) { return e.frame > run_.pages; };
-  return std::any_of(input_.begin() + static_cast<std::ptrdiff_t>(run_.nextInput), input_.end(),
-                     later) ||
-         std::any_of(frameTimes_.begin(), frameTimes_.end(), later) ||
-         (run_.stopFrame != kNoStop && run_.stopFrame > run_.pages);
-}
-
 void HeadlessBackend::StopHere() { run_.stopFrame = std::min(run_.stopFrame, run_.pages); }
 
 std::vector<ScriptEvent> HeadlessBackend::Consumed(bool stopped) const {

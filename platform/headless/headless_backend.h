@@ -125,10 +125,6 @@ class HeadlessBackend : public Backend {
   void DropFrom(int64_t frame);
   // The buttons held by the script's input before frame.
   uint8_t ButtonsHeldBefore(int64_t frame) const;
-  // Whether the script holds input or frame times for frames after the
-  // pages shown so far, or a stop still to come.
-  bool ScriptAhead() const;
-  int32_t DefaultFrameTime() const { return options_.frameTime; }
   // What the run has consumed so far: the input delivered, the frames'
   // times that differ from the frame time, and the stop once reached (or
   // where the run was stopped, at its frame limit), in frame order. A run

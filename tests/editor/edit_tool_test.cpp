@@ -283,6 +283,24 @@ TEST_F(EditTool, CtrlTPlaysFromTheCursorAndIsNotKept) {
   EXPECT_EQ(onABlock.out, "left after 3 frames, changes not saved\n");
 }
 
+// The test-play is the debugger's too: frozen, stepped and taken back,
+// then pushed and ended; the solution R keeps holds no debugger key and
+// replays to the end the editor said.
+TEST_F(EditTool, ATestPlayFrozenAndSteppedIsKeptAsItWasPlayed) {
+  dir_.Write("room.txt", ReadText(ShippedRoom("05-hard-knocks.txt")));
+  const ProgramResult e = Edit("room.txt",
+                               "1 key T\n20 key F6\n25 key F8\n26 key F8\n27 key F8\n30 key F7\n"
+                               "35 key 4\n40 key F6\n80 key Esc\n120 key R\n");
+  ASSERT_EQ(e.exitStatus, 0) << e.err;
+  const std::string solution = Text("room.solution");
+  for (const char* key : {"F6", "F7", "F8"}) {
+    EXPECT_EQ(solution.find(key), std::string::npos) << key << " in\n" << solution;
+  }
+  EXPECT_NE(solution.find(" key 4\n"), std::string::npos) << solution;
+  const ProgramResult kept = Tool({"play", "room.txt", "--script", "room.solution"});
+  EXPECT_EQ(kept.out, e.out.substr(0, e.out.find(", ")) + "\n") << e.out;
+}
+
 // R before any test-play, and R answered with N or Esc, write nothing.
 TEST_F(EditTool, KeepingAskedInVainWritesNothing) {
   dir_.Write("room.txt", ReadText(ShippedRoom("05-hard-knocks.txt")));

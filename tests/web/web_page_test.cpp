@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "fixtures/fixture_room.h"
@@ -408,7 +409,18 @@ TEST_F(WebPage, AKeyPlaysTheRoomAndTheEndReturnsToTheList) {
   EXPECT_EQ(page.Evaluate("document.getElementById('caption').textContent"),
             "qroomtool - First Drop");
   page.Key("4");  // the push that clears the room
-  EXPECT_TRUE(page.WaitFor(kAtTheList, 30));
+  // The clear stays over the last frame until a key: the frames stand still.
+  const std::string position = "document.getElementById('position').textContent";
+  std::string before, now = page.Evaluate(position);
+  for (int i = 0; i < 60 && (now != before || page.Evaluate(kPlaying) != "true"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    before = std::exchange(now, page.Evaluate(position));
+  }
+  ASSERT_EQ(now, before) << "the play goes on";
+  EXPECT_EQ(page.Evaluate(kPlaying), "true");
+  EXPECT_EQ(page.Evaluate(kAtTheList), "false");
+  page.Key("x");
+  EXPECT_TRUE(page.WaitFor(kAtTheList, 10));
 }
 
 TEST_F(WebPage, EscEndsThePlayTest) {
@@ -567,12 +579,17 @@ TEST_F(WebPage, ARoomPackPlaysFromAFileAsQroomtoolPlay) {
   ASSERT_EQ(made.exitStatus, 0) << made.err;
   EXPECT_EQ(made.out, "pack.html: 3 rooms, 3 with a solution\n");
 
+  // The page's DOM once it has listed its rooms, said what is wrong, or
+  // shown a run's outcome. Waited for in real time: the program is
+  // compiled from the page itself, which no virtual clock waits for.
   const std::string file = "file://" + (dir / "pack.html").string();
   const auto dom = [&](const std::string& query) {
-    const test::ProgramResult r =
-        Chromium(browser_, {"--dump-dom", "--virtual-time-budget=120000"}, file + query);
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
-    return r.out;
+    test::DevTools page(browser_.path(), file + query, 960, 720);
+    const std::string shown = query.empty() ? "document.querySelector('#rooms li') !== null"
+                                            : "document.getElementById('outcome').textContent !== "
+                                              "'' || !document.getElementById('problems').hidden";
+    EXPECT_TRUE(page.WaitFor(shown, 60)) << query;
+    return page.Evaluate("document.documentElement.outerHTML");
   };
   const std::string list = dom("");
   EXPECT_NE(list.find("<button>First Drop</button>"), std::string::npos) << list;
