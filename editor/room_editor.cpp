@@ -12,6 +12,7 @@
 #include "render/cells.h"
 #include "render/faces.h"
 #include "render/room_view.h"
+#include "room/counted_text.h"
 #include "room/number_text.h"
 #include "room/room_file_fields.h"
 #include "sim/cell_codes.h"
@@ -566,14 +567,12 @@ std::array<std::string, 3> RoomEditor::StatusLines() const {
       lines[1] = "new " + GroupWords(GroupByte(brushGroup_));
     }
   }
-  const int blocks = room_.Blocks();
   if (!message_.empty()) {
     lines[2] = message_;
   } else if (!room_.Warnings().empty()) {
     lines[2] = "! " + room_.Warnings().front();
   } else {
-    lines[2] = std::to_string(blocks) + (blocks == 1 ? " block, " : " blocks, ") +
-               (Unsaved() ? "changed" : "saved");
+    lines[2] = CountedText(room_.Blocks(), "block") + ", " + (Unsaved() ? "changed" : "saved");
   }
   return lines;
 }
