@@ -637,7 +637,7 @@
     try {
       program.FS.writeFile('watched.txt', solved.room);
       program.FS.writeFile('watched.solution', solved.solution);
-      const result = await pageCommand(['play', 'watched.txt', '--script', 'watched.solution']);
+      const result = await pageCommand(['play', 'watched.txt', 'watched.solution']);
       $('play-outcome').textContent = result.lines.map((l) => l.text).join('\n');
     } finally {
       await call('qrk_edit_show', null);
