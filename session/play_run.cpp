@@ -90,8 +90,7 @@ PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trac
     report.Fail("the play-test's window cannot be opened");
     return {kPlayTrouble, {}, {}, {}};
   }
-  const std::string said =
-      std::string(PlayEndText(end)) + " after " + std::to_string(backend.PagesShown()) + " frames";
+  const std::string said = PlayEndLine(end, backend.PagesShown());
   const std::string line = timed ? said + ", " + ClockText(backend.Microseconds() / 10000) : said;
   console.WriteLine(line);
 
