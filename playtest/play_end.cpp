@@ -24,8 +24,4 @@ const char* PlayEndText(PlayEnd end) {
   return "";
 }
 
-std::string PlayEndLine(PlayEnd end, int64_t frames) {
-  return std::string(PlayEndText(end)) + " after " + std::to_string(frames) + " frames";
-}
-
 }  // namespace qrk

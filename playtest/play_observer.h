@@ -5,7 +5,6 @@
 // state after each key, step and tick with the state it last reported, and
 // only while someone listens, so that nobody listening costs nothing.
 #include <cstdint>
-#include <string>
 
 #include "room/game_state.h"
 #include "room/room_geometry.h"
@@ -31,8 +30,6 @@ enum class PlayEnd : uint8_t {
 // "cleared", "ended by Esc", "stopped", "ball lost", ...: what ended the
 // run, as in "cleared after 22 frames".
 const char* PlayEndText(PlayEnd end);
-// The whole of it: "cleared after 22 frames".
-std::string PlayEndLine(PlayEnd end, int64_t frames);
 
 enum class PlayEventKind : uint8_t {
   kPushes,         // pushSet changed; pushes: what it was

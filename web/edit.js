@@ -558,6 +558,101 @@
     }
   }
 
+  // --- solve ---
+
+  let solver = null; // the worker while it searches
+  let solved = null; // {name, room, solution}: what the last search found
+
+  function endSolve(words) {
+    if (solver) solver.terminate();
+    solver = null;
+    $('solve').disabled = false;
+    $('solve-cancel').hidden = true;
+    $('solve-progress').textContent = words;
+  }
+
+  // qroomtool solve of the room as it stands, in a worker: its progress as
+  // it goes, then what it says; the blocks never hit, to select.
+  async function solve() {
+    if (!state || solver) return;
+    const room = await readText();
+    const lines = [];
+    solved = null;
+    $('solve-outcome').hidden = true;
+    $('solve-found').hidden = true;
+    $('never-hit').hidden = true;
+    $('solve').disabled = true;
+    $('solve-cancel').hidden = false;
+    $('solve-progress').textContent = 'searching…';
+    solver = new Worker('solve_worker.js');
+    solver.onerror = (e) => endSolve('the search stopped: ' + e.message);
+    solver.onmessage = (e) => {
+      const m = e.data;
+      if (m.line !== undefined) {
+        if (m.error && m.line.startsWith('searched ')) {
+          $('solve-progress').textContent = m.line;
+        } else {
+          lines.push(m.line);
+        }
+        return;
+      }
+      endSolve(m.status === 0 ? 'found' : m.status === 1 ? 'nothing clears' : 'trouble');
+      $('solve-outcome').textContent = lines.join('\n');
+      $('solve-outcome').hidden = false;
+      if (m.solution) solved = {name: doc.file, room, solution: m.solution};
+      $('solve-found').hidden = !solved;
+      $('solve-keep').disabled = m.status !== 0;
+      showNeverHit(lines);
+    };
+    solver.postMessage({name: doc.file, room, sprites: program.FS.readFile('sprites.csp')});
+  }
+
+  // The cells a failed search never hit, as qroomtool solve names them.
+  function showNeverHit(lines) {
+    const list = $('never-hit');
+    list.textContent = '';
+    for (const line of lines) {
+      const cell = /^never hit: .* at cell (\d) (\d) (\d)$/.exec(line);
+      if (!cell) continue;
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.textContent = line.trim();
+      button.addEventListener('click', () => {
+        act('qrk_edit_select', ['number', 'number', 'number'], cell.slice(1, 4).map(Number));
+        $('screen').focus();
+      });
+      item.appendChild(button);
+      list.appendChild(item);
+    }
+    list.hidden = !list.children.length;
+  }
+
+  // The script found, played in the view as qroomtool play plays it; then
+  // the editor again.
+  async function watchSolved() {
+    if (!solved || busy) return;
+    busy = true;
+    await stopFrames();
+    document.body.classList.add('playing');
+    try {
+      program.FS.writeFile('watched.txt', solved.room);
+      program.FS.writeFile('watched.solution', solved.solution);
+      const result = await pageCommand(['play', 'watched.txt', 'watched.solution']);
+      $('play-outcome').textContent = result.lines.map((l) => l.text).join('\n');
+    } finally {
+      await call('qrk_edit_show', null);
+      document.body.classList.remove('playing');
+      busy = false;
+      startFrames();
+    }
+  }
+
+  function keepSolved() {
+    if (!solved) return;
+    program.FS.writeFile(state.solutionFile, solved.solution);
+    offerSolution();
+  }
+
   // --- wiring ---
 
   // Keys the browser would take (Ctrl+Z, Ctrl+Y, Ctrl+S) are the editor's
@@ -615,6 +710,10 @@
     $('test-play').addEventListener('click', () => testPlay(false));
     $('play-from-cursor').addEventListener('click', () => testPlay(true));
     $('keep-play').addEventListener('click', () => act('qrk_edit_keep_play', [], []));
+    $('solve').addEventListener('click', solve);
+    $('solve-cancel').addEventListener('click', () => endSolve('cancelled'));
+    $('solve-watch').addEventListener('click', watchSolved);
+    $('solve-keep').addEventListener('click', keepSolved);
     $('place').addEventListener('click', () => act('qrk_edit_place', [], []));
     $('empty-cell').addEventListener('click', () => key('.'.charCodeAt(0)));
     $('set-start').addEventListener('click', () => act('qrk_edit_start', [], []));

@@ -10,6 +10,7 @@
 //   qrk_edit_script(FILE, SCRIPT, SEED, FAST)
 //                                  the same, then the script's frames
 //   qrk_edit_frame()               one frame; 0 once the editor is left
+//   qrk_edit_show()                the editor's picture and input again
 //   qrk_edit_key(ASCII, SCAN)      a key of the editor's, as if typed
 //   qrk_edit_save(), qrk_edit_test_play(), qrk_edit_keep_play()
 //                                  what the editor's keys ask for
@@ -228,6 +229,13 @@ EMSCRIPTEN_KEEPALIVE int qrk_edit_script(const char* file, const char* script, c
     qrk::web::ShowPage(last);
   }
   return 0;
+}
+
+// The editor's picture and input back after the page played something
+// else in the canvas.
+EMSCRIPTEN_KEEPALIVE void qrk_edit_show() {
+  qrk::PageEditor& e = qrk::Editor();
+  if (qrk::Live()) e.live.SetGraphics(true);
 }
 
 EMSCRIPTEN_KEEPALIVE int qrk_edit_frame() {

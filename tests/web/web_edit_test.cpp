@@ -265,6 +265,7 @@ class LiveEdit : public WebEdit {
  protected:
   void Load(const std::string& name, const std::string& bytes) {
     served_.Write(name, bytes);
+    page_.reset();  // one browser at a time on the profile
     page_ = Open("edit.html?room=test/" + name);
     ASSERT_EQ(RoomText(*page_), bytes);
   }
@@ -477,6 +478,40 @@ TEST_F(LiveEdit, ALiveTestPlayIsKeptAndReplaysAsQroomtoolPlay) {
   const std::string line = replay.out.substr(0, replay.out.find('\n'));
   EXPECT_TRUE(line.starts_with("cleared after ")) << line;
   EXPECT_TRUE(outcome.starts_with(line)) << outcome << " / " << line;
+}
+
+// Solve in the page is qroomtool solve: the same lines (but for the time
+// it took) and the same script; the script watched plays to its end.
+TEST_F(LiveEdit, SolveFindsWhatQroomtoolSolveFinds) {
+  const std::string room = Text(test::ReadFileBytes(kRooms / "08-gem-cutter.txt"));
+  Load("08-gem-cutter.txt", room);
+  test::TempDir dir;
+  fs::copy_file(test::PlayProgram("sprites.csp"), dir / "sprites.csp");
+  dir.Write("08-gem-cutter.txt", room);
+  const test::ProgramResult native = test::RunProgram(
+      test::PlayProgram("qroomtool"),
+      {"solve", "08-gem-cutter.txt", "--out", "08-gem-cutter.solution"}, dir.path());
+  ASSERT_EQ(native.exitStatus, 0) << native.err;
+
+  Click("#solve");
+  ASSERT_TRUE(page_->WaitFor("!document.getElementById('solve-outcome').hidden", 120));
+  const std::string said = Field("solve-outcome");
+  // "cleared after 447 frames with 7 keys (58410 states searched in 0.1 s)"
+  const auto untimed = [](const std::string& lines) {
+    const size_t from = lines.find(" searched in "), to = lines.find(" s)\n");
+    if (from == std::string::npos || to == std::string::npos) return lines;
+    return lines.substr(0, from) + lines.substr(to + 2);
+  };
+  EXPECT_EQ(untimed(said + "\n"), untimed(native.out));
+  EXPECT_EQ(Field("solve-progress"), "found");
+  Click("#solve-keep");
+  ASSERT_TRUE(page_->WaitFor("!document.getElementById('solution').hidden", 10));
+  EXPECT_EQ(LinkedBytes(*page_, "solution-link"), Text(dir.Read("08-gem-cutter.solution")));
+
+  Click("#solve-watch");
+  ASSERT_TRUE(page_->WaitFor(
+      "document.getElementById('play-outcome').textContent.startsWith('cleared after')", 60));
+  ASSERT_TRUE(page_->WaitFor("!document.body.classList.contains('playing')", 10));
 }
 
 }  // namespace
