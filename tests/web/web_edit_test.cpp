@@ -444,8 +444,9 @@ TEST_F(LiveEdit, AReloadOffersTheDraftBack) {
   EXPECT_EQ(page_->Evaluate("document.getElementById('draft').hidden"), "true");
 }
 
-// Played live in the page (T's button, the keys of the view), kept as the
-// solution: the solution plays the room to the same end.
+// Played live in the page (T's button, the keys of the view, the
+// debugger's buttons), kept as the solution: the solution plays the room
+// to the same end.
 TEST_F(LiveEdit, ALiveTestPlayIsKeptAndReplaysAsQroomtoolPlay) {
   const std::string room = Text(test::ReadFileBytes(kRooms / "01-first-drop.txt"));
   Load("01-first-drop.txt", room);
@@ -455,6 +456,13 @@ TEST_F(LiveEdit, ALiveTestPlayIsKeptAndReplaysAsQroomtoolPlay) {
   // it are the editor's.
   ASSERT_TRUE(page_->WaitFor("document.title === 'qroomtool - First Drop'", 10));
   page_->Key("4");  // the push that clears the room
+  // The debugger's buttons under the view: frozen, and let go again.
+  page_->Evaluate("document.getElementById('freeze').click()");
+  EXPECT_TRUE(page_->WaitFor(
+      "document.getElementById('position').textContent.startsWith('frozen at frame ')", 10));
+  page_->Evaluate("document.getElementById('freeze').click()");
+  EXPECT_TRUE(
+      page_->WaitFor("document.getElementById('position').textContent.startsWith('frame ')", 10));
   // The end stays on the screen until a key: x, which the game ignores.
   for (int i = 0;
        i < 60 && page_->Evaluate("document.body.classList.contains('playing')") == "true"; ++i) {
