@@ -686,16 +686,7 @@
         }
       });
     }
-    document.addEventListener('dragover', (e) => {
-      e.preventDefault();
-      document.body.classList.add('dropping');
-    });
-    document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
-    document.addEventListener('drop', (e) => {
-      e.preventDefault();
-      document.body.classList.remove('dropping');
-      openFile(e.dataTransfer.files[0]);
-    });
+    files.acceptDrops(openFile);
     window.addEventListener('hashchange', () => {
       if (files.linkedRoom()) openAddressedRoom();
     });

@@ -522,5 +522,27 @@ TEST_F(LiveEdit, SolveFindsWhatQroomtoolSolveFinds) {
   ASSERT_TRUE(page_->WaitFor("!document.body.classList.contains('playing')", 10));
 }
 
+// Opened from a file chosen, the room's bytes are the file's; its link
+// opens the same bytes in another editor, and plays them on the play page.
+TEST_F(LiveEdit, AChosenFileOpensAndItsLinkOpensItAgain) {
+  const std::string room = Text(test::ReadFileBytes(kRooms / "13-wanderers.txt"));
+  page_ = Open("edit.html");
+  EXPECT_EQ(Field("file-name"), "new-room.txt");
+  browser_.Write("my room.txt", room);
+  ASSERT_TRUE(page_->ChooseFile("file", browser_ / "my room.txt"));
+  ASSERT_TRUE(
+      page_->WaitFor("document.getElementById('file-name').textContent === 'my_room.txt'", 30));
+  EXPECT_EQ(RoomText(*page_), room);
+  Click("#make-link");
+  const std::string edit = page_->Evaluate("document.getElementById('edit-link').value");
+  const std::string play = page_->Evaluate("document.getElementById('play-link').value");
+  ASSERT_TRUE(edit.starts_with(server_.Url("edit.html#room="))) << edit;
+  EXPECT_EQ(play, server_.Url("index.html") + edit.substr(edit.find('#')));
+  page_.reset();
+  page_ = Open(edit.substr(server_.Url("").size()));
+  EXPECT_EQ(RoomText(*page_), room);
+  EXPECT_EQ(Field("file-name"), "link.txt");
+}
+
 }  // namespace
 }  // namespace qrk
