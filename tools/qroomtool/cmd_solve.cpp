@@ -232,10 +232,6 @@ HeadlessOptions WithKeys(const SolveOptions& o, const std::vector<KeyPress>& key
   return options;
 }
 
-std::string EndText(PlayEnd end, int64_t frames) {
-  return std::string(PlayEndText(end)) + " after " + std::to_string(frames) + " frames";
-}
-
 // How the room's own solution script, beside it, plays, with its tightest
 // window when it clears; empty when there is none.
 std::string SolutionOutcome(const SolveOptions& o, const std::string& room, const GameState& g) {
@@ -249,7 +245,7 @@ std::string SolutionOutcome(const SolveOptions& o, const std::string& room, cons
   auto play = std::make_unique<HeadlessPlay>(g, options);
   const PlayEnd end = play->Run();
   const int64_t frames = play->Backend().PagesShown();
-  std::string text = EndText(end, frames);
+  std::string text = EndAfterFramesText(end, frames);
   if (end != PlayEnd::kCleared) return text;
   const std::vector<KeyWindow> windows = TimingWindows(g, options, frames, o.search.jobs);
   if (const KeyWindow* w = TightestWindow(windows)) {
@@ -267,9 +263,9 @@ std::string ReplayTrouble(const SolveOptions& o, const GameState& g, const Searc
   int64_t last = 0;
   for (const SeedOutcome& s : PlayWithSeeds(g, WithKeys(o, r.keys), seeds, o.search.jobs)) {
     if (s.end != PlayEnd::kCleared || s.frames > r.frames) {
-      return "the script found plays to \"" + EndText(s.end, s.frames) + "\" with seed " +
-             std::to_string(s.seed) + ", not to \"cleared after " + std::to_string(r.frames) +
-             " frames\"";
+      return "the script found plays to \"" + EndAfterFramesText(s.end, s.frames) +
+             "\" with seed " + std::to_string(s.seed) + ", not to \"cleared after " +
+             std::to_string(r.frames) + " frames\"";
     }
     last = std::max(last, s.frames);
   }
