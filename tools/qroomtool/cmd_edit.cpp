@@ -5,12 +5,10 @@
 
 #include "editor/edit_session.h"
 #include "editor/room_document.h"
-#include "pack/sprite_archive.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/load_sdl_backend.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
-#include "platform/run_time_error.h"
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
 #include "room/room_file_name.h"
@@ -116,11 +114,7 @@ int ToolEdit(Machine& machine, ToolArgs args) {
     return 2;
   }
   PlayScene scene;
-  o.play.spriteArchive = SpriteArchiveFor(machine, "edit", o.verbose);
-  if (IoStatus s = TryLoadSprites(scene.memory.banks, o.play.spriteArchive.c_str()); !s.ok()) {
-    machine.WriteErrorLine(s.code == kFileNotFound
-                               ? "qroomtool edit: sprites.csp not found in the current directory"
-                               : "qroomtool edit: " + o.play.spriteArchive + ": " + s.detail);
+  if (!LoadCommandSprites(machine, "edit", o.verbose, scene.memory.banks, o.play.spriteArchive)) {
     return 2;
   }
 
