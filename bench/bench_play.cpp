@@ -13,8 +13,10 @@
 #include "fixtures/fixture_room.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
+#include "platform/png/page_png.h"
 #include "playtest/headless_play.h"
 #include "playtest/run_play_test.h"
+#include "playtest/state_json.h"
 #include "room/game_state.h"
 #include "room/room_file_reader.h"
 
@@ -49,19 +51,16 @@ void BM_HeadlessPlayTest(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessPlayTest)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-// qroomtool play of the built-in rooms' solutions, as the play tool runs
-// them but in one process: frames per second, and how many times faster
-// than the play-test runs in real time (50 frames a second).
-void BM_PlayBuiltInSolutions(benchmark::State& state) {
-  if (chdir(QRK_PLAY_DIR) != 0) {
-    state.SkipWithError("no play directory");
-    return;
-  }
-  struct Solution {
-    std::unique_ptr<qrk::GameState> room;
-    qrk::HeadlessOptions options;
-  };
+struct Solution {
+  std::unique_ptr<qrk::GameState> room;
+  qrk::HeadlessOptions options;
+};
+
+// The built-in rooms with their solutions; none when the play directory is
+// missing.
+std::vector<Solution> BuiltInSolutions() {
   std::vector<Solution> solutions;
+  if (chdir(QRK_PLAY_DIR) != 0) return solutions;
   for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator("rooms")) {
     const std::filesystem::path p = e.path();
     if (p.extension() != ".solution") continue;
@@ -75,23 +74,44 @@ void BM_PlayBuiltInSolutions(benchmark::State& state) {
     s.options.events = qrk::ParsePlayScript(text).events;
     solutions.push_back(std::move(s));
   }
+  return solutions;
+}
+
+// qroomtool play of the built-in rooms' solutions, as the play tool runs
+// them but in one process: frames per second, and how many times faster
+// than the play-test runs in real time (50 frames a second). Arg 1: with
+// what --state and --png add (the final state as JSON and the last page as
+// a PNG, made in memory, with the pages they come from drawn), whose floor
+// is the plain replay, Arg 0.
+void BM_PlayBuiltInSolutions(benchmark::State& state) {
+  const std::vector<Solution> solutions = BuiltInSolutions();
   if (solutions.empty()) {
     state.SkipWithError("no solutions");
     return;
   }
+  const bool outputs = state.range(0) != 0;
   int64_t frames = 0;
+  size_t bytes = 0;
   for (auto _ : state) {
     for (const Solution& s : solutions) {
       auto play = std::make_unique<qrk::HeadlessPlay>(*s.room, s.options);
+      if (outputs) play->KeepReplayPoints();
       play->Run();
       frames += play->Backend().PagesShown();
+      if (!outputs) continue;
+      const std::unique_ptr<qrk::HeadlessPlay> drawn = play->ReplayDrawn();
+      const qrk::HeadlessPlay& last = drawn ? *drawn : *play;
+      bytes += qrk::StateToJson(last.State()).size();
+      const qrk::CapturedFrame& page = last.Backend().LastFrame();
+      bytes += qrk::EncodeIndexedPng(page.pixels.data(), 320, 200, page.dac).size();
     }
   }
+  benchmark::DoNotOptimize(bytes);
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["x real time"] =
       benchmark::Counter(static_cast<double>(frames) * 0.02, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PlayBuiltInSolutions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayBuiltInSolutions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

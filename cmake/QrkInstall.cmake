@@ -18,8 +18,8 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/rooms/ DESTINATION ${QRK_INSTALL_DATADIR}/
 
 # The page serves the data beside it: links to the installed files.
 set(QRK_WEB_PAGE ${CMAKE_BINARY_DIR}-web/play)
-set(page_files index.html page.js page.css files.js edit.html edit.js edit.css qroomweb.js
-               qroomweb.wasm)
+set(page_files index.html page.js page.css files.js edit.html edit.js edit.css solve_worker.js
+               qroomweb.js qroomweb.wasm qroomsolve.js qroomsolve.wasm)
 list(TRANSFORM page_files PREPEND ${QRK_WEB_PAGE}/)
 install(FILES ${page_files} DESTINATION ${QRK_INSTALL_DATADIR}/web OPTIONAL)
 install(CODE "

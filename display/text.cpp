@@ -18,8 +18,6 @@ SpriteRecord GlyphRecord(const SpriteBanks& banks, uint8_t ch) {
 
 std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-constexpr int kSmallWidth = 8, kSmallHeight = 11;
-
 // For each row byte of the small font, the eight columns it inks as bytes
 // of 0xFF, leftmost first.
 constexpr std::array<std::array<uint8_t, 8>, 256> BuildColumnMasks() {
@@ -78,11 +76,12 @@ void DrawClock(DisplayUnit& unit, const SpriteBanks& banks, int16_t right, int16
 }
 
 void DrawChar8x11(DisplayUnit& unit, int16_t x, int16_t y, uint8_t ch, uint8_t colour) {
-  const uint8_t* rows = SmallFont.data() + kSmallHeight * ch;
-  if (x < 0 || x > kScreenWidth - kSmallWidth || y < 0 || y > kScreenHeight - kSmallHeight) {
+  const uint8_t* rows = SmallFont.data() + kSmallGlyphHeight * ch;
+  if (x < 0 || x > kScreenWidth - kSmallGlyphWidth || y < 0 ||
+      y > kScreenHeight - kSmallGlyphHeight) {
     // Partly off the page: pixel by pixel, keeping what lies on it.
-    for (int r = 0; r < kSmallHeight; ++r)
-      for (int c = 0; c < kSmallWidth; ++c)
+    for (int r = 0; r < kSmallGlyphHeight; ++r)
+      for (int c = 0; c < kSmallGlyphWidth; ++c)
         if (rows[r] & (0x80 >> c))
           PutPixel(unit, static_cast<int16_t>(x + c), static_cast<int16_t>(y + r), colour);
     return;
@@ -90,7 +89,7 @@ void DrawChar8x11(DisplayUnit& unit, int16_t x, int16_t y, uint8_t ch, uint8_t c
   // On the page: each row of eight pixels at once, inked where its bits say.
   const uint64_t ink = 0x0101010101010101ull * colour;
   uint8_t* at = unit.drawTarget + y * kScreenWidth + x;
-  for (int r = 0; r < kSmallHeight; ++r, at += kScreenWidth) {
+  for (int r = 0; r < kSmallGlyphHeight; ++r, at += kScreenWidth) {
     uint64_t row, mask;
     std::memcpy(&row, at, 8);
     std::memcpy(&mask, kColumnMasks[rows[r]].data(), 8);

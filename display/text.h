@@ -9,6 +9,10 @@
 
 namespace qrk {
 
+// The small font's glyphs, as DrawChar8x11 draws them.
+inline constexpr int kSmallGlyphWidth = 8;
+inline constexpr int kSmallGlyphHeight = 11;
+
 // 256 glyphs of 11 rows; bit 7 of a row byte is its leftmost column.
 extern const std::array<uint8_t, 2816> SmallFont;
 

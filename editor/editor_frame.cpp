@@ -25,9 +25,8 @@ namespace qrk {
 
 namespace {
 
-constexpr int kGlyphWidth = 8;
-constexpr int kLineHeight = 11;
-constexpr size_t kLineCharacters = kScreenWidth / kGlyphWidth;
+constexpr int kLineHeight = kSmallGlyphHeight;
+constexpr size_t kLineCharacters = kScreenWidth / kSmallGlyphWidth;
 // The room's middle stays clear: what is selected takes two lines along
 // the top, above the room, and the room's own line and the header values
 // a column on the left, beside it. A prompt or question covers the two
@@ -137,16 +136,17 @@ void DrawPrompt(const RoomEditor& editor, DisplayUnit& unit) {
   DrawText8x11(unit, 0, y, shown, kWhite);
   if (field.selected && !field.text.empty()) {
     const size_t from = line.size() - field.text.size() - first;
-    const auto left = static_cast<int16_t>(from * kGlyphWidth);
-    const auto right = static_cast<int16_t>(std::min(shown.size(), kLineCharacters) * kGlyphWidth);
+    const auto left = static_cast<int16_t>(from * kSmallGlyphWidth);
+    const auto right =
+        static_cast<int16_t>(std::min(shown.size(), kLineCharacters) * kSmallGlyphWidth);
     for (int16_t row = y + 1; row < y + kLineHeight; ++row) {
       DrawLine(unit, left, row, static_cast<int16_t>(right - 1), row, kLight);
     }
     DrawText8x11(unit, left, y, std::string_view(shown).substr(from), kShadow);
   }
   // In the last column of the character before it, which glyphs leave blank.
-  const auto x = static_cast<int16_t>(
-      std::clamp<int>(static_cast<int>((caret - first) * kGlyphWidth) - 1, 0, kScreenWidth - 1));
+  const auto x = static_cast<int16_t>(std::clamp<int>(
+      static_cast<int>((caret - first) * kSmallGlyphWidth) - 1, 0, kScreenWidth - 1));
   DrawLine(unit, x, static_cast<int16_t>(y + 2), x, static_cast<int16_t>(y + kLineHeight - 1),
            kWhite);
   const std::string complaint = editor.PromptComplaint();
@@ -173,7 +173,7 @@ void DrawEditorText(RoomEditor& editor, DisplayUnit& unit, const SpriteBanks& ba
       // The gem of the group shown, after the line that names it.
       GameState& g = editor.State();
       g.itemScreenRadius = kGemRadius;
-      g.itemScreenX = static_cast<int16_t>(group.size() * kGlyphWidth + kGlyphWidth);
+      g.itemScreenX = static_cast<int16_t>(group.size() * kSmallGlyphWidth + kSmallGlyphWidth);
       g.itemScreenY = kStatusTop + kLineHeight + kLineHeight / 2 + 1;
       DrawItemSprite(unit, banks, g, editor.GemGroup());
     }
@@ -220,8 +220,8 @@ void DrawKindLabels(DisplayUnit& unit, const GameState& g) {
     y /= 8;
     const Pick seen = PickAt(g, x, y);
     if (seen.kind != Pick::Kind::kBlockFace || seen.cell != c) continue;
-    DrawShadowedText(unit, static_cast<int16_t>(x - kGlyphWidth / 2), static_cast<int16_t>(y - 7),
-                     std::string_view(&label, 1), kWhite);
+    DrawShadowedText(unit, static_cast<int16_t>(x - kSmallGlyphWidth / 2),
+                     static_cast<int16_t>(y - 7), std::string_view(&label, 1), kWhite);
   }
 }
 

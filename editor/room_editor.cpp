@@ -12,6 +12,7 @@
 #include "render/cells.h"
 #include "render/faces.h"
 #include "render/room_view.h"
+#include "room/counted_text.h"
 #include "room/number_text.h"
 #include "room/room_file_fields.h"
 #include "sim/cell_codes.h"
@@ -81,26 +82,12 @@ bool EntryTakes(const EditorKey& entry, BiosKey key) {
 
 constexpr size_t kHelpColumn = 20;  // the F1 help's second column
 
+// Why a key for the cursor cell does nothing while a tile is selected.
+constexpr char kTileSelectedWords[] = "a wall tile is selected (Tab to leave)";
+
 }  // namespace
 
-std::string KindWords(int kind) {
-  switch (kind) {
-    case 1:
-      return "plain block";
-    case 11:
-      return "hidden block";
-    case 12:
-      return "blinking block";
-    case 13:
-      return "roaming block";
-    case 14:
-      return "regrowing block";
-    case 15:
-      return "breeding block";
-    default:
-      return "tough block, " + std::to_string(kind) + " hits";
-  }
-}
+std::string KindWords(int kind) { return KindName(kind); }
 
 std::vector<std::string> KeyNames(std::string_view keys) {
   std::vector<std::string> names;
@@ -256,8 +243,8 @@ EditorRequest RoomEditor::CursorKey(BiosKey key) {
 }
 
 EditorRequest RoomEditor::KindKey(BiosKey key) {
-  const uint8_t c = Upper(key.ascii);
-  SetKind(c <= '9' ? c - '0' : 10 + c - 'A');
+  // The key is the kind's character in a room file.
+  SetKind(Kind(CellCodeOf(static_cast<char>(Upper(key.ascii)), ' ')));
   return EditorRequest::kNone;
 }
 
@@ -395,8 +382,7 @@ void RoomEditor::AcceptPrompt() {
     Edited(room_.Revision() != before);
   } else {
     int32_t group = 0;
-    if (ParseNumberText(text, group) != NumberText::kOk || group < kFirstGroup ||
-        group > kLastGroup) {
+    if (ParseNumberText(text, group) != NumberText::kOk || !IsGroup(group)) {
       p.complaint = "a group from " + std::to_string(kFirstGroup) + " to " +
                     std::to_string(kLastGroup) + ", please";
       p.field.selected = true;
@@ -424,7 +410,7 @@ void RoomEditor::Undo(bool redo) {
 }
 
 void RoomEditor::SetKind(int kind) {
-  if (tile_) return Say("a wall tile is selected (Tab to leave)");
+  if (tile_) return Say(kTileSelectedWords);
   const int i = CursorIndex();
   Edited(room_.SetKind(i, kind, brushGroup_));
   brushKind_ = kind;
@@ -432,7 +418,7 @@ void RoomEditor::SetKind(int kind) {
 }
 
 void RoomEditor::ClearCell() {
-  if (tile_) return Say("a wall tile is selected (Tab to leave)");
+  if (tile_) return Say(kTileSelectedWords);
   Edited(room_.Empty(CursorIndex()));
 }
 
@@ -456,7 +442,7 @@ void RoomEditor::SetGroup(int group) {
 }
 
 void RoomEditor::PlaceBrush() {
-  if (tile_) return Say("a wall tile is selected (Tab to leave)");
+  if (tile_) return Say(kTileSelectedWords);
   Edited(room_.PlaceBlock(CursorIndex(), brushKind_, brushGroup_, false));
 }
 
@@ -581,14 +567,12 @@ std::array<std::string, 3> RoomEditor::StatusLines() const {
       lines[1] = "new " + GroupWords(GroupByte(brushGroup_));
     }
   }
-  const int blocks = room_.Blocks();
   if (!message_.empty()) {
     lines[2] = message_;
   } else if (!room_.Warnings().empty()) {
     lines[2] = "! " + room_.Warnings().front();
   } else {
-    lines[2] = std::to_string(blocks) + (blocks == 1 ? " block, " : " blocks, ") +
-               (Unsaved() ? "changed" : "saved");
+    lines[2] = CountedText(room_.Blocks(), "block") + ", " + (Unsaved() ? "changed" : "saved");
   }
   return lines;
 }

@@ -34,8 +34,8 @@ enum class EditorRequest : uint8_t {
   kLeave,           // end the editor
 };
 
-// A block kind (1 to 15) in a few words: "plain block", "tough block, 3
-// hits".
+// A block kind (1 to 15) in a few words, as KindName of room/ says it (the
+// page's editor asks by this name).
 std::string KindWords(int kind);
 
 struct TileSelection {

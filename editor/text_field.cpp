@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/control_characters.h"
+
 namespace qrk {
-
-namespace {
-
-constexpr uint8_t kDeleteChar = 127;
-
-bool Printable(uint8_t c) { return c >= ' ' && c != kDeleteChar; }
-
-}  // namespace
 
 TextField OpenTextField(std::string value, size_t limit) {
   const size_t end = value.size();
@@ -20,7 +14,7 @@ TextField OpenTextField(std::string value, size_t limit) {
 
 bool EditTextField(TextField& f, BiosKey key) {
   const uint8_t c = key.ascii;
-  if (c != 0 && Printable(c)) {
+  if (!IsControlCharacter(c)) {
     if (f.selected) {
       f.text.clear();
       f.caret = 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "pack/aligned_block.h"
 #include "pack/lzw_codec.h"
@@ -27,6 +29,52 @@ DecodeResult LzwDecodeWithTables(uint8_t* destination, size_t capacity, const ui
 }
 
 IoStatus Damaged(std::string what) { return IoStatus{kDiskReadError, "damaged block: " + what}; }
+
+// The blocks unpacked last in this process, by what they unpack from: a
+// program that starts many play-tests (the search's threads, a script
+// played with a hundred seeds, the timing windows' trials) unpacks the
+// same sprite sheets each time, at a tenth of a millisecond a start.
+class Unpacked {
+ public:
+  // Whether the block was here, copied to destination.
+  bool Find(const uint8_t* stored, const PackedHeader& header, size_t capacity,
+            uint8_t* destination) {
+    const std::lock_guard lock(mutex_);
+    for (const Entry& e : entries_) {
+      if (e.method == header.method && e.capacity == capacity &&
+          e.unpacked.size() == header.unpackedSize &&
+          std::equal(e.stored.begin(), e.stored.end(), stored, stored + header.storedSize)) {
+        std::copy(e.unpacked.begin(), e.unpacked.end(), destination);
+        return true;
+      }
+    }
+    return false;
+  }
+  void Keep(const uint8_t* stored, const PackedHeader& header, size_t capacity,
+            const uint8_t* unpacked) {
+    const std::lock_guard lock(mutex_);
+    if (entries_.size() == kEntries) entries_.erase(entries_.begin());
+    entries_.push_back({header.method,
+                        capacity,
+                        {stored, stored + header.storedSize},
+                        {unpacked, unpacked + header.unpackedSize}});
+  }
+
+ private:
+  static constexpr size_t kEntries = 8;  // the sprite archive's four sheets, twice over
+  struct Entry {
+    uint16_t method;
+    size_t capacity;
+    std::vector<uint8_t> stored, unpacked;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
+
+Unpacked& LastUnpacked() {
+  static Unpacked unpacked;
+  return unpacked;
+}
 
 }  // namespace
 
@@ -77,6 +125,7 @@ IoStatus TryReadPackedBlock(DosFile& file, uint8_t* destination, size_t capacity
   AlignedBlock stored;
   AllocAligned(stored, header.storedSize);
   if (IoStatus status = file.Read(stored.data(), header.storedSize); !status.ok()) return status;
+  if (LastUnpacked().Find(stored.data(), header, capacity, destination)) return {};
   const DecodeResult result = UnpackBlock(destination, capacity, stored.data(), header.method,
                                           header.unpackedSize, header.storedSize);
   if (result.damaged || result.written != header.unpackedSize) {
@@ -84,6 +133,7 @@ IoStatus TryReadPackedBlock(DosFile& file, uint8_t* destination, size_t capacity
                    std::to_string(result.written) + " of " + std::to_string(header.unpackedSize) +
                    " bytes" + (result.damaged ? " and a broken stream" : ""));
   }
+  LastUnpacked().Keep(stored.data(), header, capacity, destination);
   return {};
 }
 

@@ -57,9 +57,69 @@ std::unique_ptr<HeadlessPlay> HeadlessPlay::ReplayDrawn() const {
   draw.push_back(pages.shown);
   std::sort(draw.begin(), draw.end());
   draw.erase(std::unique(draw.begin(), draw.end()), draw.end());
+  if (!latest_) {
+    auto replay = std::make_unique<HeadlessPlay>(room_, options);
+    replay->Run();
+    return replay;
+  }
+  // The script as this run was given it, whose places the points hold.
+  options.events = script_;
   auto replay = std::make_unique<HeadlessPlay>(room_, options);
-  replay->Run();
+  replay->Start();
+  // The place of the last item drawn, when its page lies before the last
+  // point: from the point before that page, to it. No later page shows an
+  // item, so nothing after it changes the place.
+  const bool itemBefore = !pages.lastWithItemDrawn && pages.lastWithItem <= latest_->page;
+  GameState item = g_;
+  if (itemBefore) {
+    replay->Restore(beforeItem_->snapshot);
+    while (replay->Backend().PagesShown() < pages.lastWithItem && !replay->run_.Frame()) {
+    }
+    item = replay->g_;
+  }
+  replay->Restore(latest_->snapshot);
+  while (!replay->run_.Frame()) {
+  }
+  replay->Finish();
+  if (itemBefore) {
+    replay->g_.itemScreenX = item.itemScreenX;
+    replay->g_.itemScreenY = item.itemScreenY;
+    replay->g_.itemScreenRadius = item.itemScreenRadius;
+    replay->run_.Play().pages.lastWithItemDrawn = true;  // by the first part
+  }
   return replay;
+}
+
+void HeadlessPlay::KeepReplayPoints() {
+  keepPoints_ = !shown_;
+  if (keepPoints_) script_ = backend_.Script();
+}
+
+PlayEnd HeadlessPlay::Run() {
+  if (debugger_) return debugger_->Run();
+  if (!keepPoints_) return run_.Run();
+  if (!Start()) return PlayEnd::kNoGraphics;
+  KeepPoint();
+  std::optional<PlayEnd> end;
+  while (!(end = run_.Frame())) KeepPoint();
+  Finish();
+  return *end;
+}
+
+void HeadlessPlay::KeepPoint() {
+  const int64_t page = backend_.PagesShown();
+  if (!latest_) {
+    latest_ = std::make_unique<ReplayPoint>();
+  } else if (page - latest_->page < kReplayPointFrames) {
+    return;
+  } else if (run_.Play().pages.lastWithItem > latest_->page) {
+    // Items were shown since the latest point: it is the one before the
+    // last of them.
+    if (!beforeItem_) beforeItem_ = std::make_unique<ReplayPoint>();
+    *beforeItem_ = *latest_;
+  }
+  Save(latest_->snapshot);
+  latest_->page = page;
 }
 
 }  // namespace qrk

@@ -40,7 +40,13 @@ class HeadlessPlay {
   void Finish() { run_.Finish(); }
   // Start, the frames to the end, Finish; a run shown at its pace under the
   // debugger (playtest/play_debugger.h).
-  PlayEnd Run() { return debugger_ ? debugger_->Run() : run_.Run(); }
+  PlayEnd Run();
+
+  // Before Run: keep, as the run goes, the snapshots that ReplayDrawn
+  // starts from (one every kReplayPointFrames frames, the last two kept),
+  // so that it plays only the last frames again, and those before the last
+  // page with an item.
+  void KeepReplayPoints();
 
   // A key for the next frame, as the script's key event of that frame
   // delivers it; between two pages.
@@ -59,7 +65,9 @@ class HeadlessPlay {
   // The run once more, silently, drawing the pages that its final state
   // and its last page come from, when this run did not draw them (see
   // PagesDrawn); null when it did. The play-test must have ended. The
-  // replay has what the run consumed, with a stop at its last frame.
+  // replay has what the run consumed, with a stop at its last frame; with
+  // replay points, it plays from the last of them, and the last page with
+  // an item, when that lies before, from the point before that page.
   std::unique_ptr<HeadlessPlay> ReplayDrawn() const;
 
   HeadlessBackend& Backend() { return backend_; }
@@ -81,6 +89,21 @@ class HeadlessPlay {
   GameState g_;
   PlayRun run_;
   std::unique_ptr<PlayDebugger> debugger_;  // for a run shown at its pace
+
+  // A snapshot after the page of that number.
+  struct ReplayPoint {
+    PlaySnapshot snapshot;
+    int64_t page = 0;
+  };
+  void KeepPoint();
+  bool keepPoints_ = false;
+  std::vector<ScriptEvent> script_;          // as given: the replay's, so that the points fit it
+  std::unique_ptr<ReplayPoint> latest_;      // the last point taken
+  std::unique_ptr<ReplayPoint> beforeItem_;  // the last before the last page with an item
 };
+
+// How often a run that keeps replay points takes one: a snapshot (8 KB)
+// costs about what a frame does.
+inline constexpr int64_t kReplayPointFrames = 64;
 
 }  // namespace qrk

@@ -8,6 +8,7 @@
 #include "platform/control_characters.h"
 #include "platform/dos_file.h"
 #include "room/cell_bytes.h"
+#include "room/counted_text.h"
 #include "room/game_state.h"
 #include "room/number_text.h"
 #include "room/pc_characters.h"
@@ -78,10 +79,6 @@ struct Run {
   std::string text;
   TextSpan span;
 };
-
-std::string Counted(int n, const std::string& thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
 
 class Reader {
  public:
@@ -193,7 +190,7 @@ class Reader {
       Warning(own, end,
               (afterAnother ? line + " ends before the " + what : line + " holds no number") +
                   ": the " + what + " is taken from line " + std::to_string(run.span.line) +
-                  ", and every later line is read " + Counted(lines, "line") + " further down");
+                  ", and every later line is read " + CountedText(lines, "line") + " further down");
     }
     return true;
   }

@@ -125,7 +125,10 @@ add=$(median_ns BM_AddRoomTo254)
 delete=$(median_ns BM_DeleteRoomFrom254)
 # The program's own work in a second of turning: 60 frames, each a view
 # update and a frame of room 1.
-play_frames=$(median_rate BM_PlayBuiltInSolutions 4)
+play_frames=$(median_rate BM_PlayBuiltInSolutions/0 4)
+# The same with what --png and --state add, against the plain replay.
+play_plain=$(median_ns BM_PlayBuiltInSolutions/0)
+play_outputs=$(median_ns BM_PlayBuiltInSolutions/1)
 own_turning=$(awk -v v="$(median_ns BM_UpdateView)" -v c="$(median_ns BM_ComposeFrameSparse)" \
   'BEGIN { printf "%.3f", 60 * (v + c) / 1e9 }')
 # The search on one thread and on every core (BM_SearchThreads/THREADS/...):
@@ -185,6 +188,7 @@ fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
   echo "| \`qroomkit -a\`, whole run | $(readable "$add_ns") | \`dd conv=fsync\` of the archive, $(readable "$copy_ns") | $(ratio "$add_ns" "$copy_ns") |"
   echo "| \`qroomkit -d 100\`, whole run | $(readable "$delete_ns") | \`dd conv=fsync\` of the archive, $(readable "$copy_ns") | $(ratio "$delete_ns" "$copy_ns") |"
   echo "| \`qroomkit\` alone (the banner and the usage) | $(readable "$start_ns") | \`true\`, $(readable "$true_ns") | $(ratio "$start_ns" "$true_ns") |"
+  echo "| the 33 built-in solutions with \`--png\` and \`--state\` (BM_PlayBuiltInSolutions/1) | $(readable "$play_outputs") | a plain replay, $(readable "$play_plain") | $(ratio "$play_outputs" "$play_plain") |"
   if [ -n "$search_all" ]; then
     echo "| the search on $search_threads threads (BM_SearchThreads, room 4) | $(readable "$search_all") | one thread's time over $search_threads, $(readable "$(awk -v t="$search_one" -v n="$search_threads" 'BEGIN { print t / n }')") | $(awk -v a="$search_all" -v t="$search_one" -v n="$search_threads" 'BEGIN { printf "%.1f", a * n / t }') |"
   fi
@@ -199,7 +203,7 @@ fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
   echo "### Play without pictures"
   echo
   echo "\`qroomtool play\` of the 33 built-in solutions, one after the other in one process, sprites"
-  echo "and stars included (BM_PlayBuiltInSolutions): $play_frames frames a second, $(awk -v f="$play_frames" 'BEGIN { printf "%.0f", f / 50 }')"
+  echo "and stars included (BM_PlayBuiltInSolutions/0): $play_frames frames a second, $(awk -v f="$play_frames" 'BEGIN { printf "%.0f", f / 50 }')"
   echo "times as fast as the play-test runs (50 frames a second; the goal is 20000 times). The"
   echo "search of \`qroomtool solve\` on one thread (BM_SearchRoom, room 13): $(median_rate BM_SearchRoom 5)"
   echo "states and $(median_rate BM_SearchRoom 4) frames simulated a second."

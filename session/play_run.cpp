@@ -69,6 +69,10 @@ std::string NumberedPath(const std::string& path, int n) {
                                                 : path + number;
 }
 
+std::string EndAfterFramesText(PlayEnd end, int64_t frames) {
+  return std::string(PlayEndText(end)) + " after " + std::to_string(frames) + " frames";
+}
+
 void SetPlaySwitches(GameState& g, const RunOptions& run) {
   g.pushMode = run.multiplePushes ? 2 : 1;
   g.soundOn = run.silent ? 0 : 1;
@@ -84,13 +88,13 @@ PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trac
       report.Fail(file + ": " + error);
   };
   const std::string roomName(play.State().roomName.View());
+  if (!s.png.empty() || !s.state.empty()) play.KeepReplayPoints();  // for ReplayDrawn
   const PlayEnd end = play.Run();
   if (end == PlayEnd::kNoGraphics) {
     report.Fail("the play-test's window cannot be opened");
     return {kPlayTrouble, {}, {}, {}};
   }
-  const std::string said =
-      std::string(PlayEndText(end)) + " after " + std::to_string(backend.PagesShown()) + " frames";
+  const std::string said = EndAfterFramesText(end, backend.PagesShown());
   const std::string line = timed ? said + ", " + ClockText(backend.Microseconds() / 10000) : said;
   console.WriteLine(line);
 

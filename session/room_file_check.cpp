@@ -5,6 +5,7 @@
 
 #include "platform/dos_file.h"
 #include "platform/machine.h"
+#include "room/counted_text.h"
 #include "room/game_state.h"
 #include "room/room_file_name.h"
 #include "room/room_file_reader.h"
@@ -18,26 +19,19 @@ std::string DiagnosticLine(const std::string& file, const RoomDiagnostic& d) {
   return line + " " + (d.severity == Severity::kWarning ? "warning: " : "") + d.text;
 }
 
-namespace {
-
-std::string Counted(int n, const std::string& thing) {
-  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
-}  // namespace
-
 int CheckRoomFile(Machine& machine, const std::string& file, GameState& g, bool quietIfRead) {
   RoomFileReport report;
   const bool ok = ReadRoomFile(g, file, &report);
   if (ok && quietIfRead) return 0;
   const int warnings = report.Count(Severity::kWarning);
   if (ok) {
-    std::string summary = file + ": ok, " + Counted(g.blocksLeft, "block");
-    if (warnings > 0) summary += ", " + Counted(warnings, "warning");
+    std::string summary = file + ": ok, " + CountedText(g.blocksLeft, "block");
+    if (warnings > 0) summary += ", " + CountedText(warnings, "warning");
     machine.WriteLine(summary);
   } else if (!report.unreadable) {
-    std::string summary = file + ": invalid, " + Counted(report.Count(Severity::kError), "error");
-    if (warnings > 0) summary += ", " + Counted(warnings, "warning");
+    std::string summary =
+        file + ": invalid, " + CountedText(report.Count(Severity::kError), "error");
+    if (warnings > 0) summary += ", " + CountedText(warnings, "warning");
     machine.WriteLine(summary);
   }
   for (const RoomDiagnostic& d : report.diagnostics) machine.WriteLine(DiagnosticLine(file, d));

@@ -1,6 +1,7 @@
 #include "session/seed_range.h"
 
 #include "platform/headless/play_script.h"
+#include "room/counted_text.h"
 
 namespace qrk {
 
@@ -28,8 +29,8 @@ std::string SeedRangeText(const std::vector<uint64_t>& seeds) {
 }
 
 std::string SeedsClearedText(size_t cleared, size_t seeds) {
-  return "cleared with " + std::to_string(cleared) + " of " + std::to_string(seeds) +
-         (seeds == 1 ? " seed" : " seeds");
+  return "cleared with " + std::to_string(cleared) + " of " +
+         CountedText(static_cast<int64_t>(seeds), "seed");
 }
 
 }  // namespace qrk

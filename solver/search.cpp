@@ -453,6 +453,7 @@ class Search {
       result_.keys = order.KeysOf(all[cleared]);
       result_.leastBlocksLeft = 0;
     }
+    if (search_.progress) search_.progress({result_.states, result_.cleared ? 0 : nearestBlocks_});
   }
 
   // The lines that go on (kept_): the best of each likeness, and of those

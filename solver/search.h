@@ -27,6 +27,7 @@
 // safety cut of timeLimit, when it strikes, does.
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
@@ -41,6 +42,13 @@ struct KeyPress {
   bool operator==(const KeyPress&) const = default;
 };
 
+// How far a search has come: the lines of play tried, and the fewest
+// blocks any left (0 once one cleared).
+struct SearchProgress {
+  int64_t states = 0;
+  int leastBlocksLeft = 0;
+};
+
 struct SearchOptions {
   int64_t stateBudget = 2000000;  // decision intervals played, at most
   int jobs = 1;
@@ -51,6 +59,9 @@ struct SearchOptions {
   // The seeds a script must clear with, each line played with all of
   // them; none: the play's own seed alone.
   std::vector<uint64_t> seeds;
+  // Told after each decision point, on the thread that searches; what it
+  // does cannot change the result.
+  std::function<void(const SearchProgress&)> progress;
 };
 
 // A block of the room as read.

@@ -17,8 +17,6 @@
   const query = new URLSearchParams(location.search);
   const files = window.qrkFiles;
   const kDraftKey = 'qroomtool-edit-draft';
-  const kRequest = {save: 1, testPlay: 3, keepPlay: 4};
-  const kScan = {f1: 59};
   const kWallNames = ['left (−x)', 'right (+x)', 'ceiling (−y)', 'floor (+y)', 'near (−z)',
                       'far (+z)'];
   let program = null;
@@ -133,11 +131,10 @@
     $('keep-play').title = played && !played.fromStart
         ? 'a play from the cursor solves another room'
         : 'keep the last test-play as the room\'s solution (R)';
-    if (played) {
-      $('play-outcome').textContent = 'The last test-play: ' + played.end +
-          (played.fromStart ? '' : ' (from the cursor)') +
-          (played.asItStands ? '' : '; the room has changed since');
-    }
+    $('play-outcome').title = played
+        ? 'the last test-play: ' + played.end + (played.fromStart ? '' : ', from the cursor') +
+          (played.asItStands ? '' : '; the room has changed since')
+        : '';
   }
 
   // --- the draft in the browser's storage ---
@@ -202,6 +199,7 @@
     }
     const solution = file.replace(/\.[^.]*$/, '') + '.solution';
     if (program.FS.analyzePath(solution).exists) program.FS.unlink(solution);
+    keptStamp = 0;
     if (bytes) program.FS.writeFile(file, bytes);
     if (draftText) program.FS.writeFile('draft.txt', draftText);
     consoleLines = [];
@@ -226,13 +224,14 @@
       showProblems(lines.map((l) => l.text).join('\n') || 'The room cannot be edited.');
       return;
     }
+    // What a script's test-plays said, as qroomtool edit --script says it.
+    const said = lines.filter((l) => !l.error && l.text).map((l) => l.text).join('\n');
     doc = {file, original: bytes || new Uint8Array(0), opened: null, changed: false,
            handle: doc && doc.file === file ? doc.handle : null};
     doc.opened = await readText();
     savedStamp = fileStamp(file);
-    keptStamp = fileStamp(solution);
     $('solution').hidden = true;
-    $('play-outcome').textContent = '';
+    $('play-outcome').textContent = said;
     stateJson = '';
     shownText = null;
     if (!palette) await showPalette();
@@ -267,6 +266,10 @@
     try {
       const linked = files.linkedRoom();
       if (linked) return await openRoom('link.txt', linked);
+      if (query.has('listed')) {
+        if (!/^[0-9]+$/.test(query.get('listed'))) throw new Error('listed must be a room number');
+        return await openListedRoom(query.get('listed'));
+      }
       if (query.has('room')) {
         return await openRoom(query.get('room'), await files.fetchBeside(query.get('room')));
       }
@@ -323,7 +326,6 @@
   }
 
   const key = (ascii, scan) => act('qrk_edit_key', ['number', 'number'], [ascii, scan || 0]);
-  const request = (n) => act('qrk_edit_request', ['number'], [n]);
 
   // --- panels ---
 
@@ -542,9 +544,9 @@
     consoleLines = [];
     try {
       if (fromCursor) {
-        await call('qrk_edit_play_from_cursor', null);
+        await call('qrk_edit_key', 'number', ['number', 'number'], [20, 0]); // Ctrl+T
       } else {
-        await call('qrk_edit_request', 'number', ['number'], [kRequest.testPlay]);
+        await call('qrk_edit_test_play', 'number');
       }
       const lines = takeConsole().filter((l) => l.text);
       if (lines.length) $('play-outcome').textContent = lines.map((l) => l.text).join('\n');
@@ -554,6 +556,101 @@
       stateJson = '';
       await refresh();
     }
+  }
+
+  // --- solve ---
+
+  let solver = null; // the worker while it searches
+  let solved = null; // {name, room, solution}: what the last search found
+
+  function endSolve(words) {
+    if (solver) solver.terminate();
+    solver = null;
+    $('solve').disabled = false;
+    $('solve-cancel').hidden = true;
+    $('solve-progress').textContent = words;
+  }
+
+  // qroomtool solve of the room as it stands, in a worker: its progress as
+  // it goes, then what it says; the blocks never hit, to select.
+  async function solve() {
+    if (!state || solver) return;
+    const room = await readText();
+    const lines = [];
+    solved = null;
+    $('solve-outcome').hidden = true;
+    $('solve-found').hidden = true;
+    $('never-hit').hidden = true;
+    $('solve').disabled = true;
+    $('solve-cancel').hidden = false;
+    $('solve-progress').textContent = 'searching…';
+    solver = new Worker('solve_worker.js');
+    solver.onerror = (e) => endSolve('the search stopped: ' + e.message);
+    solver.onmessage = (e) => {
+      const m = e.data;
+      if (m.line !== undefined) {
+        if (m.error && m.line.startsWith('searched ')) {
+          $('solve-progress').textContent = m.line;
+        } else {
+          lines.push(m.line);
+        }
+        return;
+      }
+      endSolve(m.status === 0 ? 'found' : m.status === 1 ? 'nothing clears' : 'trouble');
+      $('solve-outcome').textContent = lines.join('\n');
+      $('solve-outcome').hidden = false;
+      if (m.solution) solved = {name: doc.file, room, solution: m.solution};
+      $('solve-found').hidden = !solved;
+      $('solve-keep').disabled = m.status !== 0;
+      showNeverHit(lines);
+    };
+    solver.postMessage({name: doc.file, room, sprites: program.FS.readFile('sprites.csp')});
+  }
+
+  // The cells a failed search never hit, as qroomtool solve names them.
+  function showNeverHit(lines) {
+    const list = $('never-hit');
+    list.textContent = '';
+    for (const line of lines) {
+      const cell = /^never hit: .* at cell (\d) (\d) (\d)$/.exec(line);
+      if (!cell) continue;
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.textContent = line.trim();
+      button.addEventListener('click', () => {
+        act('qrk_edit_select', ['number', 'number', 'number'], cell.slice(1, 4).map(Number));
+        $('screen').focus();
+      });
+      item.appendChild(button);
+      list.appendChild(item);
+    }
+    list.hidden = !list.children.length;
+  }
+
+  // The script found, played in the view as qroomtool play plays it; then
+  // the editor again.
+  async function watchSolved() {
+    if (!solved || busy) return;
+    busy = true;
+    await stopFrames();
+    document.body.classList.add('playing');
+    try {
+      program.FS.writeFile('watched.txt', solved.room);
+      program.FS.writeFile('watched.solution', solved.solution);
+      const result = await pageCommand(['play', 'watched.txt', 'watched.solution']);
+      $('play-outcome').textContent = result.lines.map((l) => l.text).join('\n');
+    } finally {
+      await call('qrk_edit_show', null);
+      document.body.classList.remove('playing');
+      busy = false;
+      startFrames();
+    }
+  }
+
+  function keepSolved() {
+    if (!solved) return;
+    program.FS.writeFile(state.solutionFile, solved.solution);
+    offerSolution();
   }
 
   // --- wiring ---
@@ -605,14 +702,18 @@
       e.target.value = '';
     });
     $('new').addEventListener('click', () => openRoom('new-room.txt', null));
-    $('save').addEventListener('click', () => request(kRequest.save));
+    $('save').addEventListener('click', () => act('qrk_edit_save', [], []));
     $('download').addEventListener('click', async () => download(await readText(), doc.file));
     $('make-link').addEventListener('click', makeLinks);
     $('undo').addEventListener('click', () => key(26));
     $('redo').addEventListener('click', () => key(25));
     $('test-play').addEventListener('click', () => testPlay(false));
     $('play-from-cursor').addEventListener('click', () => testPlay(true));
-    $('keep-play').addEventListener('click', () => request(kRequest.keepPlay));
+    $('keep-play').addEventListener('click', () => act('qrk_edit_keep_play', [], []));
+    $('solve').addEventListener('click', solve);
+    $('solve-cancel').addEventListener('click', () => endSolve('cancelled'));
+    $('solve-watch').addEventListener('click', watchSolved);
+    $('solve-keep').addEventListener('click', keepSolved);
     $('place').addEventListener('click', () => act('qrk_edit_place', [], []));
     $('empty-cell').addEventListener('click', () => key('.'.charCodeAt(0)));
     $('set-start').addEventListener('click', () => act('qrk_edit_start', [], []));

@@ -127,6 +127,9 @@
     $('state').textContent = program.FS.readFile(kOut.state, {encoding: 'utf8'});
     $('last-frame').src = 'data:image/png;base64,' + bytesToBase64(program.FS.readFile(kOut.frame));
     showRecording(fast ? null : program.FS.readFile(kOut.recording), room);
+    // The room as it was played, in the editor beside the page.
+    $('edit-room').href = roomLink('edit.html', playing.bytes);
+    $('edit-room').hidden = pack !== null;
     $('results').hidden = false;
   }
 
@@ -222,6 +225,14 @@
       button.textContent = name || '(no name)';
       button.addEventListener('click', () => playListedRoom(number));
       item.appendChild(button);
+      if (!pack) {
+        const edit = document.createElement('a');
+        edit.className = 'edit';
+        edit.href = 'edit.html?listed=' + number;
+        edit.title = 'edit this room';
+        edit.setAttribute('aria-label', 'edit ' + (name || 'this room'));
+        item.appendChild(edit);
+      }
       list.appendChild(item);
     }
     if (result.err.length) showProblems(result.err.join('\n'));

@@ -10,9 +10,14 @@
 //   qrk_edit_script(FILE, SCRIPT, SEED, FAST)
 //                                  the same, then the script's frames
 //   qrk_edit_frame()               one frame; 0 once the editor is left
+//   qrk_edit_show()                the editor's picture and input again
 //   qrk_edit_key(ASCII, SCAN)      a key of the editor's, as if typed
-//   qrk_edit_request(N)            what the editor's key N would ask for
-//   qrk_edit_play_from_cursor()    a test-play from the cursor cell
+//   qrk_edit_save(), qrk_edit_test_play(), qrk_edit_keep_play()
+//                                  what the editor's keys ask for
+//   qrk_edit_tool, _select, _place, _item, _group, _start, _wall_tile,
+//   _header                        the panels' acts (page_panels.h)
+//   qrk_edit_palette(), qrk_edit_gems()
+//                                  the kinds, groups, colours and gems
 //   qrk_edit_state()               what the panels show, as JSON
 //   qrk_edit_text()                the room file as it stands
 #include <emscripten.h>
@@ -226,6 +231,13 @@ EMSCRIPTEN_KEEPALIVE int qrk_edit_script(const char* file, const char* script, c
   return 0;
 }
 
+// The editor's picture and input back after the page played something
+// else in the canvas.
+EMSCRIPTEN_KEEPALIVE void qrk_edit_show() {
+  qrk::PageEditor& e = qrk::Editor();
+  if (qrk::Live()) e.live.SetGraphics(true);
+}
+
 EMSCRIPTEN_KEEPALIVE int qrk_edit_frame() {
   qrk::PageEditor& e = qrk::Editor();
   if (!e.session || e.scripted) return 0;
@@ -241,15 +253,20 @@ EMSCRIPTEN_KEEPALIVE int qrk_edit_key(int ascii, int scan) {
   return e.session->Do(e.session->Editor().Key(key)) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int qrk_edit_request(int request) {
-  qrk::PageEditor& e = qrk::Editor();
-  if (!qrk::Live()) return 0;
-  return e.session->Do(static_cast<qrk::EditorRequest>(request)) ? 1 : 0;
+// What the editor's keys ask for, from the page's buttons.
+EMSCRIPTEN_KEEPALIVE int qrk_edit_save() {
+  qrk::EditSession* s = qrk::Live();
+  return s && s->Do(qrk::EditorRequest::kSave) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void qrk_edit_play_from_cursor() {
-  qrk::PageEditor& e = qrk::Editor();
-  if (qrk::EditSession* s = qrk::Live()) s->PlayFrom(s->Editor().Cursor());
+EMSCRIPTEN_KEEPALIVE int qrk_edit_test_play() {
+  qrk::EditSession* s = qrk::Live();
+  return s && s->Do(qrk::EditorRequest::kTestPlay) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int qrk_edit_keep_play() {
+  qrk::EditSession* s = qrk::Live();
+  return s && s->Do(qrk::EditorRequest::kKeepPlay) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* qrk_edit_state() {

@@ -225,6 +225,20 @@ void HeadlessBackend::RestoreRunState(const RunState& state) {
   if (state.tones < tones_.size()) tones_.resize(state.tones);
 }
 
+std::vector<ScriptEvent> HeadlessBackend::Script() const {
+  std::vector<ScriptEvent> script = input_;
+  script.insert(script.end(), shots_.begin(), shots_.end());
+  script.insert(script.end(), frameTimes_.begin(), frameTimes_.end());
+  if (run_.stopFrame != kNoStop) {
+    ScriptEvent stop;
+    stop.frame = run_.stopFrame;
+    stop.kind = ScriptEventKind::kStop;
+    script.push_back(stop);
+  }
+  std::stable_sort(script.begin(), script.end(), EarlierFrame);
+  return script;
+}
+
 std::vector<ScriptEvent> HeadlessBackend::ShotsNotTaken() const {
   return {shots_.begin() + static_cast<std::ptrdiff_t>(run_.nextShot), shots_.end()};
 }

@@ -130,6 +130,9 @@ class HeadlessBackend : public Backend {
   // where the run was stopped, at its frame limit), in frame order. A run
   // of that script does exactly what this one did.
   std::vector<ScriptEvent> Consumed(bool stopped = false) const;
+  // The script as it stands: before the run, the one it was given (its
+  // input, shots, frame times and stop, in frame order).
+  std::vector<ScriptEvent> Script() const;
 
   int64_t PagesShown() const { return run_.pages; }
   // The frame the run stops at, by its script or StopHere; kNoStop for none.

@@ -1,5 +1,6 @@
 // PNG pictures through libpng: compressed, and read back by the tests.
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -42,6 +43,10 @@ bool EncodeInto(png_structp png, png_infop info, const uint8_t* pixels, int widt
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette, 256);
+  // A page is mostly runs of one index: run-length matches compress it
+  // about as well as zlib's default and at several times the speed.
+  png_set_compression_strategy(png, Z_RLE);
+  png_set_compression_level(png, 1);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * width);
   png_write_end(png, info);

@@ -359,7 +359,9 @@ TEST(RoomEditor, TheKeyTableIsTheReadmesAndTheHelps) {
   for (const EditorKey& k : RoomEditor::Keys()) {
     table.push_back("| " + readmeKeys(k) + " | " + std::string(k.does) + " |");
     for (const std::string& name : KeyNames(k.keys)) {
-      if (k.act) EXPECT_TRUE(name.size() == 1 || NamedKey(name)) << name << " is a key";
+      if (k.act) {
+        EXPECT_TRUE(name.size() == 1 || NamedKey(name)) << name << " is a key";
+      }
     }
   }
   EXPECT_EQ(rows, table);

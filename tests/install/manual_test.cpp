@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tools/manual/man_pages.h"
 #include "tools/qroomtool/command_help.h"
 
 namespace qrk {
@@ -89,6 +91,26 @@ TEST(ManPages, RenderWithoutAWarningAndListTheOptionsOfHelp) {
   }
   EXPECT_EQ(manKit, usageKit);
   EXPECT_EQ(usageKit, (std::set<std::string>{"-t", "-me", "-ns", "-a", "-d"}));
+}
+
+// The README's table of qroomkit -t's keys is the man page's.
+TEST(ManPages, TheKeysOfThePlayTestAreTheReadmes) {
+  std::ifstream in(QRK_SOURCE_DIR "/README.md");
+  std::string line;
+  while (std::getline(in, line) && line != "## Playing a room") {
+  }
+  while (std::getline(in, line) && line != "|---|---|") {
+  }
+  std::vector<std::string> readme, man;
+  while (std::getline(in, line) && line.starts_with("| ")) {
+    // "| 1, 2 | push the ball toward −x, +x |", its minus signs as the man page's.
+    for (size_t at; (at = line.find("\u2212")) != std::string::npos;) line.replace(at, 3, "-");
+    readme.push_back(line);
+  }
+  for (const KeyHelp& k : PlayTestKeys()) {
+    man.push_back("| " + std::string(k.key) + " | " + std::string(k.does) + " |");
+  }
+  EXPECT_EQ(readme, man);
 }
 
 // What Tab offers after line (the word being completed is its last, maybe

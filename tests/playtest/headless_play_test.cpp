@@ -30,11 +30,13 @@ struct Outcome {
 };
 
 // The run as qroomtool play makes it, its last page and final state as
-// qroomtool play writes them.
-Outcome Play(const RoomPlay& p, bool everyPage) {
+// qroomtool play writes them: from a replay of the whole run, or of its
+// last frames from the points the run kept.
+Outcome Play(const RoomPlay& p, bool everyPage, bool points = false) {
   HeadlessOptions options = p.options;
   options.drawEveryPage = everyPage;
   auto play = std::make_unique<HeadlessPlay>(*p.room, options);
+  if (points) play->KeepReplayPoints();
   Outcome o;
   play->Backend().onShot = [&](const std::string& file, const CapturedFrame& frame) {
     o.shots[file] = frame.pixels;
@@ -56,9 +58,7 @@ Outcome Play(const RoomPlay& p, bool everyPage) {
   return o;
 }
 
-void ExpectSameRun(const RoomPlay& p) {
-  SCOPED_TRACE(p.name);
-  const Outcome all = Play(p, true), seen = Play(p, false);
+void ExpectSameOutcome(const Outcome& all, const Outcome& seen) {
   EXPECT_EQ(seen.end, all.end);
   EXPECT_EQ(seen.frames, all.frames);
   EXPECT_EQ(seen.ticks, all.ticks);
@@ -70,6 +70,15 @@ void ExpectSameRun(const RoomPlay& p) {
                            return a.atMicros == b.atMicros && a.hz == b.hz;
                          }));
   EXPECT_TRUE(seen.shots == all.shots);
+}
+
+void ExpectSameRun(const RoomPlay& p) {
+  SCOPED_TRACE(p.name);
+  const Outcome all = Play(p, true);
+  for (bool points : {false, true}) {
+    SCOPED_TRACE(points ? "replayed from the points kept" : "replayed whole");
+    ExpectSameOutcome(all, Play(p, false, points));
+  }
 }
 
 class UndrawnPages : public InPlayDirectory {};

@@ -187,12 +187,85 @@ TEST_F(WebEdit, KeyScriptsGiveTheNativeEditorsBytesAndWarnings) {
   }
 }
 
+// The bytes behind a link of the page (a download it offers).
+std::string LinkedBytes(test::DevTools& page, const std::string& id) {
+  return Text(test::FromBase64(page.Evaluate(
+      "fetch(document.getElementById(" + test::JsonString(id) +
+      ").href).then((r) => r.arrayBuffer()).then((b) => btoa(String.fromCharCode(...new "
+      "Uint8Array(b))))")));
+}
+
+// A test-play in a script, kept as the solution, then a block removed and
+// the room saved: the page says what qroomtool edit says and keeps the
+// same solution file; the saved room and its solution play as the
+// test-play ended.
+TEST_F(WebEdit, AScriptsTestPlayEndsAndIsKeptAsQroomtoolEdits) {
+  const std::string room = Text(test::ReadFileBytes(kRooms / "01-first-drop.txt"));
+  const std::string script = "1 key T\n3 key 4\n380 key Space\n385 key R\n390 key Ctrl+S\n";
+  NativeEdit native;
+  RunNativeEdit(native, "01-first-drop.txt", room, script);
+  ASSERT_TRUE(native.dir.Exists("01-first-drop.solution")) << native.out;
+  const std::string solution = Text(native.dir.Read("01-first-drop.solution"));
+  ASSERT_TRUE(native.out.starts_with("cleared after ")) << native.out;
+
+  served_.Write("01-first-drop.txt", room);
+  served_.Write("edit.script", script);
+  auto page = Open("edit.html?room=test/01-first-drop.txt&script=test/edit.script&fast=1");
+  EXPECT_EQ(page->Evaluate("document.getElementById('play-outcome').textContent") + "\n",
+            native.out.substr(0, native.out.find('\n') + 1));
+  EXPECT_EQ(page->Evaluate("document.getElementById('solution').hidden"), "false");
+  EXPECT_EQ(page->Evaluate("document.getElementById('solution-link').download"),
+            "01-first-drop.solution");
+  EXPECT_EQ(LinkedBytes(*page, "solution-link"), solution);
+  // The play the page kept replays as qroomtool play plays it.
+  native.dir.Write("page.solution", LinkedBytes(*page, "solution-link"));
+  const test::ProgramResult replay = test::RunProgram(
+      test::PlayProgram("qroomtool"), {"play", "01-first-drop.txt", "--script", "page.solution"},
+      native.dir.path());
+  EXPECT_EQ(replay.exitStatus, 0) << replay.err;
+  EXPECT_TRUE(native.out.starts_with(replay.out.substr(0, replay.out.find('\n')))) << replay.out;
+}
+
+// The view after a script's edits, as the canvas shows it, is the native
+// editor's shot of the same edits, pixel for pixel.
+TEST_F(WebEdit, TheViewIsTheNativeEditorsPicture) {
+  const std::string room = Text(test::ReadFileBytes(kRooms / "08-gem-cutter.txt"));
+  const std::string script =
+      "1 mouse 300 190\n2 key Right\n3 key Up\n4 key 3\n5 key L\n6 key 7\n7 key '\n"
+      "8 key K\n9 key Tab\n12 shot view.png\n";
+  NativeEdit native;
+  RunNativeEdit(native, "08-gem-cutter.txt", room, script);
+  IndexedImage shot;
+  std::string error;
+  ASSERT_TRUE(ReadIndexedPng((native.dir / "view.png").string(), shot, error)) << error;
+
+  served_.Write("08-gem-cutter.txt", room);
+  served_.Write("edit.script", script);
+  auto page = Open("edit.html?room=test/08-gem-cutter.txt&script=test/edit.script&fast=1");
+  const std::vector<uint8_t> rgba = test::FromBase64(page->Evaluate(
+      "(() => { const c = document.getElementById('screen'); const d = c.getContext('2d')"
+      ".getImageData(0, 0, 320, 200).data; let s = ''; for (let i = 0; i < d.length; i += 0x8000)"
+      " s += String.fromCharCode(...d.subarray(i, i + 0x8000)); return btoa(s); })()"));
+  ASSERT_EQ(rgba.size(), 320u * 200 * 4);
+  int differing = 0, lit = 0;
+  for (int i = 0; i < 320 * 200; ++i) {
+    const auto& colour = shot.palette[shot.pixels[i]];
+    if (colour != std::array<uint8_t, 3>{0, 0, 0}) ++lit;
+    if (rgba[i * 4] != colour[0] || rgba[i * 4 + 1] != colour[1] || rgba[i * 4 + 2] != colour[2]) {
+      ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(lit, 5000);  // a picture, not an empty screen
+}
+
 // A live page: the panels act between the editor's frames, so each act is
 // waited for until the page shows its effect.
 class LiveEdit : public WebEdit {
  protected:
   void Load(const std::string& name, const std::string& bytes) {
     served_.Write(name, bytes);
+    page_.reset();  // one browser at a time on the profile
     page_ = Open("edit.html?room=test/" + name);
     ASSERT_EQ(RoomText(*page_), bytes);
   }
@@ -369,6 +442,76 @@ TEST_F(LiveEdit, AReloadOffersTheDraftBack) {
   EXPECT_FALSE(Unsaved());
   Reload();
   EXPECT_EQ(page_->Evaluate("document.getElementById('draft').hidden"), "true");
+}
+
+// Played live in the page (T's button, the keys of the view), kept as the
+// solution: the solution plays the room to the same end.
+TEST_F(LiveEdit, ALiveTestPlayIsKeptAndReplaysAsQroomtoolPlay) {
+  const std::string room = Text(test::ReadFileBytes(kRooms / "01-first-drop.txt"));
+  Load("01-first-drop.txt", room);
+  EXPECT_EQ(page_->Evaluate("document.getElementById('keep-play').disabled"), "true");
+  page_->Evaluate("document.getElementById('test-play').click()");
+  // Once the play has begun (its caption is the play-test's): keys before
+  // it are the editor's.
+  ASSERT_TRUE(page_->WaitFor("document.title === 'qroomtool - First Drop'", 10));
+  page_->Key("4");  // the push that clears the room
+  // The end stays on the screen until a key: x, which the game ignores.
+  for (int i = 0;
+       i < 60 && page_->Evaluate("document.body.classList.contains('playing')") == "true"; ++i) {
+    page_->Evaluate("new Promise((done) => setTimeout(done, 500))");
+    page_->Key("x");
+  }
+  const std::string outcome =
+      page_->Evaluate("document.getElementById('play-outcome').textContent");
+  ASSERT_TRUE(outcome.starts_with("cleared after")) << outcome;
+  Settle();
+  Click("#keep-play");
+  ASSERT_TRUE(page_->WaitFor("!document.getElementById('solution').hidden", 10));
+  test::TempDir dir;
+  fs::copy_file(test::PlayProgram("sprites.csp"), dir / "sprites.csp");
+  dir.Write("01-first-drop.txt", room);
+  dir.Write("live.solution", LinkedBytes(*page_, "solution-link"));
+  const test::ProgramResult replay =
+      test::RunProgram(test::PlayProgram("qroomtool"),
+                       {"play", "01-first-drop.txt", "--script", "live.solution"}, dir.path());
+  EXPECT_EQ(replay.exitStatus, 0) << replay.err;
+  const std::string line = replay.out.substr(0, replay.out.find('\n'));
+  EXPECT_TRUE(line.starts_with("cleared after ")) << line;
+  EXPECT_TRUE(outcome.starts_with(line)) << outcome << " / " << line;
+}
+
+// Solve in the page is qroomtool solve: the same lines (but for the time
+// it took) and the same script; the script watched plays to its end.
+TEST_F(LiveEdit, SolveFindsWhatQroomtoolSolveFinds) {
+  const std::string room = Text(test::ReadFileBytes(kRooms / "08-gem-cutter.txt"));
+  Load("08-gem-cutter.txt", room);
+  test::TempDir dir;
+  fs::copy_file(test::PlayProgram("sprites.csp"), dir / "sprites.csp");
+  dir.Write("08-gem-cutter.txt", room);
+  const test::ProgramResult native = test::RunProgram(
+      test::PlayProgram("qroomtool"),
+      {"solve", "08-gem-cutter.txt", "--out", "08-gem-cutter.solution"}, dir.path());
+  ASSERT_EQ(native.exitStatus, 0) << native.err;
+
+  Click("#solve");
+  ASSERT_TRUE(page_->WaitFor("!document.getElementById('solve-outcome').hidden", 120));
+  const std::string said = Field("solve-outcome");
+  // "cleared after 447 frames with 7 keys (58410 states searched in 0.1 s)"
+  const auto untimed = [](const std::string& lines) {
+    const size_t from = lines.find(" searched in "), to = lines.find(" s)\n");
+    if (from == std::string::npos || to == std::string::npos) return lines;
+    return lines.substr(0, from) + lines.substr(to + 2);
+  };
+  EXPECT_EQ(untimed(said + "\n"), untimed(native.out));
+  EXPECT_EQ(Field("solve-progress"), "found");
+  Click("#solve-keep");
+  ASSERT_TRUE(page_->WaitFor("!document.getElementById('solution').hidden", 10));
+  EXPECT_EQ(LinkedBytes(*page_, "solution-link"), Text(dir.Read("08-gem-cutter.solution")));
+
+  Click("#solve-watch");
+  ASSERT_TRUE(page_->WaitFor(
+      "document.getElementById('play-outcome').textContent.startsWith('cleared after')", 60));
+  ASSERT_TRUE(page_->WaitFor("!document.body.classList.contains('playing')", 10));
 }
 
 }  // namespace

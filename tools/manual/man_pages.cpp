@@ -52,6 +52,20 @@ constexpr std::string_view kToolDescription =
 
 }  // namespace
 
+std::span<const KeyHelp> PlayTestKeys() {
+  static constexpr KeyHelp kKeys[] = {
+      {"1, 2", "push the ball toward -x, +x"},
+      {"3, 4", "push toward -y, +y"},
+      {"5, 6", "push toward -z, +z"},
+      {"arrows, Home, PgDn", "turn the room (also from the number pad)"},
+      {"Ins", "half a turn"},
+      {"P", "pause; any key or click goes on"},
+      {"Esc", "end the play-test (closing the window does the same)"},
+      {"Alt+Enter", "full screen and back"},
+  };
+  return kKeys;
+}
+
 std::string QroomtoolManPage() {
   std::string out = Heading("QROOMTOOL", 1, "Quorbix room tool");
   out += ".SH NAME\nqroomtool \\- a room designer's tool for Quorbix\n";
@@ -115,17 +129,9 @@ std::string QroomkitManPage() {
                 "deletes the room from rooms.dat; rooms 1 to 33 are the game's own and are never "
                 "deleted.");
   out += ".SH KEYS\n";
-  constexpr std::pair<std::string_view, std::string_view> kKeys[] = {
-      {"1, 2", "push the ball toward -x, +x"},
-      {"3, 4", "push toward -y, +y"},
-      {"5, 6", "push toward -z, +z"},
-      {"arrows, Home, PgDn", "turn the room (also from the number pad)"},
-      {"Ins", "half a turn"},
-      {"P", "pause; any key or click goes on"},
-      {"Esc", "end the play-test (closing the window does the same)"},
-      {"Alt+Enter", "full screen and back"},
-  };
-  for (const auto& [key, does] : kKeys) out += Tagged("\\fB" + RoffText(key) + "\\fR", does);
+  for (const auto& [key, does] : PlayTestKeys()) {
+    out += Tagged("\\fB" + RoffText(key) + "\\fR", does);
+  }
   out += Paragraphs(
       "With the mouse: drag in the view to turn the room, click a near wall (left button) or a "
       "far wall (right button) to push toward it, hold a panel arrow to keep turning, click a "

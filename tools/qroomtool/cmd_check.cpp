@@ -3,7 +3,6 @@
 // warnings about what reads but will not play as it looks. The exit status
 // is 0 when every file reads, 1 when one does not, 2 when one cannot be read
 // (session/room_file_check.h).
-#include "platform/machine.h"
 #include "session/room_file_check.h"
 #include "tools/qroomtool/command_help.h"
 
@@ -20,12 +19,6 @@ constexpr CommandHelp kCheckHelp = {
     "cannot be read.",
     {}};
 
-int ToolCheck(Machine& machine, ToolArgs args) {
-  if (args.empty()) {
-    machine.WriteErrorLine(UsageText(kCheckHelp));
-    return 2;
-  }
-  return CheckRoomFiles(machine, args);
-}
+int ToolCheck(Machine& machine, ToolArgs args) { return CheckRoomFiles(machine, args); }
 
 }  // namespace qrk

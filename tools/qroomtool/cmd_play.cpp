@@ -25,10 +25,6 @@ namespace qrk {
 
 namespace {
 
-std::string EndText(PlayEnd end, int64_t frames) {
-  return std::string(PlayEndText(end)) + " after " + std::to_string(frames) + " frames";
-}
-
 // "cleared with 97 of 100 seeds", then each seed that did not clear with
 // how it ended; 0 when all cleared, else 1.
 int PlaySeeds(Machine& machine, const GameState& g, const HeadlessOptions& options,
@@ -40,7 +36,8 @@ int PlaySeeds(Machine& machine, const GameState& g, const HeadlessOptions& optio
   machine.WriteLine(SeedsClearedText(cleared, seeds.size()));
   for (const SeedOutcome& o : outcomes) {
     if (o.end == PlayEnd::kCleared) continue;
-    machine.WriteLine("seed " + std::to_string(o.seed) + ": " + EndText(o.end, o.frames));
+    machine.WriteLine("seed " + std::to_string(o.seed) + ": " +
+                      EndAfterFramesText(o.end, o.frames));
   }
   return cleared == seeds.size() ? 0 : 1;
 }
@@ -51,10 +48,11 @@ int PlayWindows(Machine& machine, const GameState& g, const HeadlessOptions& opt
   const PlayEnd end = play->Run();
   const int64_t frames = play->Backend().PagesShown();
   if (end != PlayEnd::kCleared) {
-    machine.WriteLine(EndText(end, frames) + ": no timing windows, the script does not clear");
+    machine.WriteLine(EndAfterFramesText(end, frames) +
+                      ": no timing windows, the script does not clear");
     return 1;
   }
-  machine.WriteLine(EndText(end, frames));
+  machine.WriteLine(EndAfterFramesText(end, frames));
   for (const KeyWindow& w : TimingWindows(g, options, frames, jobs)) {
     machine.WriteLine(WindowText(w, options.frameTime));
   }

@@ -4,6 +4,7 @@
 // when not, 2 for trouble.
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -44,6 +45,9 @@ constexpr OptionHelp kSolveOptions[] = {
      "the script, instead of on standard output; when none clears, the best try, to the moment "
      "it left the fewest blocks"},
     {"--report", "", "one line for each room file, with its solution's frames beside"},
+    {"--progress", "",
+     "how far the search has come, on standard error twice a second: the states tried and the "
+     "fewest blocks left"},
     kVerboseOption,
 };
 
@@ -55,6 +59,7 @@ struct SolveOptions {
   std::vector<std::string> rooms;
   bool report = false;
   bool verbose = false;
+  bool progress = false;
   std::string out;
   std::vector<uint64_t> seeds;  // --seeds: all of them; else the play's own alone
   RunOptions run;
@@ -82,6 +87,10 @@ std::string ParseOptions(ToolArgs args, SolveOptions& o) {
     }
     if (a == "--verbose") {
       o.verbose = true;
+      continue;
+    }
+    if (a == "--progress") {
+      o.progress = true;
       continue;
     }
     if (i + 1 >= args.size()) return "unknown option or missing value: " + std::string(a);
@@ -223,10 +232,6 @@ HeadlessOptions WithKeys(const SolveOptions& o, const std::vector<KeyPress>& key
   return options;
 }
 
-std::string EndText(PlayEnd end, int64_t frames) {
-  return std::string(PlayEndText(end)) + " after " + std::to_string(frames) + " frames";
-}
-
 // How the room's own solution script, beside it, plays, with its tightest
 // window when it clears; empty when there is none.
 std::string SolutionOutcome(const SolveOptions& o, const std::string& room, const GameState& g) {
@@ -240,7 +245,7 @@ std::string SolutionOutcome(const SolveOptions& o, const std::string& room, cons
   auto play = std::make_unique<HeadlessPlay>(g, options);
   const PlayEnd end = play->Run();
   const int64_t frames = play->Backend().PagesShown();
-  std::string text = EndText(end, frames);
+  std::string text = EndAfterFramesText(end, frames);
   if (end != PlayEnd::kCleared) return text;
   const std::vector<KeyWindow> windows = TimingWindows(g, options, frames, o.search.jobs);
   if (const KeyWindow* w = TightestWindow(windows)) {
@@ -258,9 +263,9 @@ std::string ReplayTrouble(const SolveOptions& o, const GameState& g, const Searc
   int64_t last = 0;
   for (const SeedOutcome& s : PlayWithSeeds(g, WithKeys(o, r.keys), seeds, o.search.jobs)) {
     if (s.end != PlayEnd::kCleared || s.frames > r.frames) {
-      return "the script found plays to \"" + EndText(s.end, s.frames) + "\" with seed " +
-             std::to_string(s.seed) + ", not to \"cleared after " + std::to_string(r.frames) +
-             " frames\"";
+      return "the script found plays to \"" + EndAfterFramesText(s.end, s.frames) +
+             "\" with seed " + std::to_string(s.seed) + ", not to \"cleared after " +
+             std::to_string(r.frames) + " frames\"";
     }
     last = std::max(last, s.frames);
   }
@@ -383,6 +388,22 @@ constexpr CommandHelp kSolveHelp = {
     kSolveOptions,
     "--report [options] ROOMFILE..."};
 
+namespace {
+
+// --progress: a line now and then, as the search goes.
+std::function<void(const SearchProgress&)> ProgressLines(Machine& machine) {
+  auto next = std::make_shared<std::chrono::steady_clock::time_point>();
+  return [&machine, next](const SearchProgress& p) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < *next) return;
+    *next = now + std::chrono::milliseconds(500);
+    machine.WriteErrorLine("searched " + std::to_string(p.states) + " states, fewest blocks left " +
+                           std::to_string(p.leastBlocksLeft));
+  };
+}
+
+}  // namespace
+
 int ToolSolve(Machine& machine, ToolArgs args) {
   SolveOptions o;
   if (std::string complaint = ParseOptions(args, o); !complaint.empty()) {
@@ -402,6 +423,7 @@ int ToolSolve(Machine& machine, ToolArgs args) {
       return kTrouble;
     }
   }
+  if (o.progress) o.search.progress = ProgressLines(machine);
   const Solved s = Solve(o, *g);
   if (!s.result.cleared) return NotFound(machine, o, room, *g, s);
   if (const std::string trouble = ReplayTrouble(o, *g, s.result); !trouble.empty()) {

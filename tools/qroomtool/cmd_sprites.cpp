@@ -5,6 +5,7 @@
 // and are enlarged three times, rows 3.6 times, as a 4:3 screen shows them.
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -229,12 +230,15 @@ constexpr CommandHelp kSpritesHelp = {
     kSpritesOptions};
 
 int ToolSprites(Machine& machine, ToolArgs args) {
-  const bool verbose = std::find(args.begin(), args.end(), "--verbose") != args.end();
-  if (args.size() != (verbose ? 2 : 1)) {
+  std::vector<std::string_view> words;  // the words that are no option
+  std::copy_if(args.begin(), args.end(), std::back_inserter(words),
+               [](std::string_view a) { return a != "--verbose"; });
+  const bool verbose = words.size() < args.size();
+  if (words.size() != 1) {
     machine.WriteErrorLine(UsageText(kSpritesHelp));
     return 2;
   }
-  const std::string out(args[0] == "--verbose" ? args[1] : args[0]);
+  const std::string out(words[0]);
   const std::string sprites = SpriteArchiveFor(machine, "sprites", verbose);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(sprites, ec)) {

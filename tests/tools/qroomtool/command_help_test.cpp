@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "session/play_settings.h"
+#include "session/run_options.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -49,6 +51,24 @@ TEST(QroomtoolHelp, EveryCommandSaysItsHelpAndDoesNothingElse) {
   EXPECT_EQ(version.exitStatus, 0);
   EXPECT_EQ(version.out, "qroomtool " + std::string(ToolVersion()) + "\n");
   EXPECT_TRUE(IsEmpty(dir));
+}
+
+// A word that is not in a command's help is refused before the command
+// runs, so an option that shapes the run must be listed by each command
+// the table says takes it.
+TEST(QroomtoolHelp, EveryCommandListsTheRunOptionsItTakes) {
+  const struct {
+    const CommandHelp& help;
+    OptionTaker taker;
+  } commands[] = {{kPlayHelp, kPlayTakes}, {kEditHelp, kEditTakes}, {kSolveHelp, kSolveTakes}};
+  for (const auto& c : commands) {
+    for (const RunOption& o : kRunOptions) {
+      if (!(o.takers & c.taker)) continue;
+      const OptionHelp* listed = FindOption(c.help, o.help.name);
+      ASSERT_NE(listed, nullptr) << c.help.name << " " << o.help.name;
+      EXPECT_EQ(listed->value, o.help.value) << c.help.name << " " << o.help.name;
+    }
+  }
 }
 
 TEST(QroomtoolHelp, AWordLikeAnOptionIsNeverAFileName) {
