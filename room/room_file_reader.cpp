@@ -550,14 +550,20 @@ bool ReadRoomBytes(GameState& g, std::span<const uint8_t> bytes, RoomFileReport*
 }
 
 bool ReadRoomFile(GameState& g, std::string_view name, RoomFileReport* report) {
+  // Opened once: the passes for the report (as many as the file has lines)
+  // each read the same file again from its start.
+  DosFile file;
+  const IoStatus opened = file.Open(name, DosFile::Mode::kRead);
   return ReadRoom(
       g, report, nullptr, [&](GameState& target, RoomFileReport* r, const PassOptions& options) {
-        DosFile file;
-        const IoStatus opened = file.Open(name, DosFile::Mode::kRead);
         if (!opened.ok()) {
           const bool notRegular = IsNotRegularFile(opened);
           if (r) r->notRegularFile = notRegular;
           Unreadable(r, 0, notRegular ? kNotRegularFile : "cannot be read: " + opened.detail);
+          return Pass{};
+        }
+        if (!file.Seek(0).ok()) {
+          Unreadable(r, 1, "read error");
           return Pass{};
         }
         TextInput in(file);

@@ -349,9 +349,10 @@
       box.appendChild(button);
     }
     const gems = program.ccall('qrk_edit_gems', 'number', [], []);
-    const square = 11;
+    const square = palette.gemSquare, groupCount = palette.groups.length;
     const sheet = gems ? new ImageData(new Uint8ClampedArray(
-        program.HEAPU8.slice(gems, gems + square * square * 28 * 4)), square * 28, square) : null;
+        program.HEAPU8.slice(gems, gems + square * square * groupCount * 4)), square * groupCount,
+        square) : null;
     const groups = $('groups');
     palette.groups.forEach((g, i) => {
       const button = document.createElement('button');
@@ -540,6 +541,8 @@
     if (!state || busy) return;
     busy = true;
     document.body.classList.add('playing');
+    $('path').classList.remove('on');
+    $('position').textContent = '';
     $('screen').focus();
     consoleLines = [];
     try {
@@ -684,16 +687,7 @@
         }
       });
     }
-    document.addEventListener('dragover', (e) => {
-      e.preventDefault();
-      document.body.classList.add('dropping');
-    });
-    document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
-    document.addEventListener('drop', (e) => {
-      e.preventDefault();
-      document.body.classList.remove('dropping');
-      openFile(e.dataTransfer.files[0]);
-    });
+    files.acceptDrops(openFile);
     window.addEventListener('hashchange', () => {
       if (files.linkedRoom()) openAddressedRoom();
     });
@@ -710,6 +704,18 @@
     $('test-play').addEventListener('click', () => testPlay(false));
     $('play-from-cursor').addEventListener('click', () => testPlay(true));
     $('keep-play').addEventListener('click', () => act('qrk_edit_keep_play', [], []));
+    // The test-play's debugger: its buttons are its keys, the timeline
+    // takes the play to the frame it is dragged to.
+    for (const [button, key] of [['freeze', 'F6'], ['one-back', 'F7'], ['one-on', 'F8'],
+                                 ['path', 'F9']]) {
+      $(button).addEventListener('click', () => {
+        program.pressKey(key);
+        if (key === 'F9') $('path').classList.toggle('on');
+        $('screen').focus();
+      });
+    }
+    $('timeline').addEventListener('input', (e) => program.wantFrame(Number(e.target.value)));
+    $('end-play').addEventListener('click', () => program.pressKey('Escape'));
     $('solve').addEventListener('click', solve);
     $('solve-cancel').addEventListener('click', () => endSolve('cancelled'));
     $('solve-watch').addEventListener('click', watchSolved);
@@ -767,6 +773,13 @@
       onConsoleLine: (text, error) => consoleLines.push({text, error}),
       onCaption: (text) => {
         document.title = text.replace(/^qroomtool edit/, 'Room editor');
+      },
+      onPlayPosition: (frame, frames, frozen) => {
+        const timeline = $('timeline');
+        timeline.max = String(Math.max(1, frames));
+        if (document.activeElement !== timeline || !frozen) timeline.value = String(frame);
+        $('freeze').classList.toggle('on', frozen);
+        $('position').textContent = (frozen ? 'frozen at ' : '') + 'frame ' + frame + ' of ' + frames;
       },
     });
     textLength = program._malloc(4);

@@ -101,6 +101,25 @@ std::optional<CellCoord> CellNamed(const std::string& text) {
   return std::nullopt;
 }
 
+// check's warnings, where they stand, for the text: read again only when
+// it has changed, since the panels ask every frame.
+const std::vector<RoomDiagnostic>& WarningsOf(const std::string& text) {
+  static std::string read;
+  static std::vector<RoomDiagnostic> warnings;
+  static bool any = false;
+  if (any && text == read) return warnings;
+  auto scratch = std::make_unique<GameState>();
+  RoomFileReport report;
+  ReadRoomBytes(*scratch, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &report);
+  warnings.clear();
+  for (RoomDiagnostic& d : report.diagnostics) {
+    if (d.severity == Severity::kWarning) warnings.push_back(std::move(d));
+  }
+  read = text;
+  any = true;
+  return warnings;
+}
+
 std::string Real(float v) {
   std::string text;
   return RealText(v, text) ? text : "?";
@@ -140,13 +159,8 @@ std::string EditorStateJson(EditSession& session, const RoomDocument& doc,
   std::string marks;
   for (uint8_t m : g.wallMarks) marks += m ? '1' : '0';
   j.Key("walls").String(marks);
-  // check's warnings, where they stand.
-  auto scratch = std::make_unique<GameState>();
-  RoomFileReport report;
-  ReadRoomBytes(*scratch, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &report);
   j.Key("warnings").Open('[');
-  for (const RoomDiagnostic& d : report.diagnostics) {
-    if (d.severity != Severity::kWarning) continue;
+  for (const RoomDiagnostic& d : WarningsOf(text)) {
     j.Open('{').Key("line").Number(d.line).Key("column").Number(d.column);
     j.Key("text").String(d.text).Key("says").String(DiagnosticLine(doc.name, d)).Key("cell");
     if (const auto c = CellNamed(d.text)) {
@@ -174,7 +188,7 @@ std::string EditorStateJson(EditSession& session, const RoomDocument& doc,
 
 std::string EditorPaletteJson() {
   Json j;
-  j.Open('{').Key("kinds").Open('[');
+  j.Open('{').Key("gemSquare").Number(kGemSquare).Key("kinds").Open('[');
   for (int kind = 1; kind <= 15; ++kind) {
     j.Open('{').Key("kind").Number(kind).Key("words").String(KindWords(kind));
     j.Key("hits").Number(IsTough(kind) ? kind : 1).Close('}');

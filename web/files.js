@@ -1,6 +1,6 @@
 // What the play page and the editor both do with files: names the page's
-// files can have, files fetched from beside the page, and room files in
-// links (base64url).
+// files can have, files fetched from beside the page or dropped on it, and
+// room files in links (base64url).
 'use strict';
 
 window.qrkFiles = (function () {
@@ -75,6 +75,21 @@ window.qrkFiles = (function () {
            bytesToBase64url(bytes);
   }
 
-  return {kMaxRoomBytes, safeName, fetchBeside, base64urlToBytes, base64ToBytes, bytesToLatin1,
-          bytesToBase64, bytesToBase64url, linkedRoom, roomLink};
+  // A file dropped anywhere on the page, opened with open(file); the page
+  // is marked while one is held over it.
+  function acceptDrops(open) {
+    document.addEventListener('dragover', (e) => {
+      e.preventDefault();
+      document.body.classList.add('dropping');
+    });
+    document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+    document.addEventListener('drop', (e) => {
+      e.preventDefault();
+      document.body.classList.remove('dropping');
+      open(e.dataTransfer.files[0]);
+    });
+  }
+
+  return {acceptDrops, kMaxRoomBytes, safeName, fetchBeside, base64urlToBytes, base64ToBytes,
+          bytesToLatin1, bytesToBase64, bytesToBase64url, linkedRoom, roomLink};
 })();

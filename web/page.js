@@ -52,7 +52,7 @@
             err: lines.filter((l) => l.error).map((l) => l.text)};
   }
 
-  const {kMaxRoomBytes, safeName, fetchBeside, base64ToBytes, bytesToBase64, linkedRoom,
+  const {acceptDrops, kMaxRoomBytes, safeName, fetchBeside, base64ToBytes, bytesToBase64, linkedRoom,
          roomLink} = window.qrkFiles;
 
   // Checks a room file and plays it: live, or by a script from the query.
@@ -268,16 +268,7 @@
     $('me').checked = query.get('me') === '1';
     $('ns').checked = query.get('ns') === '1';
     $('file').addEventListener('change', (e) => openFile(e.target.files[0]));
-    document.addEventListener('dragover', (e) => {
-      e.preventDefault();
-      document.body.classList.add('dropping');
-    });
-    document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
-    document.addEventListener('drop', (e) => {
-      e.preventDefault();
-      document.body.classList.remove('dropping');
-      openFile(e.dataTransfer.files[0]);
-    });
+    acceptDrops(openFile);
     // A link pasted into the address bar of an open page changes only its fragment.
     window.addEventListener('hashchange', () => {
       if (program && !busy) openAddressedRoom();

@@ -51,6 +51,22 @@ constexpr std::array<std::string_view, MouseDriver::kButtons> kButtonNames = {"l
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
+// The lines whose first word starts with a digit, as an event's frame
+// does: blank lines, comments and options take no room for events.
+size_t EventLinesAtMost(std::string_view text) {
+  size_t lines = 0;
+  bool lineStart = true;
+  for (const char c : text) {
+    if (c == '\n') {
+      lineStart = true;
+    } else if (lineStart && !IsBlank(c)) {
+      lines += c >= '0' && c <= '9' ? 1 : 0;
+      lineStart = false;
+    }
+  }
+  return lines;
+}
+
 std::vector<std::string_view> SplitWords(std::string_view line) {
   std::vector<std::string_view> words;
   size_t i = 0;
@@ -259,8 +275,9 @@ std::string ScriptLine(const ScriptEvent& e) {
 
 PlayScript ParsePlayScript(std::string_view text) {
   PlayScript script;
-  // Room for a line each, so that a long script takes its events' room once.
-  script.events.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  // Room for every line that can be an event, so that a long script takes
+  // its events' room once.
+  script.events.reserve(EventLinesAtMost(text));
   int lineNumber = 0;
   size_t start = 0;
   auto fail = [&](std::string error) {

@@ -40,8 +40,9 @@ const std::set<std::string, std::less<>> kTested = {"tools", "web"};
 // the layers, and only they include it.
 constexpr std::string_view kSupport = "fixtures";
 const std::set<std::string, std::less<>> kSupported = {"tests", "bench", "fuzz"};
-// Where SDL may be included.
-const std::string_view kSdlFolders[] = {"platform/sdl/", "tests/platform/sdl/"};
+// Where SDL may be included: the backend, its tests, and the plain SDL
+// program that the window's start is measured against.
+const std::string_view kSdlFolders[] = {"platform/sdl/", "tests/platform/sdl/", "bench/window/"};
 
 struct Include {
   int line;
@@ -86,7 +87,7 @@ int LayerOf(std::string_view folder) {
 
 bool IsSourceFile(const fs::path& p) {
   const std::string ext = p.extension().string();
-  return ext == ".cpp" || ext == ".h";
+  return ext == ".cpp" || ext == ".h" || ext == ".c";
 }
 
 // A top folder that a build was configured in, or a hidden one, is not
@@ -177,12 +178,15 @@ TEST(Layering, NamesEveryKindOfFault) {
   write("web/w.cpp", "#include \"tools/t.h\"\n#include \"fixtures/f.h\"\n");
   write("fixtures/f.cpp", "#include \"room/r.h\"\n#include \"tests/x.h\"\n");
   write("app/a.cpp", "#include \"fixtures/f.h\"\n");
+  write("app/c_part.c", "#include <SDL.h>\n");
+  write("bench/window/first.c", "#include <SDL.h>\n");
   write("build/CMakeCache.txt", "");
   write("build/app/generated.cpp", "#include <SDL.h>\n");
   write("room/notes.txt", "#include \"app/a.h\"\n");
   EXPECT_EQ(LayeringFaults(dir.path()),
             (std::vector<std::string>{
                 "app/a.cpp:1: includes fixtures/, which is in no layer below it",
+                "app/c_part.c:1: includes SDL outside the SDL backend",
                 "bench/b.cpp:2: includes tests/, another top folder",
                 "fixtures/f.cpp:2: includes tests/, which is in no layer below it",
                 "gadget/g.cpp: gadget/ is in no layer",

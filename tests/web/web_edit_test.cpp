@@ -444,8 +444,9 @@ TEST_F(LiveEdit, AReloadOffersTheDraftBack) {
   EXPECT_EQ(page_->Evaluate("document.getElementById('draft').hidden"), "true");
 }
 
-// Played live in the page (T's button, the keys of the view), kept as the
-// solution: the solution plays the room to the same end.
+// Played live in the page (T's button, the keys of the view, the
+// debugger's buttons), kept as the solution: the solution plays the room
+// to the same end.
 TEST_F(LiveEdit, ALiveTestPlayIsKeptAndReplaysAsQroomtoolPlay) {
   const std::string room = Text(test::ReadFileBytes(kRooms / "01-first-drop.txt"));
   Load("01-first-drop.txt", room);
@@ -455,6 +456,13 @@ TEST_F(LiveEdit, ALiveTestPlayIsKeptAndReplaysAsQroomtoolPlay) {
   // it are the editor's.
   ASSERT_TRUE(page_->WaitFor("document.title === 'qroomtool - First Drop'", 10));
   page_->Key("4");  // the push that clears the room
+  // The debugger's buttons under the view: frozen, and let go again.
+  page_->Evaluate("document.getElementById('freeze').click()");
+  EXPECT_TRUE(page_->WaitFor(
+      "document.getElementById('position').textContent.startsWith('frozen at frame ')", 10));
+  page_->Evaluate("document.getElementById('freeze').click()");
+  EXPECT_TRUE(
+      page_->WaitFor("document.getElementById('position').textContent.startsWith('frame ')", 10));
   // The end stays on the screen until a key: x, which the game ignores.
   for (int i = 0;
        i < 60 && page_->Evaluate("document.body.classList.contains('playing')") == "true"; ++i) {
@@ -512,6 +520,28 @@ TEST_F(LiveEdit, SolveFindsWhatQroomtoolSolveFinds) {
   ASSERT_TRUE(page_->WaitFor(
       "document.getElementById('play-outcome').textContent.startsWith('cleared after')", 60));
   ASSERT_TRUE(page_->WaitFor("!document.body.classList.contains('playing')", 10));
+}
+
+// Opened from a file chosen, the room's bytes are the file's; its link
+// opens the same bytes in another editor, and plays them on the play page.
+TEST_F(LiveEdit, AChosenFileOpensAndItsLinkOpensItAgain) {
+  const std::string room = Text(test::ReadFileBytes(kRooms / "13-wanderers.txt"));
+  page_ = Open("edit.html");
+  EXPECT_EQ(Field("file-name"), "new-room.txt");
+  browser_.Write("my room.txt", room);
+  ASSERT_TRUE(page_->ChooseFile("file", browser_ / "my room.txt"));
+  ASSERT_TRUE(
+      page_->WaitFor("document.getElementById('file-name').textContent === 'my_room.txt'", 30));
+  EXPECT_EQ(RoomText(*page_), room);
+  Click("#make-link");
+  const std::string edit = page_->Evaluate("document.getElementById('edit-link').value");
+  const std::string play = page_->Evaluate("document.getElementById('play-link').value");
+  ASSERT_TRUE(edit.starts_with(server_.Url("edit.html#room="))) << edit;
+  EXPECT_EQ(play, server_.Url("index.html") + edit.substr(edit.find('#')));
+  page_.reset();
+  page_ = Open(edit.substr(server_.Url("").size()));
+  EXPECT_EQ(RoomText(*page_), room);
+  EXPECT_EQ(Field("file-name"), "link.txt");
 }
 
 }  // namespace

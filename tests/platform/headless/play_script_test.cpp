@@ -143,6 +143,17 @@ TEST(PlayScript, EveryEventReadsBackFromItsLine) {
   EXPECT_EQ(ScriptLine({.input = KeyEvent({0, ScanCode::kEsc})}), "");
 }
 
+// Room is made for the events a script can hold, not for its lines: a
+// file of 64 MiB of empty lines took gigabytes.
+TEST(PlayScript, BlankLinesCommentsAndOptionsTakeNoRoomForEvents) {
+  std::string text(1 << 20, '\n');
+  text += "# a comment\n--seed 3\nroom R\n  \t\r\n1 key a\n  2 stop\n";
+  const PlayScript s = ParsePlayScript(text);
+  ASSERT_TRUE(s.ok()) << s.error;
+  EXPECT_EQ(s.events.size(), 2u);
+  EXPECT_EQ(s.events.capacity(), 2u);
+}
+
 TEST(PlayScript, EventsKeepTheOrderWritten) {
   const PlayScript s = ParsePlayScript("2 key b\n2 key a\n5 shot x.png\n5 key c\n");
   ASSERT_TRUE(s.ok());
