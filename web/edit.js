@@ -349,9 +349,10 @@
       box.appendChild(button);
     }
     const gems = program.ccall('qrk_edit_gems', 'number', [], []);
-    const square = 11;
+    const square = palette.gemSquare, groupCount = palette.groups.length;
     const sheet = gems ? new ImageData(new Uint8ClampedArray(
-        program.HEAPU8.slice(gems, gems + square * square * 28 * 4)), square * 28, square) : null;
+        program.HEAPU8.slice(gems, gems + square * square * groupCount * 4)), square * groupCount,
+        square) : null;
     const groups = $('groups');
     palette.groups.forEach((g, i) => {
       const button = document.createElement('button');

@@ -188,7 +188,7 @@ std::string EditorStateJson(EditSession& session, const RoomDocument& doc,
 
 std::string EditorPaletteJson() {
   Json j;
-  j.Open('{').Key("kinds").Open('[');
+  j.Open('{').Key("gemSquare").Number(kGemSquare).Key("kinds").Open('[');
   for (int kind = 1; kind <= 15; ++kind) {
     j.Open('{').Key("kind").Number(kind).Key("words").String(KindWords(kind));
     j.Key("hits").Number(IsTough(kind) ? kind : 1).Close('}');

@@ -14,6 +14,11 @@ namespace qrk {
 std::string EditorStateJson(EditSession& session, const RoomDocument& doc,
                             const std::string& solutionFile);
 
+// The side of the square each group's gem is drawn in for the panels
+// (qrk_edit_gems): wider than the widest gem, 28 of them across the 320
+// pixels of a page.
+inline constexpr int kGemSquare = 11;
+
 std::string EditorPaletteJson();
 
 }  // namespace qrk

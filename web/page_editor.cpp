@@ -24,7 +24,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,6 @@
 #include "pack/transparent_colour.h"
 #include "platform/dos_file.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/play_script.h"
 #include "platform/machine.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_page.h"
@@ -47,6 +45,7 @@
 #include "session/play_settings.h"
 #include "session/room_file_check.h"
 #include "session/script_file.h"
+#include "sim/item_effects.h"
 #include "web/editor_state_json.h"
 #include "web/page_panels.h"
 
@@ -73,9 +72,6 @@ class ShownHeadless : public HeadlessBackend {
   bool fast_;
   double lastShown_ = 0;  // milliseconds of the real clock
 };
-
-// Wider than the widest gem: 28 of them fit across the 320 pixels.
-constexpr int kGemSquare = 11;
 
 struct PageEditor {
   WebBackend live{true};
@@ -330,25 +326,25 @@ EMSCRIPTEN_KEEPALIVE const char* qrk_edit_palette() {
   return palette.c_str();
 }
 
-// The gems of the groups 4 to 31, as the editor draws the gem in hand, in
+// The gems of the groups 4 to 31 (kItemGroupCount), as the editor draws the gem in hand, in
 // squares of kGemSquare pixels side by side: red, green, blue and alpha
 // bytes, the transparent colour clear. Null before a room is open.
 EMSCRIPTEN_KEEPALIVE const uint8_t* qrk_edit_gems() {
   qrk::PageEditor& e = qrk::Editor();
   if (!e.session) return nullptr;
   static std::array<uint8_t, qrk::kPageBytes> page;
-  static std::array<uint8_t, qrk::kGemSquare * qrk::kGemSquare * 28 * 4> rgba;
+  static std::array<uint8_t, qrk::kGemSquare * qrk::kGemSquare * qrk::kItemGroupCount * 4> rgba;
   page.fill(qrk::kTransparentColour);
   qrk::DisplayUnit unit = e.scene.unit;
   unit.drawTarget = page.data();
   auto g = std::make_unique<qrk::GameState>();
   g->itemScreenRadius = qrk::kGemSquare / 2 - 1;
-  for (int i = 0; i < 28; ++i) {
+  for (int i = 0; i < qrk::kItemGroupCount; ++i) {
     g->itemScreenX = static_cast<int16_t>(i * qrk::kGemSquare + qrk::kGemSquare / 2);
     g->itemScreenY = qrk::kGemSquare / 2;
     qrk::DrawItemSprite(unit, e.scene.memory.banks, *g, static_cast<uint8_t>((i + 4) * 8));
   }
-  const int width = qrk::kGemSquare * 28;
+  const int width = qrk::kGemSquare * qrk::kItemGroupCount;
   for (int y = 0; y < qrk::kGemSquare; ++y) {
     for (int x = 0; x < width; ++x) {
       const uint8_t c = page[y * 320 + x];
