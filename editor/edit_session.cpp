@@ -1,6 +1,7 @@
 #include "editor/edit_session.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -78,7 +79,7 @@ std::string Caption(const RoomDocument& doc) { return "qroomtool edit - " + doc.
 bool TextStartingAt(const GameState& g, const std::string& text, CellCoord cell, std::string& moved,
                     std::string& why) {
   if (!InRoom(cell.x, cell.y, cell.z) || IsBlock(g.cellCodes[CellIndex(cell.x, cell.y, cell.z)])) {
-    why = "the ball cannot start in a block";
+    why = "the cursor is in a block";
     return false;
   }
   auto scratch = std::make_unique<GameState>(g);
@@ -238,7 +239,7 @@ class EditSession::Frames {
     Played played{editor_.Text(), {}, !from};
     std::string why;
     if (from && !TextStartingAt(editor_.State(), editor_.Text(), *from, played.text, why)) {
-      editor_.Say("no test-play: " + why);
+      editor_.Say("not played: " + why);
       return;
     }
     if (TestPlay(player_.console, machine_.GetBackend(), player_.settings, played.text,
@@ -247,7 +248,7 @@ class EditSession::Frames {
       played_ = std::move(played);
       editor_.Say(played_->result.end + (from ? " from here" : " (R keeps)"));
     } else {
-      editor_.Say("no test-play: " + why);
+      editor_.Say("not played: " + why);
     }
     machine_.GetBackend().SetCaption(Caption(doc_));
     // The play's clicks and keys were its own; the window shows the play's
@@ -280,7 +281,7 @@ class EditSession::Frames {
   // a file that is there unless the user says so.
   void KeepPlay(bool replace) {
     if (!played_) return editor_.Say("no test-play to keep (T plays)");
-    if (!played_->fromStart) return editor_.Say("a play from the cursor solves another room");
+    if (!played_->fromStart) return editor_.Say("not kept: a play from the cursor");
     RoomDocument solution{player_.solutionFile, false, {}};
     std::string error;
     switch (SaveRoomDocument(solution, played_->result.recording, replace, error)) {
@@ -293,12 +294,14 @@ class EditSession::Frames {
     }
   }
 
-  // The solution replays the room as it was test-played: said when the
-  // file does not hold that room (yet).
+  // The solution replays the room as it was test-played: said first when
+  // the file does not hold that room (yet), since the column beside the
+  // room has space for few words. The solution is beside the room file.
   std::string KeptWords() const {
-    const std::string kept = "kept " + player_.solutionFile;
+    const std::string kept =
+        "kept " + std::filesystem::path(player_.solutionFile).filename().string();
     if (doc_.existed && played_->text == doc_.onDisk) return kept;
-    return kept + (played_->text == editor_.Text() ? "; room unsaved" : "; room changed since");
+    return (played_->text == editor_.Text() ? "room unsaved; " : "room changed since; ") + kept;
   }
 
   EditSession& session_;

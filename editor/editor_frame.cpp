@@ -34,7 +34,6 @@ constexpr size_t kLineCharacters = kScreenWidth / kSmallGlyphWidth;
 constexpr int16_t kStatusTop = 12;
 constexpr int16_t kColumnTop = kStatusTop + 2 * kLineHeight;
 constexpr size_t kColumnCharacters = 11;
-constexpr size_t kRoomLineRows = 4;
 constexpr int16_t kColumnGap = 3;
 constexpr uint8_t kShadow = 0;
 constexpr uint8_t kWhite = 255;
@@ -181,7 +180,7 @@ void DrawEditorText(RoomEditor& editor, DisplayUnit& unit, const SpriteBanks& ba
   }
   int16_t y = kColumnTop;
   const uint8_t roomColour = status[2].starts_with("!") ? kWarning : kWhite;
-  for (const std::string& line : WrapText(status[2], kColumnCharacters, kRoomLineRows)) {
+  for (const std::string& line : RoomLineRows(status[2])) {
     DrawShadowedText(unit, 0, y, line, roomColour);
     y += kLineHeight;
   }
@@ -227,6 +226,11 @@ void DrawKindLabels(DisplayUnit& unit, const GameState& g) {
 }
 
 }  // namespace
+
+std::vector<std::string> RoomLineRows(std::string_view text) {
+  constexpr size_t kRows = 4;
+  return WrapText(text, kColumnCharacters, kRows);
+}
 
 void ComposeEditorFrame(RoomEditor& editor, const FrameResources& frame) {
   DisplayUnit& unit = frame.unit;

@@ -4,7 +4,9 @@
 // everything, so that it is never lost behind blocks), the selected wall
 // tile, the panel and the room name; over them the status lines, the
 // header values, the gem of the group in hand, and the prompt or help.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/room_editor.h"
 #include "render/compose_frame.h"
@@ -14,6 +16,12 @@ namespace qrk {
 inline constexpr uint8_t kCursorColour = 21 * 8 + 7;  // the brightest yellow
 // On a block of a colour near the yellow: the brightest blue.
 inline constexpr uint8_t kCursorOtherColour = 5 * 8 + 7;
+
+// The room's line (what the last key did, the first warning, the blocks
+// and whether they are saved) as the column on the left shows it: wrapped
+// over a few short rows beside the room, the last cut with "..." when it
+// is too long.
+std::vector<std::string> RoomLineRows(std::string_view text);
 
 // Built in frame.drawPage, without the mouse cursor.
 void ComposeEditorFrame(RoomEditor& editor, const FrameResources& frame);

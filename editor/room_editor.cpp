@@ -447,7 +447,7 @@ void RoomEditor::PlaceBrush() {
 }
 
 void RoomEditor::ToggleTile() {
-  if (!tile_) return Say("first select a wall tile (Tab or click)");
+  if (!tile_) return Say("select a wall tile first (Tab or click)");
   const int i = WallTileIndex(tile_->wall, tile_->row, tile_->column);
   Edited(room_.SetWallTile(i, g_.wallMarks[i] == 0));
 }
