@@ -288,6 +288,9 @@ TEST(QroomtoolLongPaths, EveryRoomCommandReadsAndWritesThePathItWasGiven) {
   EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
   const std::string before = RoomText("Long");
   EXPECT_NE(dir.Read(folder + "room.txt"), Bytes(before.begin(), before.end())) << "saved in place";
+  r = Tool(dir, {"render", room, room + ".png"});
+  EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+  EXPECT_TRUE(std::filesystem::remove(room + ".png"));
   EXPECT_EQ(FilesBelow(dir), files) << "nothing is written anywhere else";
 
   // qroomkit keeps the original's cut: the name it looks for is 79 characters.

@@ -14,6 +14,7 @@
 #include "playtest/play_loop.h"
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
+#include "room/room_file_name.h"
 #include "session/installed_data.h"
 #include "session/room_file_check.h"
 #include "tools/qroomtool/command_help.h"
@@ -76,7 +77,7 @@ std::string ParseOptions(ToolArgs args, RenderOptions& o) {
     } else if (a.starts_with("--")) {
       return "unknown option " + std::string(a);
     } else if (positional == 0) {
-      o.room = std::string(a);
+      o.room = WithRoomFileExtension(a);
       ++positional;
     } else if (positional == 1) {
       o.png = std::string(a);
