@@ -253,6 +253,11 @@ void ComposeEditorFrame(RoomEditor& editor, const FrameResources& frame) {
                      cursor.colour);
     }
   }
+  for (const CellCoord& c : editor.Marked()) {
+    for (const CubeEdge& e : kCubeEdges) {
+      DrawDottedLine(unit, CornerOf(g, c, e.from), CornerOf(g, c, e.to), kMarkColour);
+    }
+  }
   DrawKindLabels(unit, g);
   DrawPanel(unit, frame.banks, g);
   DrawPanelLabels(unit);

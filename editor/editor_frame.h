@@ -16,6 +16,7 @@ namespace qrk {
 inline constexpr uint8_t kCursorColour = 21 * 8 + 7;  // the brightest yellow
 // On a block of a colour near the yellow: the brightest blue.
 inline constexpr uint8_t kCursorOtherColour = 5 * 8 + 7;
+inline constexpr uint8_t kMarkColour = 12 * 8 + 7;  // the brightest red, for marked cells
 
 // The room's line (what the last key did, the first warning, the blocks
 // and whether they are saved) as the column on the left shows it: wrapped

@@ -28,8 +28,9 @@ constexpr std::string_view kWallNames[kFaceCount] = {"left wall (-x)", "right wa
                                                      "near wall (-z)", "far wall (+z)"};
 
 // A group by its number and what its item does; the picture adds its gem.
-std::string GroupWords(uint8_t group) {
-  return "group " + std::to_string(group / 8) + ": " + std::string(ItemEffectName(group / 8));
+std::string GroupWords(uint8_t groupByte) {
+  const int group = GroupOf(groupByte);
+  return "group " + std::to_string(group) + ": " + std::string(ItemEffectName(group));
 }
 
 std::string CellWords(CellCoord c) {

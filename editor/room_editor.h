@@ -102,6 +102,13 @@ class RoomEditor {
   // the group new blocks get.
   uint8_t GemGroup() const;
   bool HelpShown() const { return help_; }
+  // Cells drawn marked over the room until other marks replace them (the
+  // blocks a search never hit, for the page), none by default.
+  void Mark(std::vector<CellCoord> cells) {
+    marked_ = std::move(cells);
+    changed_ = true;
+  }
+  const std::vector<CellCoord>& Marked() const { return marked_; }
 
   // The status lines: what is selected, what it does, and the room as a
   // whole (its blocks, the check's warnings, the last message).
@@ -184,6 +191,7 @@ class RoomEditor {
   Question question_ = Question::kNone;
   bool leaveAfterSave_ = false;
   bool help_ = false;
+  std::vector<CellCoord> marked_;
   std::string message_;
   bool changed_ = true;
   uint64_t revisionShown_ = 0;

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "pack/sprite_archive.h"
 #include "platform/install_folders.h"
 #include "platform/machine.h"
+#include "platform/run_time_error.h"
 
 namespace qrk {
 
@@ -26,6 +28,18 @@ std::string SpriteArchiveFor(Machine& machine, std::string_view command, bool ve
   }
   if (verbose) machine.WriteErrorLine(prefix + "no sprites.csp here, and none installed");
   return std::string(kName);
+}
+
+bool LoadCommandSprites(Machine& machine, std::string_view command, bool verbose,
+                        SpriteBanks& banks, std::string& archive) {
+  archive = SpriteArchiveFor(machine, command, verbose);
+  const IoStatus s = TryLoadSprites(banks, archive.c_str());
+  if (s.ok()) return true;
+  const std::string prefix = "qroomtool " + std::string(command) + ": ";
+  machine.WriteErrorLine(s.code == kFileNotFound
+                             ? prefix + "sprites.csp not found in the current directory"
+                             : prefix + archive + ": " + s.detail);
+  return false;
 }
 
 }  // namespace qrk

@@ -11,6 +11,7 @@
 namespace qrk {
 
 class Machine;
+struct SpriteBanks;
 
 inline constexpr OptionHelp kVerboseOption = {
     "--verbose", "", "say which sprites.csp is used: the current directory's or the installed one"};
@@ -20,5 +21,11 @@ inline constexpr OptionHelp kVerboseOption = {
 // sprites.csp (whose loading then says that it is missing). With verbose,
 // says which on standard error.
 std::string SpriteArchiveFor(Machine& machine, std::string_view command, bool verbose);
+
+// The sprite archive of SpriteArchiveFor, its name in archive, loaded into
+// banks; false, having said why on standard error ("qroomtool COMMAND:
+// sprites.csp not found in the current directory"), when it cannot be.
+bool LoadCommandSprites(Machine& machine, std::string_view command, bool verbose,
+                        SpriteBanks& banks, std::string& archive);
 
 }  // namespace qrk

@@ -1,5 +1,7 @@
 #include "session/play_settings.h"
 
+#include <algorithm>
+
 #include "room/room_file_name.h"
 #include "room/short_string.h"
 #include "session/installed_data.h"
@@ -135,8 +137,10 @@ std::string ParsePlaySettings(std::span<const std::string_view> words, PlaySetti
   if (s.room.empty()) return "a room file is needed";
   if (s.seeds.empty() && !s.windows) return {};
   if (s.script.empty()) return "--seeds and --windows play a script: --script FILE";
-  if (s.window || s.watch || !s.png.empty() || !s.state.empty() || !s.tones.empty() ||
-      !s.trace.empty() || !s.record.empty()) {
+  const auto outputs = OutputFiles(s);
+  const bool writes =
+      std::any_of(outputs.begin(), outputs.end(), [](const std::string* f) { return !f->empty(); });
+  if (s.window || s.watch || writes) {
     return "--seeds and --windows play many runs, without a window or the files of one";
   }
   return {};

@@ -4,6 +4,7 @@
 // the run (session/run_options.h; those a recording keeps, so that
 // replaying it needs none of them repeated), the script that plays it and
 // the files it writes.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -36,6 +37,11 @@ struct PlaySettings {
   std::vector<uint64_t> seeds;
   bool windows = false;
 };
+
+// The names of the files a run of s writes, named or not.
+inline std::array<const std::string*, 5> OutputFiles(const PlaySettings& s) {
+  return {&s.record, &s.png, &s.state, &s.tones, &s.trace};
+}
 
 // The headless machine's options for a run of s: those of its run, its
 // frame limit, its events and its sprites.

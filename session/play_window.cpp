@@ -108,7 +108,7 @@ std::unique_ptr<HeadlessPlay> ShownPlay(Backend& device, const PlaySettings& s,
 PlayOutcome PlayInWindow(Machine& console, const PlaySettings& s, const GameState& first) {
   const PlayOutcome trouble{kPlayTrouble, {}, {}, {}};
   // Bad input is refused before the window opens.
-  for (const std::string* path : {&s.record, &s.png, &s.state, &s.tones, &s.trace}) {
+  for (const std::string* path : OutputFiles(s)) {
     if (path->empty()) continue;
     if (const std::string why = CheckWritable(*path); !why.empty()) {
       console.WriteErrorLine("qroomtool play: " + *path + ": " + why);

@@ -614,9 +614,11 @@
   function showNeverHit(lines) {
     const list = $('never-hit');
     list.textContent = '';
+    const marked = [];
     for (const line of lines) {
       const cell = /^never hit: .* at cell (\d) (\d) (\d)$/.exec(line);
       if (!cell) continue;
+      marked.push(cell.slice(1, 4).join(' '));
       const item = document.createElement('li');
       const button = document.createElement('button');
       button.textContent = line.trim();
@@ -628,6 +630,8 @@
       list.appendChild(item);
     }
     list.hidden = !list.children.length;
+    // Marked in the view too, until the next search.
+    act('qrk_edit_mark', ['string'], [marked.join(' ')]);
   }
 
   // The script found, played in the view as qroomtool play plays it; then

@@ -290,6 +290,22 @@ EMSCRIPTEN_KEEPALIVE void qrk_edit_place() {
   }
 }
 
+// The cells marked in the view, "x y z" each, one after the other: the
+// blocks a search never hit; none to clear them.
+EMSCRIPTEN_KEEPALIVE void qrk_edit_mark(const char* cells) {
+  qrk::EditSession* s = qrk::Live();
+  if (!s) return;
+  std::vector<qrk::CellCoord> marked;
+  std::vector<int16_t> numbers;
+  for (const char* c = cells; *c; ++c) {
+    if (*c >= '0' && *c <= '5') numbers.push_back(static_cast<int16_t>(*c - '0'));
+  }
+  for (size_t i = 0; i + 2 < numbers.size(); i += 3) {
+    marked.push_back({numbers[i], numbers[i + 1], numbers[i + 2]});
+  }
+  s->Editor().Mark(std::move(marked));
+}
+
 EMSCRIPTEN_KEEPALIVE void qrk_edit_item(int item) {
   if (qrk::EditSession* s = qrk::Live()) qrk::SetItemAtCursor(qrk::PanelsOf(*s), item != 0);
 }

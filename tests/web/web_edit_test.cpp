@@ -489,7 +489,8 @@ TEST_F(LiveEdit, ALiveTestPlayIsKeptAndReplaysAsQroomtoolPlay) {
 }
 
 // Solve in the page is qroomtool solve: the same lines (but for the time
-// it took) and the same script; the script watched plays to its end.
+// it took) and the same script; the script watched plays to its end; a
+// search that finds nothing lists the blocks it never hit, to select.
 TEST_F(LiveEdit, SolveFindsWhatQroomtoolSolveFinds) {
   const std::string room = Text(test::ReadFileBytes(kRooms / "08-gem-cutter.txt"));
   Load("08-gem-cutter.txt", room);
@@ -520,6 +521,21 @@ TEST_F(LiveEdit, SolveFindsWhatQroomtoolSolveFinds) {
   ASSERT_TRUE(page_->WaitFor(
       "document.getElementById('play-outcome').textContent.startsWith('cleared after')", 60));
   ASSERT_TRUE(page_->WaitFor("!document.body.classList.contains('playing')", 10));
+
+  // A room that nothing clears: pushes that do not push.
+  test::FixtureRoom still;
+  still.blocks = {{0, 0, 0, 'F'}};
+  still.push = "0";
+  Load("still.txt", still.Text());
+  Click("#solve");
+  ASSERT_TRUE(page_->WaitFor("!document.getElementById('solve-outcome').hidden", 120));
+  EXPECT_EQ(Field("solve-progress"), "nothing clears") << Field("solve-outcome");
+  EXPECT_EQ(page_->Evaluate("document.querySelector('#never-hit li').textContent"),
+            "never hit: block F at cell 0 0 0");
+  Click("#never-hit button");
+  EXPECT_EQ(page_->Evaluate("['x', 'y', 'z'].map((a) => "
+                            "document.getElementById('cursor-' + a).value).join('')"),
+            "000");
 }
 
 // Opened from a file chosen, the room's bytes are the file's; its link

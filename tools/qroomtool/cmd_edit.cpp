@@ -5,12 +5,10 @@
 
 #include "editor/edit_session.h"
 #include "editor/room_document.h"
-#include "pack/sprite_archive.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/load_sdl_backend.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
-#include "platform/run_time_error.h"
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
 #include "room/room_file_name.h"
@@ -39,10 +37,9 @@ constexpr OptionHelp kEditOptions[] = {
 };
 
 struct EditOptions {
-  std::string room;
   std::string script;
   bool verbose = false;
-  PlaySettings play;         // the test-play's, otherwise qroomtool play's defaults
+  PlaySettings play;         // the test-play's (its room the one edited), else play's defaults
   HeadlessOptions headless;  // the editor's own machine, with --script
 };
 
@@ -50,8 +47,8 @@ std::string ParseOptions(ToolArgs args, EditOptions& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     std::string complaint;
-    if (!a.starts_with('-') && o.room.empty()) {
-      o.room = o.play.room = WithRoomFileExtension(a);
+    if (!a.starts_with('-') && o.play.room.empty()) {
+      o.play.room = WithRoomFileExtension(a);
     } else if (TakeRunOption(args, i, kEditTakes, o.play.run, complaint)) {
       if (!complaint.empty()) return complaint;
     } else if (a == "--verbose") {
@@ -65,7 +62,7 @@ std::string ParseOptions(ToolArgs args, EditOptions& o) {
     }
   }
   o.headless.seed = HeadlessOf(o.play.run).seed;  // the stars', as the test-play's
-  return o.room.empty() ? "a room file is needed" : "";
+  return o.play.room.empty() ? "a room file is needed" : "";
 }
 
 }  // namespace
@@ -91,16 +88,16 @@ int ToolEdit(Machine& machine, ToolArgs args) {
   std::string error;
   auto g = std::make_unique<GameState>();
   std::string text;
-  switch (OpenRoomDocument(o.room, doc, error)) {
+  switch (OpenRoomDocument(o.play.room, doc, error)) {
     case OpenResult::kUnreadable:
-      machine.WriteErrorLine("qroomtool edit: " + o.room + ": " + error);
+      machine.WriteErrorLine("qroomtool edit: " + o.play.room + ": " + error);
       return 2;
     case OpenResult::kOpened: {
       RoomFileReport report;
       text = doc.onDisk;
       if (!ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
                          &report)) {
-        ReportInvalidRoom(machine, "edit", o.room, report);
+        ReportInvalidRoom(machine, "edit", o.play.room, report);
         return 2;
       }
       break;
@@ -117,18 +114,14 @@ int ToolEdit(Machine& machine, ToolArgs args) {
     return 2;
   }
   PlayScene scene;
-  o.play.spriteArchive = SpriteArchiveFor(machine, "edit", o.verbose);
-  if (IoStatus s = TryLoadSprites(scene.memory.banks, o.play.spriteArchive.c_str()); !s.ok()) {
-    machine.WriteErrorLine(s.code == kFileNotFound
-                               ? "qroomtool edit: sprites.csp not found in the current directory"
-                               : "qroomtool edit: " + o.play.spriteArchive + ": " + s.detail);
+  if (!LoadCommandSprites(machine, "edit", o.verbose, scene.memory.banks, o.play.spriteArchive)) {
     return 2;
   }
 
   // T: the room as the editor's text reads, played on the editor's device
   // as qroomtool play --window plays a room file, its end said on the
   // console.
-  const TestPlayer player{machine, o.play, SolutionFileName(o.room)};
+  const TestPlayer player{machine, o.play, SolutionFileName(o.play.room)};
   if (o.script.empty()) {
     // The window comes from the SDL module, loaded only now.
     const std::unique_ptr<Backend> window = LoadSdlBackend();

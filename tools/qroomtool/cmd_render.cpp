@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "display/palette.h"
-#include "pack/sprite_archive.h"
 #include "platform/file_in_place.h"
 #include "platform/headless/play_script.h"
 #include "platform/machine.h"
 #include "platform/png/page_png.h"
-#include "platform/run_time_error.h"
 #include "playtest/play_loop.h"
 #include "playtest/play_scene.h"
 #include "room/game_state.h"
@@ -112,13 +110,8 @@ int ToolRender(Machine& machine, ToolArgs args) {
     return status;
   }
   PlayScene scene;
-  const std::string sprites = SpriteArchiveFor(machine, "render", o.verbose);
-  if (IoStatus s = TryLoadSprites(scene.memory.banks, sprites.c_str()); !s.ok()) {
-    machine.WriteErrorLine(s.code == kFileNotFound
-                               ? "qroomtool render: sprites.csp not found in the current directory"
-                               : "qroomtool render: " + sprites + ": " + s.detail);
-    return 1;
-  }
+  std::string sprites;
+  if (!LoadCommandSprites(machine, "render", o.verbose, scene.memory.banks, sprites)) return 1;
   ReadyFirstFrame(machine, *g, scene, o.seed);
   ReadyFramesAfter(*g, o.turn);
   ComposeScene(*g, scene);
