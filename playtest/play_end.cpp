@@ -24,4 +24,8 @@ const char* PlayEndText(PlayEnd end) {
   return "";
 }
 
+std::string EndAfterFramesText(PlayEnd end, int64_t frames) {
+  return std::string(PlayEndText(end)) + " after " + std::to_string(frames) + " frames";
+}
+
 }  // namespace qrk

@@ -5,6 +5,7 @@
 // state after each key, step and tick with the state it last reported, and
 // only while someone listens, so that nobody listening costs nothing.
 #include <cstdint>
+#include <string>
 
 #include "room/game_state.h"
 #include "room/room_geometry.h"
@@ -30,6 +31,8 @@ enum class PlayEnd : uint8_t {
 // "cleared", "ended by Esc", "stopped", "ball lost", ...: what ended the
 // run, as in "cleared after 22 frames".
 const char* PlayEndText(PlayEnd end);
+// How a play-test ended and when: "cleared after 318 frames".
+std::string EndAfterFramesText(PlayEnd end, int64_t frames);
 
 enum class PlayEventKind : uint8_t {
   kPushes,         // pushSet changed; pushes: what it was

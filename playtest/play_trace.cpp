@@ -81,8 +81,7 @@ std::string Describe(const GameState& g, const PlayEvent& e, long long frames) {
     case PlayEventKind::kResumed:
       return "pause ended";
     case PlayEventKind::kEnded:
-      return std::string("end: ") + PlayEndText(e.end) + " after " + std::to_string(frames) +
-             " frames";
+      return "end: " + EndAfterFramesText(e.end, frames);
     case PlayEventKind::kFrameShown:
       break;
   }

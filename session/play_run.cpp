@@ -69,10 +69,6 @@ std::string NumberedPath(const std::string& path, int n) {
                                                 : path + number;
 }
 
-std::string EndAfterFramesText(PlayEnd end, int64_t frames) {
-  return std::string(PlayEndText(end)) + " after " + std::to_string(frames) + " frames";
-}
-
 void SetPlaySwitches(GameState& g, const RunOptions& run) {
   g.pushMode = run.multiplePushes ? 2 : 1;
   g.soundOn = run.silent ? 0 : 1;

@@ -26,9 +26,6 @@ inline constexpr int kPlayTrouble = 2;
 // then with ".n" before its extension (a.png, a.2.png; rec, rec.2).
 std::string NumberedPath(const std::string& path, int n);
 
-// How a play-test ended and when: "cleared after 318 frames".
-std::string EndAfterFramesText(PlayEnd end, int64_t frames);
-
 // The play-test's switches of run in a room just read.
 void SetPlaySwitches(GameState& g, const RunOptions& run);
 
