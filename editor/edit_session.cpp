@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -31,16 +32,44 @@ struct Click {
   bool right;
 };
 
+struct Point {
+  int16_t x, y;
+};
+
 // The editor's share of the timer tick: the mouse in the view and on the
 // panel arrows, as the play-test's mouse control has it, with the clicks
-// kept for the frame to pick.
+// kept for the frame to pick. A left press that takesPress takes is held
+// apart: its pointer positions are kept for the frame instead, and it
+// neither turns the view nor clicks.
 struct EditorTick {
   GameState& g;
   MouseUnit& mouse;
   MouseControl control{};
   std::vector<Click> clicks;
   TickVector previous{};
+  const std::function<bool(int x, int y)>* takesPress = nullptr;
+  std::vector<Point> held;
+  bool holding = false;
+  bool leftWasHeld = false;
 };
+
+// Whether this tick's left button belongs to a press taken apart.
+bool HeldApart(EditorTick& t, const MouseReport& r) {
+  const bool pressed = r.left.held && !t.leftWasHeld;
+  t.leftWasHeld = r.left.held;
+  if (pressed && t.takesPress && *t.takesPress && (*t.takesPress)(r.left.pressX, r.left.pressY)) {
+    t.holding = true;
+    t.held.push_back({r.left.pressX, r.left.pressY});
+  }
+  if (!t.holding) return false;
+  if (r.left.held) {
+    t.held.push_back({t.mouse.mouseX, t.mouse.mouseY});
+  } else {
+    t.holding = false;
+    t.control.dragTicksLeft = 0;
+  }
+  return true;
+}
 
 void EditorTickHandler(void* context) {
   EditorTick& t = *static_cast<EditorTick*>(context);
@@ -49,9 +78,11 @@ void EditorTickHandler(void* context) {
     t.g.hoverArrow = 0;
     t.g.activeArrow = 0;
     SetCursorShape(t.mouse, PointerCursor);
-    const ViewClick click = ViewAreaTick(t.g, t.mouse, t.control, r, false);
-    if (click != ViewClick::kNone) {
-      t.clicks.push_back({t.mouse.mouseX, t.mouse.mouseY, click == ViewClick::kRight});
+    if (!HeldApart(t, r)) {
+      const ViewClick click = ViewAreaTick(t.g, t.mouse, t.control, r, false);
+      if (click != ViewClick::kNone) {
+        t.clicks.push_back({t.mouse.mouseX, t.mouse.mouseY, click == ViewClick::kRight});
+      }
     }
     RotationArrowsTick(t.g, r, t.mouse.mouseX, t.mouse.mouseY, false);
   }
@@ -137,6 +168,7 @@ class EditSession::Frames {
         editor_(room_, doc.name),
         tick_{g, scene.mouse, {}, {}, {}} {
     if (!screen_.shown) return;
+    tick_.takesPress = &session_.onPress;
     tick_.previous = machine_.GetTickVector();
     machine_.SetTickVector(TickVector{&EditorTickHandler, &tick_});
     machine_.GetBackend().PlayStarted();
@@ -165,6 +197,9 @@ class EditSession::Frames {
       BiosKey key{machine_.ReadKey(), ScanCode::kNone};
       if (key.ascii == 0) key.scan = static_cast<ScanCode>(machine_.ReadKey());
       if (!Do(editor_.Key(key))) return false;
+    }
+    for (const Point& p : std::exchange(tick_.held, {})) {
+      if (session_.onHeld) session_.onHeld(p.x, p.y);
     }
     for (const Click& c : std::exchange(tick_.clicks, {})) {
       if (!session_.onClick || !session_.onClick(c.x, c.y, c.right)) {

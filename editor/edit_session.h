@@ -63,6 +63,12 @@ class EditSession {
   bool LastSaveFailed() const;
   // A click in the view, before the editor takes it: true when taken.
   std::function<bool(int x, int y, bool right)> onClick;
+  // A left press in the view, at once: true when the caller takes it and
+  // the hold that follows, which then neither turns the view nor clicks;
+  // onHeld hears where the pointer is, the press first, a frame at a time.
+  // Asked on the timer's tick: it only looks.
+  std::function<bool(int x, int y)> onPress;
+  std::function<void(int x, int y)> onHeld;
 
  private:
   class Frames;

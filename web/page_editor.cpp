@@ -85,6 +85,7 @@ struct PageEditor {
   PlayScene scene;
   std::unique_ptr<EditSession> session;
   PanelTool tool;
+  PanelDrag drag;
   std::string state;  // the last qrk_edit_state
 };
 
@@ -176,7 +177,13 @@ int Start(PageEditor& e, Machine& machine, const std::string& text) {
     return 2;
   }
   e.session->onClick = [&e](int x, int y, bool right) {
-    return ClickWithTool({e.session->Room(), e.session->Editor()}, e.tool, x, y, right);
+    return ClickWithTool(PanelsOf(*e.session), e.tool, x, y, right);
+  };
+  e.session->onPress = [&e](int x, int y) {
+    return PressWithTool(PanelsOf(*e.session), e.tool, x, y, e.drag);
+  };
+  e.session->onHeld = [&e](int x, int y) {
+    HeldWithTool(PanelsOf(*e.session), e.tool, x, y, e.drag);
   };
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "editor/picking.h"
 #include "render/cells.h"
+#include "room/room_geometry.h"
 #include "sim/cell_codes.h"
 #include "sim/wall_tiles.h"
 
@@ -17,6 +18,16 @@ int CursorCell(const RoomEditor& editor) {
 // An edit that could not be written into the text is said, as the keys'.
 void Said(Panels p) {
   if (!p.room.WriteProblem().empty()) p.editor.Say("cannot be written: " + p.room.WriteProblem());
+}
+
+// The cell a block goes in for what is under the pointer: in front of the
+// block face or the wall tile; none for nothing, or a face on the wall.
+std::optional<CellCoord> TargetOf(const Pick& pick) {
+  if (pick.kind == Pick::Kind::kNothing) return std::nullopt;
+  if (pick.kind == Pick::Kind::kWallTile) return pick.cell;
+  const CellCoord across = CellAcross(pick.cell, FaceBit(pick.face));
+  if (!InRoom(across.x, across.y, across.z)) return std::nullopt;
+  return across;
 }
 
 }  // namespace
@@ -72,16 +83,31 @@ bool ClickWithTool(Panels p, const PanelTool& tool, int x, int y, bool right) {
     PlaceTool(p, pick.cell, PanelTool{0});
     return true;
   }
-  CellCoord target = pick.cell;  // in front of a wall tile
-  if (pick.kind == Pick::Kind::kBlockFace) {
-    target = CellAcross(pick.cell, FaceBit(pick.face));
-    if (!InRoom(target.x, target.y, target.z)) {
-      p.editor.Say("that face is on the wall");
-      return true;
-    }
+  if (const auto target = TargetOf(pick)) {
+    PlaceTool(p, *target, tool);
+  } else {
+    p.editor.Say("that face is on the wall");
   }
-  PlaceTool(p, target, tool);
   return true;
+}
+
+bool PressWithTool(const Panels& p, const PanelTool& tool, int x, int y, PanelDrag& drag) {
+  if (tool.kind <= 0) return false;
+  const Pick pick = PickAt(p.room.State(), x, y);
+  const auto target = TargetOf(pick);
+  if (!target) return false;
+  const int16_t at[3] = {target->x, target->y, target->z};
+  drag = {FaceAxis(pick.face), at[FaceAxis(pick.face)], std::nullopt};
+  return true;
+}
+
+void HeldWithTool(Panels p, const PanelTool& tool, int x, int y, PanelDrag& drag) {
+  const auto target = TargetOf(PickAt(p.room.State(), x, y));
+  if (!target || target == drag.last) return;
+  const int16_t at[3] = {target->x, target->y, target->z};
+  if (at[drag.axis] != drag.at) return;
+  drag.last = target;
+  PlaceTool(p, *target, tool);
 }
 
 }  // namespace qrk

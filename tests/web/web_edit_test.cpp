@@ -342,6 +342,53 @@ TEST_F(LiveEdit, PanelsAndTheMouseMakeTheEditsOfTheNativeKeys) {
   EXPECT_TRUE(Unsaved());
 }
 
+// A drag with a block in hand fills the cells it passes over in one
+// plane, one edit each.
+TEST_F(LiveEdit, ADragWithABlockInHandFillsARow) {
+  test::FixtureRoom room;
+  room.blocks = {{0, 0, 0}};
+  const std::string original = room.Text();
+  Load("row.txt", original);
+  Click("#palette [data-kind='2']");
+  const auto [fromX, fromY] = ViewPoint(*page_, 100, 100);
+  const auto [toX, toY] = ViewPoint(*page_, 230, 100);
+  page_->MovePointer(fromX, fromY);
+  page_->Button(fromX, fromY, true);
+  for (int step = 1; step <= 20; ++step) {
+    page_->MovePointer(fromX + (toX - fromX) * step / 20, fromY);
+    page_->Evaluate("new Promise((done) => setTimeout(done, 40))");
+  }
+  page_->Button(toX, toY, false);
+  Settle();
+  const int blocks = std::stoi(Field("blocks"));
+  EXPECT_GE(blocks, 4) << RoomText(*page_);
+  // The blocks filled all lie in one plane of cells (rows z = 5 to 0 of
+  // each layer y, columns x).
+  const std::string text = RoomText(*page_);
+  std::vector<std::array<int, 3>> filled;
+  int row = 0;
+  size_t at = 0;
+  for (int line = 0; line < 10; ++line) at = text.find('\n', at) + 1;
+  for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1, ++row) {
+    if (end - at < 14 || text[at] != ' ') {
+      --row;
+      continue;
+    }
+    for (int x = 0; x < 6; ++x) {
+      if (text[at + 2 + 2 * x] == '2') filled.push_back({x, row / 6, 5 - row % 6});
+    }
+  }
+  EXPECT_EQ(static_cast<int>(filled.size()), blocks - 1) << text;
+  bool onePlane = false;
+  for (int axis = 0; axis < 3; ++axis) {
+    onePlane |= std::all_of(filled.begin(), filled.end(),
+                            [&](const auto& c) { return c[axis] == filled[0][axis]; });
+  }
+  EXPECT_TRUE(onePlane) << text;
+  for (int i = 1; i < blocks; ++i) Click("#undo");
+  EXPECT_EQ(RoomText(*page_), original);
+}
+
 TEST_F(LiveEdit, HeaderFieldsRefuseWhatTheRoomFileCannotHold) {
   test::FixtureRoom room;
   room.blocks = {{1, 1, 1}};
