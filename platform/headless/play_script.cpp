@@ -51,8 +51,12 @@ constexpr std::array<std::string_view, MouseDriver::kButtons> kButtonNames = {"l
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
+// The shortest line an event is written on: "1 stop" and its line end.
+constexpr size_t kShortestEventLine = 7;
+
 // The lines whose first word starts with a digit, as an event's frame
-// does: blank lines, comments and options take no room for events.
+// does (blank lines, comments and options take no room for events), and
+// no more than the text has room for.
 size_t EventLinesAtMost(std::string_view text) {
   size_t lines = 0;
   bool lineStart = true;
@@ -64,7 +68,7 @@ size_t EventLinesAtMost(std::string_view text) {
       lineStart = false;
     }
   }
-  return lines;
+  return std::min(lines, text.size() / kShortestEventLine + 1);
 }
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
