@@ -297,7 +297,7 @@ class EditSession::Frames {
   // click, so that the moment is seen; one the user ended (Esc, or the
   // window closed) comes straight back. The key only ends the wait.
   void ShowPlayEnd(const TestPlayResult& r) {
-    ComposeTestPlayEnd(r.picture->pixels.data(), r.end, scene_.Frame());
+    ComposeTestPlayEnd(r.picture->pixels.data(), r.end, r.time, scene_.Frame());
     SetPalette(scene_.unit, r.picture->dac);
     tick_.clicks.clear();
     for (;;) {

@@ -265,12 +265,16 @@ void ComposeEditorFrame(RoomEditor& editor, const FrameResources& frame) {
   DrawEditorText(editor, unit, frame.banks);
 }
 
-void ComposeTestPlayEnd(const uint8_t* picture, std::string_view end, const FrameResources& frame) {
+void ComposeTestPlayEnd(const uint8_t* picture, std::string_view end, std::string_view time,
+                        const FrameResources& frame) {
   // Over the top of the page, as the play window shows what it draws for
   // the designer.
   VideoAdapter page;
   std::copy_n(picture, kPageBytes, page.memory.data());
-  DrawTopLines(page, {std::string(end), "a key: back to the editor"});
+  std::vector<std::string> lines = {std::string(end)};
+  if (!time.empty()) lines.emplace_back(time);
+  lines.emplace_back("a key: back to the editor");
+  DrawTopLines(page, lines);
   SetDrawTarget(frame.unit, frame.drawPage.data());
   std::copy_n(page.memory.data(), kPageBytes, frame.drawPage.data());
 }

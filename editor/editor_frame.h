@@ -28,7 +28,9 @@ std::vector<std::string> RoomLineRows(std::string_view text);
 void ComposeEditorFrame(RoomEditor& editor, const FrameResources& frame);
 
 // The last page of a test-play that ended by itself (picture, a page of
-// palette indices), with how it ended over it and that a key goes back.
-void ComposeTestPlayEnd(const uint8_t* picture, std::string_view end, const FrameResources& frame);
+// palette indices), with how it ended and the time it took over it, as the
+// play window shows an end, and that a key goes back.
+void ComposeTestPlayEnd(const uint8_t* picture, std::string_view end, std::string_view time,
+                        const FrameResources& frame);
 
 }  // namespace qrk

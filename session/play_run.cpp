@@ -128,6 +128,11 @@ PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trac
           line, said, recording, end};
 }
 
+std::string PlayTimeText(const PlayOutcome& outcome) {
+  const size_t from = outcome.end.size() + 2;  // after ", "
+  return outcome.line.size() > from ? outcome.line.substr(from) : std::string();
+}
+
 bool ReadyPlay(Machine& console, PlaySettings& s, GameState& g) {
   PlayScript script;
   if (!s.script.empty() && !ReadScript(console, s, script)) return false;

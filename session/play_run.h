@@ -37,6 +37,10 @@ struct PlayOutcome {
   PlayEnd how = PlayEnd::kNoGraphics;
 };
 
+// The time the play-test took on its clock, as the console line says it
+// after its end ("0:00:06.36"); empty when the line says none.
+std::string PlayTimeText(const PlayOutcome& outcome);
+
 // The room of s read into g, with the play-test's switches, and the script
 // of s (its options under those of s) into s; false after saying what is
 // wrong on the console's standard error.

@@ -69,9 +69,7 @@ bool WaitForAnotherGo(Machine& console, Backend& device, FileWatch& watch, const
 
 void ShowPlayEnd(FrameDriver& driver, const PlayOutcome& outcome, const std::string& next) {
   std::vector<std::string> lines = {outcome.end};
-  if (outcome.line.size() > outcome.end.size() + 2) {
-    lines.push_back(outcome.line.substr(outcome.end.size() + 2));  // the time it took
-  }
+  if (std::string time = PlayTimeText(outcome); !time.empty()) lines.push_back(std::move(time));
   lines.push_back(next);
   driver.drawOver = [lines](VideoAdapter& page) { DrawTopLines(page, lines); };
   driver.ShowPage();

@@ -28,7 +28,8 @@ bool TestPlay(Machine& console, Backend& device, const PlaySettings& s, const st
     why = "it cannot be shown";
     return false;
   }
-  result = {std::move(outcome.end), std::move(outcome.recording), outcome.how, std::nullopt};
+  result = {outcome.end, std::move(outcome.recording), outcome.how, std::nullopt,
+            PlayTimeText(outcome)};
   if (run->Backend().HasFrame()) result.picture = run->Backend().LastFrame();
   return true;
 }

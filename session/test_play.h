@@ -21,6 +21,7 @@ struct TestPlayResult {
   std::string recording;  // what it was given, as a script that plays it again
   PlayEnd how = PlayEnd::kEsc;
   std::optional<CapturedFrame> picture;  // its last page, as the device showed it
+  std::string time;                      // what it took on its clock: "0:00:06.36"
 };
 
 // Plays text as a room on device with the options of s, its end said on

@@ -4,10 +4,12 @@
 // machine with the keys and clicks of a script, as qroomtool edit --script
 // runs it. The page calls these with ccall, one at a time (the frame and
 // the test-play sleep to give the browser its turn).
-//   qrk_edit_open(FILE, SWITCHES)  opens the room file of the page's files
-//                                  (a new room when there is none), or says
+//   qrk_edit_open(FILE, SWITCHES, DRAFT)
+//                                  opens the room file of the page's files
+//                                  (a new room when there is none; DRAFT's
+//                                  text over it, when named), or says
 //                                  check's messages and returns 2
-//   qrk_edit_script(FILE, SCRIPT, SEED, FAST)
+//   qrk_edit_script(FILE, SCRIPT, SWITCHES, SEED, FAST)
 //                                  the same, then the script's frames
 //   qrk_edit_frame()               one frame; 0 once the editor is left
 //   qrk_edit_show()                the editor's picture and input again
@@ -15,7 +17,7 @@
 //   qrk_edit_save(), qrk_edit_test_play(), qrk_edit_keep_play()
 //                                  what the editor's keys ask for
 //   qrk_edit_tool, _select, _place, _item, _group, _start, _wall_tile,
-//   _header                        the panels' acts (page_panels.h)
+//   _header, _mark                 the panels' acts (page_panels.h)
 //   qrk_edit_palette(), qrk_edit_gems()
 //                                  the kinds, groups, colours and gems
 //   qrk_edit_state()               what the panels show, as JSON

@@ -242,21 +242,26 @@ TEST_F(EditTool, ATestPlayThatClearsIsKeptAndClearsTheSavedRoom) {
                                                     "new.txt", "sprites.csp"}))
       << "nothing left beside them";
 
-  // The end shown is the play's last page, with its line over the top.
+  // The end shown is the play's last page with, over the top, how it
+  // ended, the time it took and the key back, as the play window shows an
+  // end: three lines, over the game's clock whole.
   ASSERT_EQ(Tool({"play", "new.txt", "--script", "new.solution", "--png", "last.png"}).exitStatus,
             0);
   IndexedImage end, last;
   std::string error;
   ASSERT_TRUE(ReadIndexedPng((dir_ / "end.png").string(), end, error)) << error;
   ASSERT_TRUE(ReadIndexedPng((dir_ / "last.png").string(), last, error)) << error;
-  constexpr int kBandTop = 0, kBandEnd = 24, kWidth = 320;
-  int outside = 0, inside = 0;
+  constexpr int kLineRows = 11, kBandEnd = 3 * kLineRows + 2, kWidth = 320;
+  int outside = 0, thirdLine = 0, inside = 0;
   for (int i = 0; i < kWidth * 200; ++i) {
-    const bool band = i / kWidth >= kBandTop && i / kWidth < kBandEnd;
-    (band ? inside : outside) += end.pixels[i] != last.pixels[i];
+    const int row = i / kWidth;
+    const bool changed = end.pixels[i] != last.pixels[i];
+    (row < kBandEnd ? inside : outside) += changed;
+    if (row >= 2 * kLineRows + 2 && row < kBandEnd) thirdLine += changed;
   }
   EXPECT_EQ(outside, 0);
-  EXPECT_GT(inside, 200) << "the end's line";
+  EXPECT_GT(inside, 200) << "the end's lines";
+  EXPECT_GT(thirdLine, 0) << "a third line";
 }
 
 // Ctrl+T plays the room with the ball starting in the cursor cell, as the
