@@ -342,6 +342,28 @@ TEST_F(LiveEdit, PanelsAndTheMouseMakeTheEditsOfTheNativeKeys) {
   EXPECT_TRUE(Unsaved());
 }
 
+// The native editor's keys, typed in the view, make the native edits;
+// typed in a field, they are the field's.
+TEST_F(LiveEdit, TheEditorsKeysWorkInTheView) {
+  test::FixtureRoom room;
+  room.blocks = {{1, 1, 1}};
+  Load("keys.txt", room.Text());
+  page_->Evaluate("document.getElementById('screen').focus()");
+  for (const char* key : {"J", "9", "'", "+", "U", "C"}) {
+    page_->Key(key);
+    Settle();
+  }
+  NativeEdit native;
+  RunNativeEdit(native, "keys.txt", room.Text(),
+                "1 key J\n2 key 9\n3 key '\n4 key +\n5 key U\n6 key C\n7 key Ctrl+S\n");
+  EXPECT_EQ(RoomText(*page_), native.saved);
+  const std::string edited = RoomText(*page_);
+  page_->Evaluate("document.getElementById('h-0').focus()");
+  page_->Key("7");
+  Settle();
+  EXPECT_EQ(RoomText(*page_), edited);
+}
+
 // A drag with a block in hand fills the cells it passes over in one
 // plane, one edit each.
 TEST_F(LiveEdit, ADragWithABlockInHandFillsARow) {
