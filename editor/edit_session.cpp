@@ -48,7 +48,7 @@ struct EditorTick {
   std::vector<Click> clicks;
   TickVector previous{};
   const std::function<bool(int x, int y)>* takesPress = nullptr;
-  std::vector<Point> held;
+  std::vector<Point> held{};
   bool holding = false;
   bool leftWasHeld = false;
 };
