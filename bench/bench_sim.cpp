@@ -24,7 +24,7 @@ namespace {
 // the middle of the room.
 std::unique_ptr<GameState> StartPlay(Machine& machine) {
   test::FixtureRoom room;
-  room.bounce = "1";  // the ball keeps its speed, so every step is alike
+  room.bounce.assign(1, '1');  // the ball keeps its speed, so every step is alike
   const std::string text = room.Text();
   auto g = std::make_unique<GameState>();
   ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});

@@ -103,7 +103,7 @@ class FrameDriver : public Backend {
   void ShowPosition(int64_t frame, int64_t frames, bool frozen) {
     device_.ShowPlayPosition(frame, frames, frozen);
   }
-  int64_t TakeFrameWanted() { return device_.TakeFrameWanted(); }
+  int64_t TakeFrameWanted() override { return device_.TakeFrameWanted(); }
   // Lets some of the device's real time pass, the run standing.
   void Rest(int64_t micros) { device_.SleepUntil(device_.Microseconds() + micros); }
   // Esc or a close has come: the run is to go on to its end.
