@@ -35,9 +35,9 @@ bool IsKind(int kind) { return kind >= kPlainKind && kind <= kLastKind; }
 
 }  // namespace
 
-const HeaderFieldSpec* SpecOf(RoomField header) {
-  for (const HeaderFieldSpec& spec : kHeaderFields) {
-    if (spec.field == header) return &spec;
+const HeaderField* HeaderFieldOf(RoomField header) {
+  for (const HeaderField& field : kHeaderFields) {
+    if (field.field == header) return &field;
   }
   return nullptr;
 }
@@ -139,39 +139,39 @@ bool EditedRoom::SetWallTile(int tile, bool open) {
 }
 
 std::string EditedRoom::HeaderText(RoomField header) const {
-  const HeaderFieldSpec* spec = SpecOf(header);
-  if (!spec) return {};
+  const HeaderField* form = HeaderFieldOf(header);
+  if (!form) return {};
   const FieldValue v = ValueOf(g_, header, 0);
-  switch (spec->holds) {
-    case HeaderFieldSpec::Holds::kText:
+  switch (form->holds) {
+    case HeaderField::Holds::kText:
       return v.text;
-    case HeaderFieldSpec::Holds::kByte:
+    case HeaderField::Holds::kByte:
       return std::to_string(v.whole);
-    case HeaderFieldSpec::Holds::kReal:
+    case HeaderField::Holds::kReal:
       return Real(v.real);
   }
   return {};
 }
 
 std::string EditedRoom::CheckHeader(RoomField header, std::string_view text, FieldValue& value) {
-  const HeaderFieldSpec* spec = SpecOf(header);
-  if (!spec) return "not a header value";
+  const HeaderField* form = HeaderFieldOf(header);
+  if (!form) return "not a header value";
   int32_t whole = 0;
   float real = 0;
-  switch (spec->holds) {
-    case HeaderFieldSpec::Holds::kText:
-      if (text.size() > spec->length) {
-        return "a name of at most " + std::to_string(spec->length) + " characters, please";
+  switch (form->holds) {
+    case HeaderField::Holds::kText:
+      if (text.size() > form->length) {
+        return "a name of at most " + std::to_string(form->length) + " characters, please";
       }
       value.text = std::string(text);
       return {};
-    case HeaderFieldSpec::Holds::kByte:
+    case HeaderField::Holds::kByte:
       if (ParseNumberText(text, whole) != NumberText::kOk || whole < 0 || whole > 255) {
         return "a whole number from 0 to 255, please";
       }
       value.whole = whole;
       return {};
-    case HeaderFieldSpec::Holds::kReal:
+    case HeaderField::Holds::kReal:
       switch (ParseRealText(text, real)) {
         case NumberText::kOk:
           value.real = real;

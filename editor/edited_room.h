@@ -28,7 +28,7 @@ inline constexpr size_t kNumberFieldLength = 12;
 // A header value as a field to type it in: its label, with the range of
 // the values it takes where that is short to say, its longest text, and
 // what it holds.
-struct HeaderFieldSpec {
+struct HeaderField {
   enum class Holds : uint8_t { kText, kByte, kReal };
   RoomField field;
   std::string_view label;
@@ -37,17 +37,17 @@ struct HeaderFieldSpec {
 };
 
 // The header values in the order of the file.
-inline constexpr HeaderFieldSpec kHeaderFields[] = {
-    {RoomField::kName, "Name", kRoomNameLength, HeaderFieldSpec::Holds::kText},
+inline constexpr HeaderField kHeaderFields[] = {
+    {RoomField::kName, "Name", kRoomNameLength, HeaderField::Holds::kText},
     {RoomField::kNameColour, "Name colour (0 to 255)", kNumberFieldLength,
-     HeaderFieldSpec::Holds::kByte},
+     HeaderField::Holds::kByte},
     {RoomField::kBallRadius, "Ball radius (0 to 255)", kNumberFieldLength,
-     HeaderFieldSpec::Holds::kByte},
-    {RoomField::kBounceFactor, "Bounce factor", kNumberFieldLength, HeaderFieldSpec::Holds::kReal},
-    {RoomField::kPushStrength, "Push strength", kNumberFieldLength, HeaderFieldSpec::Holds::kReal},
+     HeaderField::Holds::kByte},
+    {RoomField::kBounceFactor, "Bounce factor", kNumberFieldLength, HeaderField::Holds::kReal},
+    {RoomField::kPushStrength, "Push strength", kNumberFieldLength, HeaderField::Holds::kReal},
 };
-// The spec of a header value's field; null for a field that is none.
-const HeaderFieldSpec* SpecOf(RoomField header);
+// How a header value is prompted for and checked; null for a field that is none.
+const HeaderField* HeaderFieldOf(RoomField header);
 
 class EditedRoom {
  public:

@@ -353,7 +353,7 @@ EditorRequest RoomEditor::QuestionKey(BiosKey key) {
 
 void RoomEditor::OpenPrompt(std::optional<RoomField> header) {
   std::string shown = header ? room_.HeaderText(*header) : std::to_string(GroupOf(GemGroup()));
-  const size_t length = header ? SpecOf(*header)->length : kNumberFieldLength;
+  const size_t length = header ? HeaderFieldOf(*header)->length : kNumberFieldLength;
   prompt_ = Prompt{header, OpenTextField(std::move(shown), length), {}};
 }
 
@@ -589,7 +589,7 @@ std::vector<std::string> RoomEditor::HeaderLines() const {
 
 std::string RoomEditor::PromptLabel() const {
   if (!prompt_) return {};
-  if (prompt_->header) return std::string(SpecOf(*prompt_->header)->label) + ": ";
+  if (prompt_->header) return std::string(HeaderFieldOf(*prompt_->header)->label) + ": ";
   return "Group (" + std::to_string(kFirstGroup) + " to " + std::to_string(kLastGroup) + "): ";
 }
 
