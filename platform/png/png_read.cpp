@@ -1,6 +1,5 @@
-// PNG pictures through libpng: compressed, and read back by the tests.
+// PNG pictures read back through libpng, for the tests.
 #include <png.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -29,30 +28,8 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-
 // libpng reports errors by longjmp: everything with a destructor lives in
-// the callers, and these two only make C calls.
-bool EncodeInto(png_structp png, png_infop info, const uint8_t* pixels, int width, int height,
-                const png_color* palette, std::vector<uint8_t>* out) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_write_fn(png, out, &AppendBytes, nullptr);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette, 256);
-  // A page is mostly runs of one index: run-length matches compress it
-  // about as well as zlib's default and at several times the speed.
-  png_set_compression_strategy(png, Z_RLE);
-  png_set_compression_level(png, 1);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * width);
-  png_write_end(png, info);
-  return true;
-}
-
+// the caller, and this only makes C calls.
 bool DecodeFrom(png_structp png, png_infop info, FILE* file, IndexedImage* image,
                 std::vector<png_bytep>* rows, const char** problem) {
   if (setjmp(png_jmpbuf(png))) return false;
@@ -87,24 +64,6 @@ bool DecodeFrom(png_structp png, png_infop info, FILE* file, IndexedImage* image
 }
 
 }  // namespace
-
-std::vector<uint8_t> EncodeIndexedPng(const uint8_t* pixels, int width, int height,
-                                      const DacTable& dac) {
-  std::vector<uint8_t> out;
-  if (width <= 0 || height <= 0) return out;
-  png_color palette[256];
-  for (int i = 0; i < 256; ++i)
-    palette[i] = {DacLevelTo8Bit(dac[3 * i]), DacLevelTo8Bit(dac[3 * i + 1]),
-                  DacLevelTo8Bit(dac[3 * i + 2])};
-  ErrorSink sink;
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, &OnPngError, &OnPngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  const bool ok = info && EncodeInto(png, info, pixels, width, height, palette, &out);
-  png_destroy_write_struct(&png, &info);
-  if (!ok) out.clear();
-  return out;
-}
 
 bool ReadIndexedPng(const std::string& path, IndexedImage& image, std::string& error) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
