@@ -4,7 +4,7 @@
 # apt-get line that is needed.
 set -e
 packages="cmake make g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libx11-dev libpng-dev clang clang-format libclang-rt-14-dev xvfb xdotool x11-apps strace
+  libsdl2-dev libx11-dev libpng-dev zlib1g-dev clang clang-format libclang-rt-14-dev xvfb xdotool x11-apps strace
   emscripten chromium man-db bash-completion lintian dpkg-dev file"
 missing=""
 for p in $packages; do

@@ -68,7 +68,8 @@ TEST_F(DebianPackage, IsNamedHoldsTheTreeAndLintianFindsNothingWrong) {
   const std::string depends =
       test::RunProgram("dpkg-deb", {"-f", deb_->string(), "Depends"}, dir_->path()).out;
   EXPECT_NE(depends.find("libsdl2-2.0-0"), std::string::npos) << depends;
-  EXPECT_NE(depends.find("libpng16-16"), std::string::npos) << depends;
+  // PNG pictures are made by our own encoder; libpng only reads them in the tests.
+  EXPECT_EQ(depends.find("libpng"), std::string::npos) << depends;
   // The system's package manager would install it as it stands.
   const test::ProgramResult apt =
       test::RunProgram("apt-get", {"-s", "install", deb_->string()}, dir_->path());

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 struct Outcome {
   test::ProgramResult result;
   std::string state, tones;
+  std::vector<uint8_t> png;
   IndexedImage frame;
 };
 
@@ -50,6 +51,7 @@ Outcome Play(const test::TempDir& dir, const std::string& name, bool web,
   };
   o.state = text("state.json");
   o.tones = text("tones.txt");
+  o.png = test::ReadFileBytes(where / "last.png");
   std::string error;
   EXPECT_TRUE(ReadIndexedPng((where / "last.png").string(), o.frame, error)) << name << error;
   return o;
@@ -66,6 +68,8 @@ void ExpectSame(const Outcome& native, const Outcome& web) {
   EXPECT_EQ(web.frame.height, native.frame.height);
   EXPECT_TRUE(web.frame.palette == native.frame.palette) << "the palettes differ";
   EXPECT_TRUE(web.frame.pixels == native.frame.pixels) << "the last frames differ";
+  // One encoder in every build: the files too are the same.
+  EXPECT_TRUE(web.png == native.png) << "the PNG files differ";
 }
 
 struct Case {
