@@ -20,8 +20,7 @@ namespace {
 void BM_EncodePagePng(benchmark::State& state) {
   auto room = std::make_unique<qrk::GameState>();
   std::ifstream in(std::string(QRK_PLAY_DIR) + "/rooms/13-wanderers.solution");
-  if (chdir(QRK_PLAY_DIR) != 0 || !in ||
-      !qrk::ReadRoomFile(*room, "rooms/13-wanderers.txt")) {
+  if (chdir(QRK_PLAY_DIR) != 0 || !in || !qrk::ReadRoomFile(*room, "rooms/13-wanderers.txt")) {
     state.SkipWithError("no built-in room 13");
     return;
   }

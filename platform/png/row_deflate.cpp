@@ -30,17 +30,17 @@ constexpr uint32_t kWindow = 32768;
 constexpr uint32_t kStoredBlockBytes = 65535;
 constexpr uint64_t kAdlerModulus = 65521;
 
-constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,
-                                                  15, 17, 19, 23, 27, 31, 35, 43,  51,  59,
+constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                  15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                                   67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<uint8_t, 29> kLengthExtraBits = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1,
-                                                      1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
-                                                      4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<uint8_t, 29> kLengthExtraBits = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 constexpr std::array<uint16_t, kDistanceSymbols> kDistanceBase = {
     1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<uint8_t, kDistanceSymbols> kDistanceExtraBits = {
-    0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+    0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order in which the code lengths of the code-length code are sent.
 constexpr std::array<uint8_t, 19> kCodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                       11, 4,  12, 3, 13, 2, 14, 1, 15};
@@ -277,7 +277,8 @@ std::array<uint8_t, N> CodeLengths(const std::array<uint64_t, N>& counts, int ma
   std::array<uint8_t, N> lengths{};
   size_t i = 0;
   for (int l = maxBits; l > 0; --l)
-    for (uint32_t c = 0; c < perLength[l]; ++c) lengths[keys[i++] & 0xFFFF] = static_cast<uint8_t>(l);
+    for (uint32_t c = 0; c < perLength[l]; ++c)
+      lengths[keys[i++] & 0xFFFF] = static_cast<uint8_t>(l);
   return lengths;
 }
 
@@ -360,7 +361,8 @@ Counts CountSymbols(const Tokens& tokens) {
   for (uint32_t l = kMinMatch; l <= kMaxMatch; ++l) {
     const uint64_t runs = tokens.counts[kRunToken + l], copies = tokens.counts[kCopyToken + l];
     c.literals[kLengthCodes[l].symbol] += runs + copies;
-    c.extraBits += (runs + copies) * kLengthCodes[l].extraBits + copies * kDistanceExtraBits[rowSymbol];
+    c.extraBits +=
+        (runs + copies) * kLengthCodes[l].extraBits + copies * kDistanceExtraBits[rowSymbol];
     c.distances[0] += runs;
     c.distances[rowSymbol] += copies;
   }
@@ -521,7 +523,8 @@ uint8_t* PutStored(uint8_t* out, const uint8_t* pixels, size_t width, size_t hei
   }
   size_t done = 0;
   do {
-    const auto length = static_cast<uint32_t>(std::min<size_t>(raw.size() - done, kStoredBlockBytes));
+    const auto length =
+        static_cast<uint32_t>(std::min<size_t>(raw.size() - done, kStoredBlockBytes));
     const bool last = done + length == raw.size();
     *out++ = last ? 1 : 0;
     for (uint32_t v : {length, ~length & 0xFFFF}) {
@@ -537,7 +540,8 @@ uint8_t* PutStored(uint8_t* out, const uint8_t* pixels, size_t width, size_t hei
 
 constexpr std::array<uint8_t, kLiteralLengthSymbols> kFixedLiteralLengths = [] {
   std::array<uint8_t, kLiteralLengthSymbols> l{};
-  for (int s = 0; s < kLiteralLengthSymbols; ++s) l[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+  for (int s = 0; s < kLiteralLengthSymbols; ++s)
+    l[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
   return l;
 }();
 constexpr std::array<uint8_t, kDistanceSymbols> kFixedDistanceLengths = [] {

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
-
 #include <zlib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -51,7 +50,8 @@ Unpacked UnpackWithZlib(const std::vector<uint8_t>& png) {
     const uLong crc = crc32(0, png.data() + at + 4, length + 4);
     EXPECT_EQ(be32(at + 8 + length), crc) << type;
     if (type == "IHDR") expected = size_t{be32(at + 8) + 1} * be32(at + 12);
-    if (type == "IDAT") data.insert(data.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+    if (type == "IDAT")
+      data.insert(data.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
     at += 12 + length;
   }
   EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "PLTE", "IDAT", "IEND"}));
@@ -117,7 +117,11 @@ std::vector<Picture> Pictures() {
   // values than 0), and of 258, 259, 260 and 261 bytes.
   add("runs across rows and of the longest matches", 97, 31, Block::kDynamic, [](int x, int y) {
     const int at = y * 97 + x;
-    return static_cast<uint8_t>(at < 258 ? 0 : at < 517 ? 5 : at < 777 ? 0 : at < 1038 ? 9 : at / 40 % 3);
+    return static_cast<uint8_t>(at < 258    ? 0
+                                : at < 517  ? 5
+                                : at < 777  ? 0
+                                : at < 1038 ? 9
+                                            : at / 40 % 3);
   });
   add("width 1", 1, 300, Block::kDynamic, [](int, int y) { return y / 7 % 2 ? 0 : 200; });
   add("a dot", 1, 1, Block::kFixed, [](int, int) { return 9; });
@@ -148,7 +152,8 @@ TEST(PagePng, PicturesReadBackThroughLibpngAndZlib) {
   test::TempDir dir;
   for (const Picture& p : Pictures()) {
     SCOPED_TRACE(p.name);
-    const std::vector<uint8_t> png = EncodeIndexedPng(p.pixels.data(), p.width, p.height, GamePalette);
+    const std::vector<uint8_t> png =
+        EncodeIndexedPng(p.pixels.data(), p.width, p.height, GamePalette);
     const Unpacked u = UnpackWithZlib(png);
     const std::vector<uint8_t> raw = Filtered(p.pixels, p.width);
     EXPECT_TRUE(u.raw == raw);
@@ -173,7 +178,8 @@ TEST(PagePng, RealPagesAreAsSmallAsZlibMakesThem) {
     ASSERT_TRUE(ReadIndexedPng(std::string(QRK_SOURCE_DIR "/tests/render/golden/") + name + ".png",
                                page, error))
         << error;
-    const std::vector<uint8_t> png = EncodeIndexedPng(page.pixels.data(), page.width, page.height, GamePalette);
+    const std::vector<uint8_t> png =
+        EncodeIndexedPng(page.pixels.data(), page.width, page.height, GamePalette);
     const Unpacked u = UnpackWithZlib(png);
     const std::vector<uint8_t> raw = Filtered(page.pixels, page.width);
     EXPECT_TRUE(u.raw == raw);
