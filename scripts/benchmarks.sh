@@ -182,6 +182,7 @@ fs=$(df -T "$work" | awk 'NR == 2 { print $2 }')
   echo "| ComposeFrame, the densest built-in room | $(readable "$densest") | page copy, $(readable "$copy") | $(ratio "$densest" "$copy") |"
   echo "| ComposeFrame, an empty room | $(readable "$empty") | page copy, $(readable "$copy") | $(ratio "$empty" "$copy") |"
   echo "| ComposeFrame, every cell a block | $(readable "$dense") | page copy, $(readable "$copy") | $(ratio "$dense" "$copy") |"
+  echo "| the PNG of a page (BM_EncodePagePng) | $(readable "$(median_ns BM_EncodePagePng)") | page copy, $(readable "$copy") | $(ratio "$(median_ns BM_EncodePagePng)" "$copy") |"
   echo "| sin, cos and atan of a ball step | $(readable "$trig") | the C library's, $(readable "$trig_floor") | $(ratio "$trig" "$trig_floor") |"
   echo "| AddRoomToArchive, 254 rooms | $(readable "$add") | copying the archive, $(readable "$copy_once") | $(ratio "$add" "$copy_once") |"
   echo "| DeleteRoomFromArchive, 254 rooms | $(readable "$delete") | copying the archive, $(readable "$copy_once") | $(ratio "$delete" "$copy_once") |"

@@ -20,8 +20,9 @@ struct IndexedImage {
   std::vector<std::array<uint8_t, 3>> palette;  // as stored, 0..255
 };
 
-// The PNG file's bytes for width x height indices: compressed by libpng, or
-// stored uncompressed in the web build (png_libpng.cpp, png_stored.cpp).
+// The PNG file's bytes for width x height indices, compressed by our own
+// encoder (png_encode.cpp, row_deflate.cpp), the same in every build;
+// empty for a picture of no pixels or too large for one image data chunk.
 std::vector<uint8_t> EncodeIndexedPng(const uint8_t* pixels, int width, int height,
                                       const DacTable& dac);
 
@@ -35,7 +36,8 @@ bool WritePagePng(const std::string& path, const uint8_t* page, const DacTable& 
                   std::string& error);
 
 // Reads an indexed PNG; anything else, or a damaged file, returns false with
-// a message. Native builds only (libpng), for the tests.
+// a message. Native builds only, through libpng (png_read.cpp, the library
+// qrk_png_read), for the tests.
 bool ReadIndexedPng(const std::string& path, IndexedImage& image, std::string& error);
 
 }  // namespace qrk

@@ -83,6 +83,10 @@ constexpr uint32_t kEndToken = 256;
 constexpr uint32_t kRunToken = 256;   // + the length
 constexpr uint32_t kCopyToken = 512;  // + the length
 constexpr int kTokenKinds = kCopyToken + kMaxMatch + 1;
+// A row equal to the one above goes as a copy of it only when the row above
+// took more tokens than this: a copy takes two or so, each with a long
+// distance, and a row of one colour costs nothing more in its run.
+constexpr size_t kTokensWorthACopy = 4;
 
 struct Tokens {
   std::unique_ptr<uint16_t[]> tokens;
@@ -158,10 +162,11 @@ bool ScanRows(const uint8_t* pixels, size_t width, size_t height, Tokens& out) {
   uint64_t aboveA = 0, aboveB = 0;  // the row above's sums, for a copy of it
   uint32_t openValue = 0;           // the run not yet sent, of openLength bytes
   uint64_t openLength = 0, copyLength = 0;
+  size_t aboveTokens = 0;  // sent for the last row scanned, none before the first
   for (size_t y = 0; y < height; ++y) {
     const uint8_t* row = pixels + y * width;
     uint64_t rowA = 0, rowB = 0;  // the row's sums from zero, less its filter byte's
-    if (copies && y > 0 && std::memcmp(row, row - width, width) == 0) {
+    if (copies && aboveTokens > kTokensWorthACopy && std::memcmp(row, row - width, width) == 0) {
       if (openLength) closeRun(openValue, openLength);
       openValue = 0;
       openLength = 0;
@@ -171,6 +176,7 @@ bool ScanRows(const uint8_t* pixels, size_t width, size_t height, Tokens& out) {
     } else {
       if (copyLength) putMatch(kCopyToken, copyLength);
       copyLength = 0;
+      const uint16_t* const rowTokens = t;
       if (openValue != 0) {
         closeRun(openValue, openLength);
         openValue = 0;
@@ -204,6 +210,7 @@ bool ScanRows(const uint8_t* pixels, size_t width, size_t height, Tokens& out) {
       rowA += openValue * (width - start);
       rowB += openValue * (weightsBefore[width] - weightsBefore[start]);
       openLength += width - start;
+      aboveTokens = t - rowTokens;
     }
     b = (b + rowBytes * a + rowB) % kAdlerModulus;  // the filter byte adds a once
     a = (a + rowA) % kAdlerModulus;

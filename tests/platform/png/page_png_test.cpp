@@ -107,7 +107,7 @@ std::vector<Picture> Pictures() {
       for (int x = 0; x < width; ++x) p.pixels[size_t(y) * width + x] = pixel(x, y);
     pictures.push_back(std::move(p));
   };
-  add("one colour, every row a copy of the one above", 320, 200, Block::kDynamic,
+  add("one colour, one run across the rows", 320, 200, Block::kDynamic,
       [](int, int) { return 17; });
   add("black, a copy of no row", 320, 200, Block::kDynamic,
       [](int x, int y) { return x == y ? 3 : 0; });
