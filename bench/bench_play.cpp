@@ -95,7 +95,7 @@ void BM_PlayBuiltInSolutions(benchmark::State& state) {
   for (auto _ : state) {
     for (const Solution& s : solutions) {
       auto play = std::make_unique<qrk::HeadlessPlay>(*s.room, s.options);
-      if (outputs) play->KeepReplayPoints();
+      if (outputs) play->WantTheEnd();
       play->Run();
       frames += play->Backend().PagesShown();
       if (!outputs) continue;

@@ -44,6 +44,10 @@ class Backend {
   // page nobody sees is not drawn, and PageSkipped comes instead of
   // PageShown.
   virtual bool PictureWanted() { return true; }
+  // Whether the page the play-test ends on is wanted too, when the
+  // play-test knows before showing it that the page is its last (the
+  // frame's input or play has ended it).
+  virtual bool LastPageWanted() { return false; }
   // Video memory has been rewritten by a page copy; show it.
   virtual void PageShown(const VideoAdapter& video) = 0;
   // A frame whose page was not drawn has gone by: it counts as shown, and

@@ -122,6 +122,7 @@ class FrameDriver : public Backend {
   void SetCaption(std::string_view caption) override;
   bool SetGraphics(bool on) override;
   bool PictureWanted() override;
+  bool LastPageWanted() override { return core_.LastPageWanted(); }
   void PageShown(const VideoAdapter& video) override;
   void PageSkipped() override;
   void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;

@@ -53,7 +53,7 @@ std::unique_ptr<HeadlessPlay> HeadlessPlay::ReplayDrawn() const {
   options.drawPages.clear();
   options.drawEveryPage = false;
   std::vector<int64_t>& draw = options.drawPages;
-  if (!pages.lastWithItemDrawn) draw.push_back(pages.lastWithItem);
+  if (!pages.lastItemPlaced) draw.push_back(pages.lastWithItem);
   draw.push_back(pages.shown);
   std::sort(draw.begin(), draw.end());
   draw.erase(std::unique(draw.begin(), draw.end()), draw.end());
@@ -69,7 +69,7 @@ std::unique_ptr<HeadlessPlay> HeadlessPlay::ReplayDrawn() const {
   // The place of the last item drawn, when its page lies before the last
   // point: from the point before that page, to it. No later page shows an
   // item, so nothing after it changes the place.
-  const bool itemBefore = !pages.lastWithItemDrawn && pages.lastWithItem <= latest_->page;
+  const bool itemBefore = !pages.lastItemPlaced && pages.lastWithItem <= latest_->page;
   GameState item = g_;
   if (itemBefore) {
     replay->Restore(beforeItem_->snapshot);
@@ -85,12 +85,13 @@ std::unique_ptr<HeadlessPlay> HeadlessPlay::ReplayDrawn() const {
     replay->g_.itemScreenX = item.itemScreenX;
     replay->g_.itemScreenY = item.itemScreenY;
     replay->g_.itemScreenRadius = item.itemScreenRadius;
-    replay->run_.Play().pages.lastWithItemDrawn = true;  // by the first part
+    replay->run_.Play().pages.lastItemPlaced = true;  // by the first part
   }
   return replay;
 }
 
-void HeadlessPlay::KeepReplayPoints() {
+void HeadlessPlay::WantTheEnd() {
+  backend_.DrawLastPage();
   keepPoints_ = !shown_;
   if (keepPoints_) script_ = backend_.Script();
 }

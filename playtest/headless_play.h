@@ -42,11 +42,14 @@ class HeadlessPlay {
   // debugger (playtest/play_debugger.h).
   PlayEnd Run();
 
-  // Before Run: keep, as the run goes, the snapshots that ReplayDrawn
-  // starts from (one every kReplayPointFrames frames, the last two kept),
-  // so that it plays only the last frames again, and those before the last
-  // page with an item.
-  void KeepReplayPoints();
+  // Before Run: the final state and the last page are wanted as drawing
+  // every page leaves them. The run draws the page it knows to be its last
+  // and keeps the place of an only item without drawing it, so that
+  // ReplayDrawn mostly has nothing to play; and it keeps the snapshots that
+  // ReplayDrawn starts from (one every kReplayPointFrames frames, the last
+  // two kept), so that it plays only the last frames again, and those
+  // before the last page with an item.
+  void WantTheEnd();
 
   // A key for the next frame, as the script's key event of that frame
   // delivers it; between two pages.

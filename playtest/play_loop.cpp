@@ -54,17 +54,30 @@ bool SameCorners(const std::array<Vec3, 8>& a, const std::array<Vec3, 8>& b) {
   return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
+// What ends the play-test at the end of a frame before anything else,
+// known before its page is shown.
+std::optional<PlayEnd> EndBeforePage(const PlayTest& play) {
+  // A frame that breaks the last block and reads Esc has cleared the room.
+  if (play.g.blocksLeft == 0) return PlayEnd::kCleared;
+  if (play.loop.lastKey == kEscChar) return PlayEnd::kEsc;
+  return std::nullopt;
+}
+
 // A page that nobody will see is not drawn; what drawing it would leave in
 // the state besides the picture is kept all the same, so that the run goes
-// on as if it had been (see PagesDrawn).
+// on as if it had been (see PagesDrawn). Where the run's last page is
+// wanted, a page known to be the last is drawn, and the place of an only
+// item kept without drawing.
 void ShowFrame(PlayTest& play) {
   GameState& g = play.g;
   PagesDrawn& pages = play.pages;
-  const bool drawn = play.machine.GetBackend().PictureWanted();
+  Backend& backend = play.machine.GetBackend();
+  const bool lastWanted = backend.LastPageWanted();
+  const bool drawn = backend.PictureWanted() || (lastWanted && EndBeforePage(play));
   ++pages.shown;
   if (SceneDrawsItem(g)) {
     pages.lastWithItem = pages.shown;
-    pages.lastWithItemDrawn = drawn;
+    pages.lastItemPlaced = drawn || (lastWanted && PlaceSoleItem(g));
   }
   if (drawn) {
     pages.lastDrawn = pages.shown;
@@ -205,11 +218,9 @@ void UpdateView(PlayTest& play) {
 // script leaves nothing that could change the outcome once the ball is lost
 // for good, at rest with no key, click or push left to move it, or going
 // through the same states again and again.
-std::optional<PlayEnd> FrameEnd(PlayTest& play, uint8_t lastKey) {
+std::optional<PlayEnd> FrameEnd(PlayTest& play) {
   const GameState& g = play.g;
-  // A frame that breaks the last block and reads Esc has cleared the room.
-  if (g.blocksLeft == 0) return PlayEnd::kCleared;
-  if (lastKey == kEscChar) return PlayEnd::kEsc;
+  if (const std::optional<PlayEnd> end = EndBeforePage(play)) return end;
   Backend& backend = play.machine.GetBackend();
   if (!backend.InputToCome() && !backend.PicturesToCome() &&
       !play.machine.Keyboard().KeyWaiting()) {
@@ -335,7 +346,7 @@ std::optional<PlayEnd> PlayFrame(PlayTest& play) {
   RunSteps(play);
   UpdateBallView(g);
   ShowFrame(play);
-  if (const std::optional<PlayEnd> end = FrameEnd(play, loop.lastKey)) return Ended(play, *end);
+  if (const std::optional<PlayEnd> end = FrameEnd(play)) return Ended(play, *end);
   return std::nullopt;
 }
 

@@ -39,10 +39,10 @@ struct PlayLoopState {
 struct PagesDrawn {
   int64_t shown = 0;
   int64_t lastDrawn = 0;
-  int64_t lastWithItem = 0;  // the last page whose scene holds an item
-  bool lastWithItemDrawn = true;
+  int64_t lastWithItem = 0;    // the last page whose scene holds an item
+  bool lastItemPlaced = true;  // the item fields as that page's drawing leaves them
   // The state and the last picture are as if every page had been drawn.
-  bool Complete() const { return lastDrawn == shown && lastWithItemDrawn; }
+  bool Complete() const { return lastDrawn == shown && lastItemPlaced; }
 };
 
 struct PlayTest {

@@ -1,6 +1,8 @@
 #include "playtest/state_json.h"
 
+#include <charconv>
 #include <cmath>
+#include <concepts>
 #include <cstdio>
 
 #include "room/float_text.h"
@@ -11,8 +13,12 @@ namespace {
 
 class JsonObject {
  public:
-  JsonObject() : out_(1, '{') {}
-  std::string Finish() { return out_ + "\n}\n"; }
+  // About the length of a state's text, so that it grows once or not at all.
+  JsonObject() : out_(1, '{') { out_.reserve(24576); }
+  std::string Finish() {
+    out_ += "\n}\n";
+    return std::move(out_);
+  }
 
   template <typename T>
   void Field(const char* name, const T& value) {
@@ -29,12 +35,14 @@ class JsonObject {
       out_ += "null";  // JSON has no infinities
       return;
     }
-    out_ += ShortestFloatText(v);
+    char text[kFloatTextMost];
+    out_.append(text, WriteShortestFloat(v, text));
   }
-  void Value(uint8_t v) { out_ += std::to_string(v); }
-  void Value(int16_t v) { out_ += std::to_string(v); }
-  void Value(uint16_t v) { out_ += std::to_string(v); }
-  void Value(int32_t v) { out_ += std::to_string(v); }
+  template <std::integral T>
+  void Value(T v) {
+    char text[12];
+    out_.append(text, std::to_chars(text, text + sizeof text, v).ptr);
+  }
   void Value(const Vec3& v) { Array(std::array<float, 3>{v.x, v.y, v.z}); }
   void Value(const CellCoord& c) { Array(std::array<int16_t, 3>{c.x, c.y, c.z}); }
   void Value(const ScreenPoint& p) { Array(std::array<int16_t, 2>{p.x, p.y}); }

@@ -100,7 +100,7 @@ void DrawBlockFaces(DisplayUnit& unit, const GameState& g, CellCoord c, uint8_t 
   }
 }
 
-void DrawItem(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c) {
+void PlaceItem(GameState& g, CellCoord c) {
   const uint16_t m = LatticeIndex(c.x, c.y, c.z);
   const Vec3& lo = g.lattice[m];
   const Vec3& hi = g.lattice[m + kCellDiagonal];
@@ -109,6 +109,10 @@ void DrawItem(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoo
   const ScreenPoint s = ProjectPoint(centre);
   g.itemScreenX = s.x;
   g.itemScreenY = s.y;
+}
+
+void DrawItem(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c) {
+  PlaceItem(g, c);
   DrawItemSprite(unit, banks, g, g.cellGroups[CellIndex(c.x, c.y, c.z)]);
 }
 

@@ -30,6 +30,8 @@ bool CellShows(const GameState& g, uint8_t code);
 void DrawCell(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c,
               uint8_t frontMask);
 void DrawBlockFaces(DisplayUnit& unit, const GameState& g, CellCoord c, uint8_t frontMask);
+// The item of cell c on the page, its sprite's place and size; drawn.
+void PlaceItem(GameState& g, CellCoord c);
 void DrawItem(DisplayUnit& unit, const SpriteBanks& banks, GameState& g, CellCoord c);
 
 }  // namespace qrk

@@ -183,17 +183,39 @@ void KeepSceneState(GameState& g, bool cornersMoved) {
   if (g.ballInRoom != 1) g.ballInFront = BallBeyondFrontWall(g) ? 1 : 0;
 }
 
+namespace {
+
+// Of the eight cells from i, bit 7 of the byte of each that holds an item:
+// an item's code has bit 7 set and bit 6 clear.
+uint64_t ItemBits(const GameState& g, int i) {
+  static_assert(kCells % 8 == 0 && std::endian::native == std::endian::little);
+  constexpr uint64_t kTopBits = 0x8080808080808080;
+  uint64_t w;
+  std::memcpy(&w, g.cellCodes.data() + i, sizeof w);
+  return w & ~(w << 1) & kTopBits;
+}
+
+}  // namespace
+
 bool SceneDrawsItem(const GameState& g) {
   if (g.hideBlocksTimer != 0) return false;
-  // Eight cells at a time: an item's code has bit 7 set and bit 6 clear.
-  constexpr uint64_t kTopBits = 0x8080808080808080;
-  static_assert(kCells % 8 == 0);
   for (int i = 0; i < kCells; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, g.cellCodes.data() + i, sizeof w);
-    if (w & ~(w << 1) & kTopBits) return true;
+    if (ItemBits(g, i) != 0) return true;
   }
   return false;
+}
+
+bool PlaceSoleItem(GameState& g) {
+  int cell = -1;
+  for (int i = 0; i < kCells; i += 8) {
+    const uint64_t items = ItemBits(g, i);
+    if (items == 0) continue;
+    if (cell >= 0 || (items & (items - 1)) != 0) return false;
+    cell = i + std::countr_zero(items) / 8;
+  }
+  if (cell < 0) return false;
+  PlaceItem(g, CellAt(cell));
+  return true;
 }
 
 void DrawScene(DisplayUnit& unit, const SpriteBanks& banks, GameState& g,

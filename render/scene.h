@@ -32,6 +32,10 @@ void KeepSceneState(GameState& g, bool cornersMoved);
 // Whether the scene draws an item, which leaves its place in itemScreenX,
 // itemScreenY and itemScreenRadius until the next one drawn.
 bool SceneDrawsItem(const GameState& g);
+// For a scene that draws an item, without drawing it: the place the item
+// leaves when it is the only one. With more, the place is that of the last
+// drawn, which only the drawing's order tells: false, nothing changed.
+bool PlaceSoleItem(GameState& g);
 // For a ball in the room: of its cell and the neighbours it reaches into,
 // the one farthest from the eye.
 void ChooseBallDrawCell(GameState& g);

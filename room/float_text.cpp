@@ -216,14 +216,18 @@ int DecimalLength(uint64_t v) {
   return n;
 }
 
-void AppendDigits(std::string& out, uint64_t v) {
-  char buffer[20];
-  int n = 0;
-  do {
-    buffer[n++] = static_cast<char>('0' + v % 10);
+// The length digits of v at out; returns their end.
+char* PutDigits(char* out, uint64_t v, int length) {
+  for (int i = length - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + v % 10);
     v /= 10;
-  } while (v != 0);
-  while (n > 0) out += buffer[--n];
+  }
+  return out + length;
+}
+
+char* PutText(char* out, std::string_view text) {
+  std::copy(text.begin(), text.end(), out);
+  return out + text.size();
 }
 
 // --- Reading: exact big-number arithmetic ---------------------------------
@@ -358,14 +362,13 @@ bool RoundToFloat(uint64_t q, bool sticky, int64_t e2, float& value) {
 
 }  // namespace
 
-std::string ShortestFloatText(float v) {
+char* WriteShortestFloat(float v, char* out) {
   const uint32_t bits = FloatBits(v);
-  const bool negative = bits >> 31;
   const uint32_t mantissa = bits & ((1u << kMantissaBits) - 1);
   const uint32_t exponent = (bits >> kMantissaBits) & 0xFF;
-  std::string out = negative ? "-" : "";
-  if (exponent == 0xFF) return out + (mantissa != 0 ? "nan" : "inf");
-  if (exponent == 0 && mantissa == 0) return out + "0";
+  if (bits >> 31) *out++ = '-';
+  if (exponent == 0xFF) return PutText(out, mantissa != 0 ? "nan" : "inf");
+  if (exponent == 0 && mantissa == 0) return PutText(out, "0");
 
   const Decimal d = ShortestDecimal(mantissa, exponent);
   const int length = DecimalLength(d.digits);
@@ -377,29 +380,40 @@ std::string ShortestFloatText(float v) {
       length + (length > 1 ? 1 : 0) + 2 + (std::abs(scientificExponent) >= 100 ? 3 : 2);
 
   if (fixedLength > scientificLength) {
-    std::string digits;
-    AppendDigits(digits, d.digits);
-    out += digits[0];
-    if (length > 1) out += "." + digits.substr(1);
-    out += scientificExponent < 0 ? "e-" : "e+";
-    if (std::abs(scientificExponent) < 10) out += '0';
-    AppendDigits(out, static_cast<uint64_t>(std::abs(scientificExponent)));
-  } else if (d.exponent >= 0) {
+    char digits[10];
+    PutDigits(digits, d.digits, length);
+    *out++ = digits[0];
+    if (length > 1) {
+      *out++ = '.';
+      out = std::copy(digits + 1, digits + length, out);
+    }
+    out = PutText(out, scientificExponent < 0 ? "e-" : "e+");
+    const int e = std::abs(scientificExponent);
+    return PutDigits(out, static_cast<uint64_t>(e), std::max(2, DecimalLength(e)));
+  }
+  if (d.exponent >= 0) {
     // A whole number, written exactly rather than as its shortest digits
     // padded with zeros; here it is below 10^15.
     const int e2 = static_cast<int>(exponent) - kExponentBias - kMantissaBits;
     const uint64_t m2 = (1u << kMantissaBits) | mantissa;
-    AppendDigits(out, e2 >= 0 ? m2 << e2 : m2 >> -e2);
-  } else {
-    std::string digits;
-    AppendDigits(digits, d.digits);
-    if (scientificExponent >= 0) {
-      out += digits.substr(0, scientificExponent + 1) + "." + digits.substr(scientificExponent + 1);
-    } else {
-      out += "0." + std::string(-scientificExponent - 1, '0') + digits;
-    }
+    const uint64_t whole = e2 >= 0 ? m2 << e2 : m2 >> -e2;
+    return PutDigits(out, whole, DecimalLength(whole));
   }
-  return out;
+  if (scientificExponent >= 0) {
+    char digits[10];
+    PutDigits(digits, d.digits, length);
+    out = std::copy(digits, digits + scientificExponent + 1, out);
+    *out++ = '.';
+    return std::copy(digits + scientificExponent + 1, digits + length, out);
+  }
+  out = PutText(out, "0.");
+  out = std::fill_n(out, -scientificExponent - 1, '0');
+  return PutDigits(out, d.digits, length);
+}
+
+std::string ShortestFloatText(float v) {
+  char text[kFloatTextMost];
+  return std::string(text, WriteShortestFloat(v, text));
 }
 
 bool NearestFloat(std::string_view digits, int64_t exponent, float& value) {

@@ -84,7 +84,7 @@ PlayOutcome PlayOnce(Machine& console, HeadlessPlay& play, const PlayTrace& trac
       report.Fail(file + ": " + error);
   };
   const std::string roomName(play.State().roomName.View());
-  if (!s.png.empty() || !s.state.empty()) play.KeepReplayPoints();  // for ReplayDrawn
+  if (!s.png.empty() || !s.state.empty()) play.WantTheEnd();
   const PlayEnd end = play.Run();
   if (end == PlayEnd::kNoGraphics) {
     report.Fail("the play-test's window cannot be opened");

@@ -1,8 +1,31 @@
 #include "solver/worker_pool.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace qrk {
+
+namespace {
+
+// A beam's jobs follow each other within a fraction of a millisecond, and a
+// thread woken from sleep takes about as long to run: so a thread looks for
+// the next job that long before it sleeps.
+constexpr std::chrono::microseconds kSpin{200};
+
+// Whether value leaves old within the spin.
+template <typename T>
+bool SpinWhile(const std::atomic<T>& value, T old) {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  do {
+    for (int i = 0; i < 64; ++i) {
+      if (value.load(std::memory_order_acquire) != old) return true;
+    }
+    std::this_thread::yield();  // to a thread that has more to do than look
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
+}  // namespace
 
 WorkerPool::WorkerPool(int threads) {
   for (int w = 1; w < std::max(1, threads); ++w) {
@@ -23,7 +46,9 @@ void WorkerPool::Run() {
   generation_.fetch_add(1, std::memory_order_release);
   generation_.notify_all();
   Drain(0);
-  for (size_t left; (left = working_.load(std::memory_order_acquire)) != 0;) working_.wait(left);
+  for (size_t left; (left = working_.load(std::memory_order_acquire)) != 0;) {
+    if (!SpinWhile(working_, left)) working_.wait(left);
+  }
 }
 
 void WorkerPool::Drain(size_t worker) {
@@ -36,7 +61,7 @@ void WorkerPool::Drain(size_t worker) {
 void WorkerPool::Wait(size_t worker) {
   uint32_t seen = 0;
   for (;;) {
-    generation_.wait(seen, std::memory_order_acquire);
+    if (!SpinWhile(generation_, seen)) generation_.wait(seen, std::memory_order_acquire);
     seen = generation_.load(std::memory_order_acquire);
     if (ending_) return;
     Drain(worker);

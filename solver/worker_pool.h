@@ -1,7 +1,8 @@
 #pragma once
-// Threads that wait between jobs, so that a job costs a wake-up, not a
-// thread's start: the search hands out a few jobs at every decision
-// point, thousands in all.
+// Threads that wait between jobs, so that a job costs at most a wake-up,
+// not a thread's start: the search hands out a few jobs at every decision
+// point, thousands in all. A thread done with one job looks for the next
+// for a moment before it sleeps, since the next is seldom further off.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -54,7 +54,8 @@ bool HeadlessBackend::PictureWanted() {
   const int64_t page = run_.pages + 1;
   const std::vector<int64_t>& draw = options_.drawPages;
   while (run_.nextDrawPage < draw.size() && draw[run_.nextDrawPage] < page) ++run_.nextDrawPage;
-  return options_.drawEveryPage ||
+  const bool limit = page >= std::min(options_.maxFrames, run_.stopFrame);
+  return options_.drawEveryPage || (options_.drawLastPage && limit) ||
          (run_.nextShot < shots_.size() && shots_[run_.nextShot].frame <= page) ||
          (run_.nextDrawPage < draw.size() && draw[run_.nextDrawPage] == page);
 }

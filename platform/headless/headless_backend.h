@@ -52,6 +52,9 @@ struct HeadlessOptions {
   // every page, as a window draws them.
   std::vector<int64_t> drawPages;
   bool drawEveryPage = false;
+  // The page the run ends on (LastPageWanted): its last page at the frame
+  // limit or a stop, or one its play ends.
+  bool drawLastPage = false;
   // The sprite archive the play-test loads, as qroomkit loads its own from
   // the current directory.
   std::string spriteArchive = "sprites.csp";
@@ -90,6 +93,8 @@ class HeadlessBackend : public Backend {
   uint64_t RandomSeed() override { return options_.seed; }
   bool SetGraphics(bool on) override;
   bool PictureWanted() override;
+  bool LastPageWanted() override { return options_.drawLastPage; }
+  void DrawLastPage() { options_.drawLastPage = true; }
   void PageShown(const VideoAdapter& video) override;
   void PageSkipped() override;
   void PumpEvents(KeyboardBuffer& keyboard, MouseDriver& mouse) override;

@@ -36,7 +36,7 @@ Outcome Play(const RoomPlay& p, bool everyPage, bool points = false) {
   HeadlessOptions options = p.options;
   options.drawEveryPage = everyPage;
   auto play = std::make_unique<HeadlessPlay>(*p.room, options);
-  if (points) play->KeepReplayPoints();
+  if (points) play->WantTheEnd();
   Outcome o;
   play->Backend().onShot = [&](const std::string& file, const CapturedFrame& frame) {
     o.shots[file] = frame.pixels;
@@ -122,6 +122,69 @@ TEST_F(UndrawnPages, OnlyTheShotsAndTheLastPageAreDrawn) {
   const std::unique_ptr<HeadlessPlay> drawn = play->ReplayDrawn();
   ASSERT_NE(drawn, nullptr);
   EXPECT_EQ(drawn->Backend().LastFramePage(), play->Backend().PagesShown());
+}
+
+// A run that wants its end draws the page it knows to be its last, so that
+// nothing is played again: a clear, Esc, the frame limit and a stop. An end
+// known only after the page (the ball at rest) is replayed as before.
+TEST_F(UndrawnPages, ARunThatWantsItsEndDrawsThePageItKnowsToBeLast) {
+  const RoomPlay first = BuiltInSolutions().front();  // no items
+  struct Case {
+    const char* name;
+    const char* script;  // added to the solution's, at frames past its first key
+    int64_t maxFrames;
+    PlayEnd end;
+    bool replayed;
+  };
+  const Case cases[] = {
+      {"cleared", "", 360000, PlayEnd::kCleared, false},
+      {"Esc", "30 key Esc\n", 360000, PlayEnd::kEsc, false},
+      {"the frame limit", "", 100, PlayEnd::kFrameLimit, false},
+      {"a stop", "40 stop\n", 360000, PlayEnd::kFrameLimit, false},
+      {"at rest", "", 360000, PlayEnd::kBallAtRest, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoomPlay p = first;
+    if (c.replayed) {
+      p.options.events.clear();  // the ball falls and lies still
+    } else {
+      for (const ScriptEvent& e : ScriptEvents(c.script)) p.options.events.push_back(e);
+    }
+    p.options.maxFrames = c.maxFrames;
+    auto play = std::make_unique<HeadlessPlay>(*p.room, p.options);
+    play->WantTheEnd();
+    EXPECT_EQ(play->Run(), c.end);
+    EXPECT_EQ(play->Play().pages.lastDrawn == play->Backend().PagesShown(), !c.replayed);
+    EXPECT_EQ(play->ReplayDrawn() != nullptr, c.replayed);
+  }
+}
+
+// Where the last page with an item shows more than one, only drawing it
+// tells whose place the state keeps (the last drawn): a run that wants its
+// end plays from the point before that page to it. Here the ball takes an
+// item that hides the blocks while others lie in the room, and the play
+// goes on past the next point.
+TEST_F(UndrawnPages, ItemsThatVanishTogetherArePlacedByAReplay) {
+  FixtureRoom room;
+  room.blocks = {{0, 3, 4, '1', true, 6}, {0, 2, 5, '1', true, 6}, {0, 3, 3, '1', true, 6},
+                 {2, 5, 2, '1', true, 4}, {3, 5, 1, '1', true, 6}, {1, 1, 3, '1', true, 5},
+                 {2, 1, 2, '1', true, 4}, {0, 0, 0, '9', false, 8}};
+  const std::string text = room.Text();
+  auto g = std::make_shared<GameState>();
+  ASSERT_TRUE(ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+  g->pushMode = 1;
+  g->soundOn = 1;
+  RoomPlay p{"items that vanish together", g, {}};
+  p.options.events = ScriptEvents("5 key 4\n21 key 1\n64 key 2\n108 key 5\n134 key 6\n161 key 6\n");
+  p.options.maxFrames = 300;
+  auto play = std::make_unique<HeadlessPlay>(*p.room, p.options);
+  play->WantTheEnd();
+  play->Run();
+  const PagesDrawn& pages = play->Play().pages;
+  EXPECT_FALSE(pages.lastItemPlaced);
+  EXPECT_LT(pages.lastWithItem, pages.shown - kReplayPointFrames);
+  ExpectSameRun(p);
 }
 
 }  // namespace
