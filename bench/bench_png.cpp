@@ -30,7 +30,7 @@ void BM_EncodePagePng(benchmark::State& state) {
   const std::string script{std::istreambuf_iterator<char>(in), {}};
   options.events = qrk::ParsePlayScript(script).events;
   auto play = std::make_unique<qrk::HeadlessPlay>(*room, options);
-  play->KeepReplayPoints();
+  play->WantTheEnd();
   play->Run();
   const std::unique_ptr<qrk::HeadlessPlay> drawn = play->ReplayDrawn();
   const qrk::CapturedFrame& page = (drawn ? *drawn : *play).Backend().LastFrame();
