@@ -1,5 +1,6 @@
 // The PNG file around the compressed rows: signature, header, palette,
 // image data and end, each chunk with its CRC-32.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -77,7 +78,8 @@ std::vector<uint8_t> EncodeIndexedPng(const uint8_t* pixels, int width, int heig
   EndChunk(out, chunk);
 
   chunk = BeginChunk(out, "PLTE");
-  for (uint8_t level : dac) out.push_back(DacLevelTo8Bit(level));
+  out.resize(out.size() + dac.size());
+  std::transform(dac.begin(), dac.end(), out.end() - dac.size(), DacLevelTo8Bit);
   EndChunk(out, chunk);
 
   chunk = BeginChunk(out, "IDAT");

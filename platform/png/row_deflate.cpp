@@ -21,7 +21,6 @@ static_assert(std::endian::native == std::endian::little,
 
 constexpr int kLiteralLengthSymbols = 286;  // 256 bytes, the end of the block, 29 lengths
 constexpr int kDistanceSymbols = 30;
-constexpr int kEndOfBlock = 256;
 constexpr int kMaxCodeBits = 15;
 constexpr int kMaxCodeLengthBits = 7;
 constexpr uint32_t kMinMatch = 3;
@@ -410,10 +409,12 @@ TokenCodes MakeTokenCodes(const Tokens& tokens,
     row = Then(distances[s], {tokens.rowDistance - kDistanceBase[s], kDistanceExtraBits[s]});
   }
   for (uint32_t l = kMinMatch; l <= kMaxMatch; ++l) {
+    const bool runs = tokens.counts[kRunToken + l], copies = tokens.counts[kCopyToken + l];
+    if (!runs && !copies) continue;
     const LengthCode& c = kLengthCodes[l];
     const Code length = Then(literals[c.symbol], {c.extra, c.extraBits});
-    if (tokens.counts[kRunToken + l]) set(kRunToken + l, Then(length, distances[0]));
-    if (tokens.counts[kCopyToken + l]) set(kCopyToken + l, Then(length, row));
+    if (runs) set(kRunToken + l, Then(length, distances[0]));
+    if (copies) set(kCopyToken + l, Then(length, row));
   }
   return codes;
 }
