@@ -111,7 +111,7 @@ std::vector<Picture> Pictures() {
       [](int, int) { return 17; });
   add("black, a copy of no row", 320, 200, Block::kDynamic,
       [](int x, int y) { return x == y ? 3 : 0; });
-  add("noise", 320, 410, Block::kStored,  // over 65535 bytes: two stored blocks
+  add("noise", 320, 410, Block::kStored,  // over 65535 bytes: three stored blocks
       [&](int, int) { return static_cast<uint8_t>(random()); });
   // Runs across row ends (the filter byte breaks only runs of other
   // values than 0), and of 258, 259, 260 and 261 bytes.
