@@ -83,6 +83,20 @@ void ExpectSameRun(const RoomPlay& p) {
 
 class UndrawnPages : public InPlayDirectory {};
 
+// A play of a fixture room by the script, to the frame limit.
+RoomPlay FixturePlay(const char* name, const FixtureRoom& room, const char* script,
+                     int64_t maxFrames) {
+  const std::string text = room.Text();
+  auto g = std::make_shared<GameState>();
+  EXPECT_TRUE(ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+  g->pushMode = 1;
+  g->soundOn = 1;
+  RoomPlay p{name, g, {}};
+  p.options.events = ScriptEvents(script);
+  p.options.maxFrames = maxFrames;
+  return p;
+}
+
 TEST_F(UndrawnPages, TheBuiltInSolutionsPlayAsWithEveryPageDrawn) {
   for (const RoomPlay& p : BuiltInSolutions()) ExpectSameRun(p);
 }
@@ -97,15 +111,7 @@ TEST_F(UndrawnPages, ABallThatComesInFromOutsidePlaysAsWithEveryPageDrawn) {
   FixtureRoom room;
   room.startZ = -1;  // in front of the near wall
   room.blocks = {{2, 2, 5}, {0, 0, 0}};
-  const std::string text = room.Text();
-  auto g = std::make_shared<GameState>();
-  ASSERT_TRUE(ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
-  g->pushMode = 1;
-  g->soundOn = 1;
-  RoomPlay p{"from outside", g, {}};
-  p.options.events = ScriptEvents("5 key 6\n");
-  p.options.maxFrames = 200;
-  ExpectSameRun(p);
+  ExpectSameRun(FixturePlay("from outside", room, "5 key 6\n", 200));
 }
 
 TEST_F(UndrawnPages, OnlyTheShotsAndTheLastPageAreDrawn) {
@@ -170,14 +176,9 @@ TEST_F(UndrawnPages, ItemsThatVanishTogetherArePlacedByAReplay) {
   room.blocks = {{0, 3, 4, '1', true, 6}, {0, 2, 5, '1', true, 6}, {0, 3, 3, '1', true, 6},
                  {2, 5, 2, '1', true, 4}, {3, 5, 1, '1', true, 6}, {1, 1, 3, '1', true, 5},
                  {2, 1, 2, '1', true, 4}, {0, 0, 0, '9', false, 8}};
-  const std::string text = room.Text();
-  auto g = std::make_shared<GameState>();
-  ASSERT_TRUE(ReadRoomBytes(*g, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
-  g->pushMode = 1;
-  g->soundOn = 1;
-  RoomPlay p{"items that vanish together", g, {}};
-  p.options.events = ScriptEvents("5 key 4\n21 key 1\n64 key 2\n108 key 5\n134 key 6\n161 key 6\n");
-  p.options.maxFrames = 300;
+  const RoomPlay p =
+      FixturePlay("items that vanish together", room,
+                  "5 key 4\n21 key 1\n64 key 2\n108 key 5\n134 key 6\n161 key 6\n", 300);
   auto play = std::make_unique<HeadlessPlay>(*p.room, p.options);
   play->WantTheEnd();
   play->Run();
